@@ -1,0 +1,2 @@
+// Start-up order only.
+int main(int argc, char** argv) { return 0; }

@@ -1,0 +1,12 @@
+// Date and time of day.
+#pragma once
+
+namespace platform {
+
+struct DateTime {
+    int year, month, day, hour, minute, second;
+};
+DateTime Now();
+double Seconds();  // monotonic, for progress pacing
+
+}  // namespace platform

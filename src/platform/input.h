@@ -1,0 +1,85 @@
+// Mouse and keyboard services with the semantics of the old PC drivers, fed by an input
+// source (window events or a script) through one ordered queue of low-level events.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+// Shift-state bits reported by KeyShiftState.
+enum ShiftBits : int {
+    RightShift = 1 << 0,
+    LeftShift = 1 << 1,
+    CtrlKey = 1 << 2,
+    AltKey = 1 << 3,
+    ScrollLock = 1 << 4,
+    NumLock = 1 << 5,
+    CapsLock = 1 << 6,
+};
+
+// Mouse button bits.
+enum ButtonBits : int { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+
+// A keystroke as the keyboard buffer holds it: PC scan code and character (0 for extended keys).
+struct Key {
+    int scan = 0;
+    int character = 0;
+};
+
+// One low-level event of an input source.
+struct InputEvent {
+    enum class Kind { PointerMove, Buttons, KeyPress, Shift, Break } kind = Kind::PointerMove;
+    int x = 0, y = 0;   // PointerMove: screen pixels
+    int buttons = 0;    // Buttons: the new button bits
+    Key key;            // KeyPress
+    int shift = 0;      // Shift: the new shift-state bits
+};
+
+// Where events come from. Poll never blocks; Wait blocks until an event may be there.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual bool Poll(InputEvent& event) = 0;
+    virtual void Wait() = 0;
+};
+
+// A queue of scripted events. When the program asks for input and the queue is empty, the
+// starved callback runs once (it may push more events); if it pushes nothing, Wait returns
+// and the caller polls again.
+class ScriptInput : public InputSource {
+public:
+    void Push(const InputEvent& event);
+    bool Empty() const;
+    std::function<void()> starved;
+    bool Poll(InputEvent& event) override;
+    void Wait() override;
+
+private:
+    struct Queue;
+    Queue* queue_ = nullptr;
+};
+
+// The services. Each call first applies queued events in order until one pointer or button
+// change has been applied (keys go to the keyboard buffer), so every poll sees one change.
+void SetInputSource(InputSource* source);
+void SetMouseAbsent(bool absent);  // --no-mouse: MouseReset then reports no driver
+
+bool MouseReset();  // presence test; also resets the position to the screen centre
+void MouseRead(int& x, int& y, int& buttons);
+void MouseSetPosition(int x, int y);
+void MouseSetRangeX(int minX, int maxX);
+void MouseSetRangeY(int minY, int maxY);
+void MouseSetMickeyRatio(int horizontal, int vertical);
+
+bool KeyPeek(Key& key);  // the next key, left in the buffer
+Key KeyRead();           // removes the next key, waiting for one
+int KeyShiftState();
+bool ConsoleKeyWaiting();
+
+// The idle wait: presents the screen, then blocks until input may have arrived.
+void WaitForInput();
+
+// Fresh state for a test: empty buffer, centred mouse, no shift keys.
+void ResetInputServices();
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+// The heap budget behind "free memory" and "the largest free memory block": allocations
+// that the toolkit and the analysis check first go through it, so a small budget set by a
+// test or an option exercises the refusal paths.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+constexpr std::size_t DefaultMemoryBudget = std::size_t{1} << 30;  // generous: never the limit
+
+void SetMemoryBudget(std::size_t bytes);
+std::size_t FreeMemory();
+std::size_t LargestFreeBlock();
+
+// nullptr when the budget cannot cover the block; Release gives the bytes back.
+void* BudgetAllocate(std::size_t bytes);
+void BudgetRelease(void* block, std::size_t bytes);
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// The polynomial store filled by an analysis: the denominator and, for every equation index
+// and phase, the numerators of the normal and of the adjoint network.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// One sampled, then interpolated, network function: z^(shift/P) * sum c_i z^i.
+struct Polynomial {
+    double* coefficients = nullptr;  // N + 1 reals: samples' real parts, then c_i
+    double* imaginary = nullptr;     // N + 1 reals: samples' imaginary parts, then scratch
+    std::int16_t degree = 0;
+    std::int16_t shift = 0;
+    double cachedRe = 0, cachedIm = 0;
+    bool cacheValid = false;
+};
+
+struct PolynomialStore {
+    bool exists = false;
+    int N = 0;  // sample points, a power of two 1..32
+    int m = 0;  // log2 N
+    int arrayLength = 0;  // N + 1 of the last allocation
+    int E = 0, P = 0;     // equations and phases of the last allocation
+    Polynomial denominator;
+    std::vector<Polynomial> normal;   // index (v - 1) * P + (j - 1), v = 1..E, j = 1..P
+    std::vector<Polynomial> adjoint;
+    double normaliser = 1;
+
+    Polynomial& Normal(int v, int j) { return normal[(v - 1) * P + (j - 1)]; }
+    Polynomial& Adjoint(int v, int j) { return adjoint[(v - 1) * P + (j - 1)]; }
+};
+
+PolynomialStore& Store();
+
+// Coefficients a_k of (z^(1/P))^k.
+constexpr int TransferCapacity = 512;
+struct TransferNumerator {
+    std::array<double, TransferCapacity> a{};
+    std::int16_t degree = 0;
+};
+
+TransferNumerator& Transfer();

@@ -1,0 +1,7 @@
+// The program's shared state.
+#include "shell/program.h"
+
+ProgramState& Program() {
+    static ProgramState state;
+    return state;
+}

@@ -1,0 +1,33 @@
+// State of the whole program that several subsystems share: the menus, the desktop window,
+// the plot colours and the aspect ratio, and the working arrays of the response curves.
+#pragma once
+
+#include <array>
+
+#include "ui/widget.h"
+
+constexpr int SweepPoints = 601;
+using CurveArray = std::array<double, SweepPoints>;
+
+struct ProgramState {
+    Widget* MainMenu = nullptr;
+    Widget* PlotMenu = nullptr;
+    Widget* MsgMenu = nullptr;
+    Widget* MessagesWindow = nullptr;
+    Widget* DesktopWindow = nullptr;  // "BLIV": the frequency-response window
+    Widget* FrequencyCanvas = nullptr;
+    Widget* PolesZerosWindow = nullptr;
+    Widget* PolesZerosCanvas = nullptr;
+    Widget* TransientWindow = nullptr;
+    Widget* TransientCanvas = nullptr;
+    std::array<int, 6> PlotColors{15, 14, 7, 10, 11, 12};  // c1..c6
+    double AspectRatio = 1.0;
+    int graphicsDriver = 0;
+
+    // The nine working arrays.
+    CurveArray frequency{}, gain{}, phase{}, delay{};
+    CurveArray gainDeviation{}, phaseDeviation{};
+    CurveArray time{}, inputVoltage{}, outputVoltage{};
+};
+
+ProgramState& Program();

@@ -1,0 +1,16 @@
+// Number-to-text conversions of messages, listings and reports, and two numeric helpers.
+#pragma once
+
+#include <string>
+
+#include "platform/extended.h"
+
+std::string IntToText(long value);
+std::string RealToText(double value, int width, int decimals);
+double Power(Extended a, Extended b);  // exp(b ln a); a > 0
+
+struct GainAndPhase {
+    double gainDb;
+    double phaseDegrees;
+};
+GainAndPhase GainPhase(double re, double im);
