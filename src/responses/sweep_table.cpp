@@ -3,10 +3,6 @@
 
 #include <cstdio>
 
-#include "platform/files.h"
-#include "responses/frequency_plot.h"
-#include "shell/program.h"
-#include "shell/validity.h"
 
 std::string SweepTableText(const double* frequency, const double* gain, const double* phase,
                            const double* delay, int count) {
@@ -18,16 +14,4 @@ std::string SweepTableText(const double* frequency, const double* gain, const do
         text += line;
     }
     return text;
-}
-
-bool WriteSweepTable(const std::string& path) {
-    const int validCount = FrequencyPlot().sweep.validCount;
-    if (!Validity().frequencyValid || validCount < 0) return false;
-    const ProgramState& program = Program();
-    platform::TextWriter writer;
-    if (!writer.Create(path)) return false;
-    writer.Write(SweepTableText(program.frequency.data(), program.gain.data(), program.phase.data(),
-                                program.delay.data(), validCount + 1));
-    writer.Close();
-    return true;
 }
