@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "shell/text_format.h"
+
 namespace {
 
 constexpr Extended Pi = 3.14159265358979323846264338327950288L;
@@ -83,12 +85,9 @@ ComplexValue GuardResponse(ComplexValue g) {
 }
 
 void GainAndPhaseOf(ComplexValue g, double& gainDb, double& phaseDegrees) {
-    const double re = static_cast<double>(g.re), im = static_cast<double>(g.im);
-    const Extended r = re, i = im;
-    gainDb = static_cast<double>(std::log(r * r + i * i) * 4.342944819L);
-    Extended phase = std::atan(i / r) * 57.29577951L;
-    if (re < 0) phase += im > 0 ? 180 : -180;
-    phaseDegrees = static_cast<double>(phase);
+    const GainAndPhase gp = GainPhase(static_cast<double>(g.re), static_cast<double>(g.im));
+    gainDb = gp.gainDb;
+    phaseDegrees = gp.phaseDegrees;
 }
 
 ResponsePoint ComputeResponsePoint(const ResponseCurve& curve, Extended frequency,
