@@ -132,7 +132,7 @@ void HandleKey(Widget& canvas, int code) {
     FrequencyPlotExtensions& extensions = FrequencyExtensions();
     switch (input.key) {
         case 'G':
-            PlotGridFlag() = !PlotGridFlag();
+            GridFlag() = !GridFlag();
             Redraw();
             return;
         case 'F':

@@ -1,0 +1,11 @@
+// The handlers the responses contribute to the desktop.
+#include "responses/frequency_events.h"
+#include "responses/frequency_plot.h"
+#include "shell/commands.h"
+
+void RegisterResponseCommands() {
+    Commands& commands = ProgramCommands();
+    commands.plotFrequency = [](Widget& button) { PlotFrequencyResponse(&button); };
+    commands.drawFrequency = [](Widget& canvas) { PlotFrequencyResponse(&canvas); };
+    commands.frequencyEvent = [](Widget& canvas) { FrequencyResponseEvent(canvas); };
+}
