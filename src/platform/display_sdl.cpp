@@ -39,13 +39,11 @@ void WindowToScreen(const FrameGeometry& g, int windowX, int windowY, int& x, in
     if (y > g.frameHeight - 1) y = std::max(0, g.frameHeight - 1);
 }
 
-void ConvertFrame(const raster::Frame& frame, int scale, std::uint32_t* out, int pitchPixels) {
+void ConvertFrame(const raster::Frame& frame, int paletteEntries, int scale, std::uint32_t* out,
+                  int pitchPixels) {
     std::uint32_t colours[256];
-    int paletteSize = 256;
-    for (int i = 0; i < paletteSize; ++i) colours[i] = 0xFF000000u;
-    // Indices beyond the palette show black; the palette has getmaxcolor() + 1 entries.
-    int entries = raster::GraphicsActive() ? raster::getmaxcolor() + 1 : 16;
-    if (entries > 256) entries = 256;
+    for (std::uint32_t& c : colours) c = 0xFF000000u;
+    int entries = paletteEntries > 256 ? 256 : paletteEntries;
     for (int i = 0; i < entries && frame.palette != nullptr; ++i) {
         const raster::Rgb& c = frame.palette[i];
         colours[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
@@ -153,9 +151,12 @@ private:
         return PaletteBytes(frame) == lastPalette_;
     }
 
+    static int PaletteEntries(const raster::Frame& frame) {
+        return frame.palette == nullptr ? 0 : raster::getmaxcolor() + 1;
+    }
+
     static std::vector<std::uint8_t> PaletteBytes(const raster::Frame& frame) {
-        int entries = raster::GraphicsActive() ? raster::getmaxcolor() + 1 : 16;
-        if (frame.palette == nullptr) entries = 0;
+        int entries = PaletteEntries(frame);
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.palette);
         return std::vector<std::uint8_t>(bytes, bytes + entries * sizeof(raster::Rgb));
     }
@@ -193,7 +194,8 @@ private:
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-        ConvertFrame(frame, g.scale, static_cast<std::uint32_t*>(pixels), pitch / 4);
+        ConvertFrame(frame, PaletteEntries(frame), g.scale, static_cast<std::uint32_t*>(pixels),
+                     pitch / 4);
         SDL_UnlockTexture(texture_);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);

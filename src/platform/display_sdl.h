@@ -24,8 +24,9 @@ FrameGeometry FitFrame(int frameWidth, int frameHeight, int areaWidth, int areaH
 void WindowToScreen(const FrameGeometry& geometry, int windowX, int windowY, int& x, int& y);
 
 // Indexed pixels to 0xAARRGGBB, each pixel repeated scale x scale times (nearest neighbour).
-// out holds frame.height * scale rows of pitchPixels.
-void ConvertFrame(const raster::Frame& frame, int scale, std::uint32_t* out, int pitchPixels);
+// out holds frame.height * scale rows of pitchPixels. Indices past the palette show black.
+void ConvertFrame(const raster::Frame& frame, int paletteEntries, int scale, std::uint32_t* out,
+                  int pitchPixels);
 
 namespace window {
 bool IsOpen();
