@@ -91,16 +91,16 @@ TEST(ExitRoutine, EachFaultWritesItsMessageAndStatus) {
         {"deep recursion", [] { Recurse(1); }, 202, Message("Stack overflow")},
         {"huge allocation",
          [] {
-             volatile std::size_t bytes = std::size_t{1} << 46;
-             char* block = new char[bytes];
+             volatile std::size_t bytes = std::size_t{1} << 60;
+             auto* block = static_cast<char*>(::operator new(bytes));
              block[0] = 1;
          },
          203, Message("Heap overflow")},
         {"terminal break", [] { std::raise(SIGINT); }, 255, Message("Interrupted by user")},
         {"wild pointer",
          [] {
-             volatile int* wild = reinterpret_cast<int*>(16);
-             *wild = 1;
+             volatile std::uintptr_t address = 16;
+             *reinterpret_cast<volatile int*>(address) = 1;
          },
          216, Message("Error # 216")},
         {"malformed number", [] { RunTimeExit(InvalidNumericFormat); }, 106,
@@ -151,7 +151,7 @@ TEST(ExitRoutine, HooksRunBeforeTheMessageAndAtANormalEnd) {
 
     ChildResult signal = RunInChild(withHook([] {
         volatile int zero = 0;
-        volatile int r = 1 / zero;
+        volatile int r = 7 / zero;
         (void)r;
     }));
     EXPECT_EQ(signal.status, 200);
@@ -162,7 +162,7 @@ TEST(ExitRoutine, AFaultInAHookKeepsTheFirstStatus) {
     ChildResult r = RunInChild([] {
         AddExitHook([] {
             volatile int zero = 0;
-            volatile int q = 1 / zero;
+            volatile int q = 7 / zero;
             (void)q;
         });
         RunTimeExit(InvalidNumericFormat);
