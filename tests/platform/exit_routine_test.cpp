@@ -92,8 +92,8 @@ TEST(ExitRoutine, EachFaultWritesItsMessageAndStatus) {
         {"huge allocation",
          [] {
              volatile std::size_t bytes = std::size_t{1} << 60;
-             auto* block = static_cast<char*>(::operator new(bytes));
-             block[0] = 1;
+             static void* volatile block;
+             block = ::operator new(bytes);
          },
          203, Message("Heap overflow")},
         {"terminal break", [] { std::raise(SIGINT); }, 255, Message("Interrupted by user")},
