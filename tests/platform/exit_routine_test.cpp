@@ -92,7 +92,7 @@ TEST(ExitRoutine, EachFaultWritesItsMessageAndStatus) {
         {"huge allocation",
          [] {
              volatile std::size_t bytes = std::size_t{1} << 60;
-             static void* volatile block;
+             [[maybe_unused]] static void* volatile block;
              block = ::operator new(bytes);
          },
          203, Message("Heap overflow")},
