@@ -44,7 +44,9 @@ void FillSpan(RasterState& r, int y, int x1, int x2) {
         std::fill(row + x1, row + x2 + 1, bits ? ink : 0);
         return;
     }
-    for (int x = x1; x <= x2; ++x) row[x] = ((bits >> (7 - (x & 7))) & 1) ? ink : 0;
+    std::uint8_t cell[8];
+    for (int b = 0; b < 8; ++b) cell[b] = ((bits >> (7 - b)) & 1) ? ink : 0;
+    for (int x = x1; x <= x2; ++x) row[x] = cell[x & 7];
 }
 
 void FillScreenRect(RasterState& r, const ScreenRect& rect) {

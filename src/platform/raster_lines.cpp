@@ -55,13 +55,21 @@ void ThinLine(RasterState& r, const ScreenRect& area, long long x1, long long y1
         first = std::max(first, CeilDiv(2 * dM * kLo - dM, 2 * dm));
         last = std::min(last, CeilDiv(2 * dM * (kHi + 1) - dM, 2 * dm) - 1);
     }
+    if (first > last) return;
+    // Walk from the first visible pixel, keeping k(i) and its remainder incrementally.
+    long long k = dM == 0 ? 0 : FloorDiv(2 * first * dm + dM, 2 * dM);
+    long long rem = dM == 0 ? 0 : 2 * first * dm + dM - 2 * dM * k;
     for (long long i = first; i <= last; ++i) {
-        if (!((pattern >> (15 - (i & 15))) & 1)) continue;
-        const long long k = dM == 0 ? 0 : FloorDiv(2 * i * dm + dM, 2 * dM);
-        const long long m = m0 + sM * i, n = n0 + sm * k;
-        const long long x = xMajor ? m : n, y = xMajor ? n : m;
-        if (!area.Contains(static_cast<int>(x), static_cast<int>(y))) continue;
-        StorePixel(r, static_cast<int>(x), static_cast<int>(y), color, writeMode);
+        if ((pattern >> (15 - (i & 15))) & 1) {
+            const long long m = m0 + sM * i, n = n0 + sm * k;
+            const int x = static_cast<int>(xMajor ? m : n), y = static_cast<int>(xMajor ? n : m);
+            if (area.Contains(x, y)) StorePixel(r, x, y, color, writeMode);
+        }
+        rem += 2 * dm;
+        if (rem >= 2 * dM) {
+            rem -= 2 * dM;
+            ++k;
+        }
     }
 }
 
