@@ -112,8 +112,10 @@ void fillpoly(int pointCount, const int* xyPairs);
 void floodfill(int x, int y, int borderColor);
 
 // Text: font 0 is the 8x8 bitmap font (size n: n x n pixels per dot), font 2 the small
-// stroked font (size 4: capitals 6 pixels high, lines 8 pixels apart, each character
-// advancing by its own width). Only horizontal text. Text is drawn in the pen colour.
+// stroked font (size 4: a line of text fills rows 2..9 below the position, capitals about
+// 6 rows high, lines 8 pixels apart, each character advancing by its own width, at most 9).
+// Only horizontal text. Text is drawn in the pen colour; with top justification the
+// position is the top of the line, with left justification its left edge.
 void settextstyle(int font, int direction, int size);
 void settextjustify(int horizontal, int vertical);
 void outtext(const std::string& text);

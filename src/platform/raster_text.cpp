@@ -10,15 +10,17 @@ namespace {
 
 using namespace fonts;
 
-// The stroked font at size 4: capitals 6 pixels high with their top 2 pixels below the
-// text position, lines 8 pixels apart; other sizes scale linearly.
-constexpr double StrokeCapPixels = 6.0;
+// The stroked font at size 4: from the top of the capitals to the bottom of the
+// descenders 8 rows, starting 2 rows below the text position (so rows 2..9 hold a line,
+// capitals about 6 rows high), lines 8 pixels apart; other sizes scale linearly.
+constexpr double StrokeInkRows = 8.0;
 constexpr double StrokeCapOffset = 2.0;
 constexpr int StrokeLinePixels = 8;
 constexpr int StrokeNominalSize = 4;
 
 double StrokeScale(int size) {
-    return StrokeCapPixels * size / (StrokeNominalSize * double(StrokeBaseline - StrokeCapTop));
+    return (StrokeInkRows - 1) * size /
+           (StrokeNominalSize * double(StrokeDescender - StrokeCapTop));
 }
 
 const StrokeGlyph* StrokeGlyphFor(unsigned char c) {

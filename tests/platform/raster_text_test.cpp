@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/font_bitmap.h"
 #include "platform/font_stroked.h"
 
 using namespace raster;
@@ -24,6 +25,21 @@ Box InkBox(int color) {
                 b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
             }
     return b;
+}
+
+// The converted fonts cover printable ASCII: every character but the blank has ink.
+TEST(RasterFonts, ConvertedFontsCoverPrintableAscii) {
+    using namespace raster::fonts;
+    for (int c = 32; c < 127; ++c) {
+        SCOPED_TRACE(static_cast<char>(c));
+        int bitmapInk = 0;
+        for (int row = 0; row < 8; ++row) bitmapInk += Bitmap8x8[c][row] != 0;
+        const StrokeGlyph& g = StrokeGlyphs[c - StrokeFirstChar];
+        EXPECT_EQ(bitmapInk > 0, c != ' ');
+        EXPECT_EQ(g.count > 0, c != ' ');
+        EXPECT_LT(g.left, g.right);
+    }
+    EXPECT_LT(StrokeCapTop, StrokeBaseline);
 }
 
 TEST_F(RasterText, BitmapFontIsEightPixelsPerCharacter) {
@@ -82,20 +98,27 @@ TEST_F(RasterText, SmallFontAdvancesByEachCharactersWidth) {
     EXPECT_LT(textwidth("FILENAME.NET"), 78);
 }
 
-TEST_F(RasterText, SmallFontCapitalsAreSixPixelsHighBelowTheTextPosition) {
+// A line of the small font fills rows 2..9 below the text position: capitals 2..7,
+// descenders down to 9 (the selection canvas erases a letter by clearing those rows).
+TEST_F(RasterText, SmallFontLineFillsRowsTwoToNineBelowTheTextPosition) {
     settextstyle(SmallFont, HorizDir, 4);
     setcolor(12);
     outtextxy(100, 50, "HEL");
     const Box caps = InkBox(12);
     EXPECT_EQ(caps.top, 52);
-    EXPECT_EQ(caps.bottom, 58);
+    EXPECT_EQ(caps.bottom, 57);
     EXPECT_GE(caps.left, 100);
     EXPECT_LE(caps.right, 100 + textwidth("HEL"));
     cleardevice();
     outtextxy(100, 50, "gjpqy");
     const Box descenders = InkBox(12);
-    EXPECT_GT(descenders.bottom, 58);
-    EXPECT_LE(descenders.bottom, 61);
+    EXPECT_EQ(descenders.bottom, 59);
+    cleardevice();
+    std::string all;
+    for (int c = 33; c < 127; ++c) all += static_cast<char>(c);
+    outtextxy(0, 50, all);
+    EXPECT_GE(InkBox(12).top, 51) << "brackets may reach one row above the capitals";
+    EXPECT_LE(InkBox(12).bottom, 59);
 }
 
 TEST_F(RasterText, JustificationPlacesTextAroundThePoint) {
@@ -119,7 +142,7 @@ TEST_F(RasterText, JustificationPlacesTextAroundThePoint) {
         const Box b = InkBox(11);
         EXPECT_GE(b.left, start);
         EXPECT_LE(b.left, start + 2);
-        EXPECT_LT(b.right, start + w);
+        EXPECT_LE(b.right, start + w);
         EXPECT_GE(b.top, 100);
     }
 }
