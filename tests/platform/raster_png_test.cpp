@@ -57,7 +57,11 @@ protected:
         ResetRaster();
         std::filesystem::remove(path_);
     }
-    std::string path_ = (std::filesystem::temp_directory_path() / "raster_png_test.png").string();
+    // One file per test: ctest runs the tests of this fixture in parallel processes.
+    std::string path_ = (std::filesystem::temp_directory_path() /
+                         (std::string("raster_png_") +
+                          testing::UnitTest::GetInstance()->current_test_info()->name() + ".png"))
+                            .string();
 };
 
 TEST_F(RasterPng, ScreenshotHoldsTheColourIndicesAndThePalette) {
