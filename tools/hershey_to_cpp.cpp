@@ -40,8 +40,10 @@ bool ParseGlyphs(const std::string& text, std::vector<Glyph>& glyphs) {
         g.left = pairs[0] - 'R';
         g.right = pairs[1] - 'R';
         for (int i = 1; i < count; ++i) {
-            if (pairs[2 * i] == ' ' && pairs[2 * i + 1] == 'R') g.points.push_back({-128, 0});
-            else g.points.push_back({pairs[2 * i] - 'R', pairs[2 * i + 1] - 'R'});
+            if (pairs[2 * i] == ' ' && pairs[2 * i + 1] == 'R')
+                g.points.push_back({-128, 0});
+            else
+                g.points.push_back({pairs[2 * i] - 'R', pairs[2 * i + 1] - 'R'});
         }
         glyphs.push_back(g);
     }
@@ -58,8 +60,7 @@ int main(int argc, char** argv) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<Glyph> glyphs;
     if (text.empty() || !ParseGlyphs(text, glyphs) || glyphs.size() < 95) {
-        std::fprintf(stderr, "hershey_to_cpp: %s does not hold the 95 printable glyphs\n",
-                     argv[1]);
+        std::fprintf(stderr, "hershey_to_cpp: %s does not hold the 95 printable glyphs\n", argv[1]);
         return 1;
     }
     glyphs.resize(95);
@@ -90,8 +91,10 @@ int main(int argc, char** argv) {
         << "const int StrokeCapTop = " << capTop << ";\n"
         << "const int StrokeBaseline = " << baseline << ";\n"
         << "const int StrokeDescender = " << descender << ";\n\n"
-        << "const StrokePoint StrokePoints[] = {\n" << points.str() << "};\n\n"
-        << "const StrokeGlyph StrokeGlyphs[StrokeCharCount] = {\n" << table.str() << "};\n\n"
+        << "const StrokePoint StrokePoints[] = {\n"
+        << points.str() << "};\n\n"
+        << "const StrokeGlyph StrokeGlyphs[StrokeCharCount] = {\n"
+        << table.str() << "};\n\n"
         << "}  // namespace raster::fonts\n";
     return out ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 // Start-up, queries, drawing area, pen settings and pixels of the raster library.
-#include "platform/raster_state.h"
-
 #include <algorithm>
+
+#include "platform/raster_state.h"
 
 namespace raster {
 
@@ -10,7 +10,9 @@ RasterState& Raster() {
     return state;
 }
 
-void ResetRaster() { Raster() = RasterState{}; }
+void ResetRaster() {
+    Raster() = RasterState{};
+}
 
 ScreenRect DrawableArea(const RasterState& r) {
     if (!r.active) return {};
@@ -34,7 +36,9 @@ ScreenRect ClipToViewport(const RasterState& r, int x1, int y1, int x2, int y2) 
 
 namespace {
 
-void SetResult(int code) { Raster().lastResult = code; }
+void SetResult(int code) {
+    Raster().lastResult = code;
+}
 
 // Everything initgraph and graphdefaults set apart from the mode.
 void SetDefaults(RasterState& r) {
@@ -86,14 +90,22 @@ int graphresult() {
 
 std::string grapherrormsg(int code) {
     switch (code) {
-        case grOk: return "Graphics ready";
-        case grNoInitGraph: return "Graphics have not been started";
-        case grNotDetected: return "No graphics adapter found";
-        case grFileNotFound: return "Graphics driver files are missing";
-        case grInvalidDriver: return "Graphics driver number is not known";
-        case grInvalidMode: return "Graphics mode is not offered by this driver";
-        case grError: return "Graphics operation refused";
-        default: return "Graphics failure, code " + std::to_string(code);
+        case grOk:
+            return "Graphics ready";
+        case grNoInitGraph:
+            return "Graphics have not been started";
+        case grNotDetected:
+            return "No graphics adapter found";
+        case grFileNotFound:
+            return "Graphics driver files are missing";
+        case grInvalidDriver:
+            return "Graphics driver number is not known";
+        case grInvalidMode:
+            return "Graphics mode is not offered by this driver";
+        case grError:
+            return "Graphics operation refused";
+        default:
+            return "Graphics failure, code " + std::to_string(code);
     }
 }
 
@@ -104,11 +116,19 @@ void closegraph() {
     r.pixels.shrink_to_fit();
 }
 
-bool GraphicsActive() { return Raster().active; }
+bool GraphicsActive() {
+    return Raster().active;
+}
 
-int getmaxx() { return Raster().active ? Raster().mode.width - 1 : 0; }
-int getmaxy() { return Raster().active ? Raster().mode.height - 1 : 0; }
-int getmaxcolor() { return Raster().active ? Raster().mode.colors - 1 : 0; }
+int getmaxx() {
+    return Raster().active ? Raster().mode.width - 1 : 0;
+}
+int getmaxy() {
+    return Raster().active ? Raster().mode.height - 1 : 0;
+}
+int getmaxcolor() {
+    return Raster().active ? Raster().mode.colors - 1 : 0;
+}
 
 void getaspectratio(int& xAspect, int& yAspect) {
     const RasterState& r = Raster();
@@ -146,12 +166,20 @@ void setviewport(int x1, int y1, int x2, int y2, bool clip) {
     r.cpX = r.cpY = 0;
 }
 
-ViewPort getviewsettings() { return Raster().viewport; }
+ViewPort getviewsettings() {
+    return Raster().viewport;
+}
 
-void setcolor(int color) { Raster().color = color; }
-int getcolor() { return Raster().color; }
+void setcolor(int color) {
+    Raster().color = color;
+}
+int getcolor() {
+    return Raster().color;
+}
 
-void setwritemode(int mode) { Raster().writeMode = mode == XorPut ? XorPut : CopyPut; }
+void setwritemode(int mode) {
+    Raster().writeMode = mode == XorPut ? XorPut : CopyPut;
+}
 
 void putpixel(int x, int y, int color) {
     RasterState& r = Raster();
@@ -181,8 +209,12 @@ void moverel(int dx, int dy) {
     Raster().cpY += dy;
 }
 
-int getx() { return Raster().cpX; }
-int gety() { return Raster().cpY; }
+int getx() {
+    return Raster().cpX;
+}
+int gety() {
+    return Raster().cpY;
+}
 
 Frame CurrentFrame() {
     const RasterState& r = Raster();

@@ -46,7 +46,13 @@ enum FillStyle : int {
     UserFill = 12,
 };
 // Line styles: a 16-bit pattern repeated along each line from its first pixel, bit 15 first.
-enum LineStyle : int { SolidLine = 0, DottedLine = 1, CenterLine = 2, DashedLine = 3, UserBitLine = 4 };
+enum LineStyle : int {
+    SolidLine = 0,
+    DottedLine = 1,
+    CenterLine = 2,
+    DashedLine = 3,
+    UserBitLine = 4
+};
 enum LineThickness : int { NormWidth = 1, ThickWidth = 3 };
 enum Font : int { DefaultFont = 0, SmallFont = 2 };
 enum TextDirection : int { HorizDir = 0 };

@@ -20,7 +20,9 @@ long long FloorDiv(long long a, long long b) {
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
 }
-long long CeilDiv(long long a, long long b) { return -FloorDiv(-a, b); }
+long long CeilDiv(long long a, long long b) {
+    return -FloorDiv(-a, b);
+}
 
 // One pixel wide line between screen points. Pixel i (0 at the first end) lies i steps along
 // the major axis and round(i * minor / major) along the other; only the pixels inside the
@@ -112,12 +114,14 @@ void setlinestyle(int style, unsigned pattern, int thickness) {
         return;
     }
     r.lineStyle = style;
-    r.linePattern = style == UserBitLine ? static_cast<std::uint16_t>(pattern)
-                                         : StylePatterns[style];
+    r.linePattern =
+        style == UserBitLine ? static_cast<std::uint16_t>(pattern) : StylePatterns[style];
     r.lineThickness = thickness == ThickWidth ? ThickWidth : NormWidth;
 }
 
-void line(int x1, int y1, int x2, int y2) { DrawLine(Raster(), x1, y1, x2, y2); }
+void line(int x1, int y1, int x2, int y2) {
+    DrawLine(Raster(), x1, y1, x2, y2);
+}
 
 void lineto(int x, int y) {
     RasterState& r = Raster();
@@ -152,8 +156,7 @@ void circle(int x, int y, int radius) {
     const long long cx = static_cast<long long>(x) + r.viewport.x1;
     const long long cy = static_cast<long long>(y) + r.viewport.y1;
     const long long rx = radius;
-    const long long ry =
-        (2LL * radius * r.mode.xAspect + r.mode.yAspect) / (2LL * r.mode.yAspect);
+    const long long ry = (2LL * radius * r.mode.xAspect + r.mode.yAspect) / (2LL * r.mode.yAspect);
     const int color = r.color;
     auto plot4 = [&](long long px, long long py) {
         PlotInArea(r, area, cx + px, cy + py, color);

@@ -107,8 +107,7 @@ int textwidth(const std::string& text) {
 int textheight(const std::string& text) {
     const RasterState& r = Raster();
     (void)text;
-    return r.font == SmallFont ? StrokeLinePixels * r.charSize / StrokeNominalSize
-                               : 8 * r.charSize;
+    return r.font == SmallFont ? StrokeLinePixels * r.charSize / StrokeNominalSize : 8 * r.charSize;
 }
 
 void outtextxy(int x, int y, const std::string& text) {
@@ -125,8 +124,10 @@ void outtextxy(int x, int y, const std::string& text) {
         if (sx > area.right) break;
         const int advance = CharAdvance(r, c);
         if (sx + 8 * r.charSize >= area.left) {
-            if (r.font == SmallFont) DrawStrokeChar(r, area, sx, sy, c);
-            else DrawBitmapChar(r, area, sx, sy, c);
+            if (r.font == SmallFont)
+                DrawStrokeChar(r, area, sx, sy, c);
+            else
+                DrawBitmapChar(r, area, sx, sy, c);
         }
         sx += advance;
     }

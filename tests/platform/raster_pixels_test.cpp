@@ -11,15 +11,15 @@ using RasterPixels = RasterScreen;
 // nothing lands outside it, with clipping off the rest of the screen is reachable.
 TEST_F(RasterPixels, ViewportMovesTheOriginAndClipsAtItsEdges) {
     struct Case {
-        int x, y;      // relative to the viewport
+        int x, y;  // relative to the viewport
         bool clip;
         bool drawn;
     } cases[] = {
-        {0, 0, true, true},     {99, 0, true, true},    {0, 99, true, true},
-        {99, 99, true, true},   {-1, 0, true, false},   {0, -1, true, false},
-        {100, 50, true, false}, {50, 100, true, false}, {-1, -1, false, true},
+        {0, 0, true, true},      {99, 0, true, true},      {0, 99, true, true},
+        {99, 99, true, true},    {-1, 0, true, false},     {0, -1, true, false},
+        {100, 50, true, false},  {50, 100, true, false},   {-1, -1, false, true},
         {100, 100, false, true}, {-100, -50, false, true}, {-101, 0, false, false},
-        {540, 0, false, false}, {539, 429, false, true}, {0, 430, false, false},
+        {540, 0, false, false},  {539, 429, false, true},  {0, 430, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ") clip " << c.clip);
@@ -79,9 +79,9 @@ TEST_F(RasterPixels, ClippedLinesKeepThePixelsOfTheWholeLine) {
     struct Segment {
         int x1, y1, x2, y2;
     } segments[] = {
-        {-300, 20, 900, 200},  {900, 200, -300, 20}, {150, -400, 170, 900},
-        {10, 470, 630, -90},   {-50, -50, 700, 530}, {330, 300, 150, 120},
-        {0, 135, 639, 135},    {160, 0, 160, 479},   {-30000, 100, 30000, 130},
+        {-300, 20, 900, 200}, {900, 200, -300, 20}, {150, -400, 170, 900},
+        {10, 470, 630, -90},  {-50, -50, 700, 530}, {330, 300, 150, 120},
+        {0, 135, 639, 135},   {160, 0, 160, 479},   {-30000, 100, 30000, 130},
     };
     const int vx1 = 120, vy1 = 80, vx2 = 260, vy2 = 190;
     for (const Segment& s : segments) {
@@ -181,16 +181,19 @@ TEST_F(RasterPixels, ExclusiveOrTwiceRestoresTheScreen) {
         {"thin rectangle", [] { rectangle(30, 40, 30, 90); }},
         {"two-row rectangle", [] { rectangle(30, 40, 90, 41); }},
         {"line", [] { line(-20, 300, 700, 10); }},
-        {"dotted line", [] {
+        {"dotted line",
+         [] {
              setlinestyle(DottedLine, 0, NormWidth);
              line(0, 5, 300, 200);
              setlinestyle(SolidLine, 0, NormWidth);
          }},
-        {"lineto", [] {
+        {"lineto",
+         [] {
              moveto(10, 10);
              lineto(100, 50);
          }},
-        {"linerel", [] {
+        {"linerel",
+         [] {
              moveto(10, 10);
              linerel(0, 100);
          }},

@@ -1,10 +1,9 @@
 // Text of the raster library: widths, heights, justification and where glyphs land.
-#include "raster_fixture.h"
-
 #include <string>
 
 #include "platform/font_bitmap.h"
 #include "platform/font_stroked.h"
+#include "raster_fixture.h"
 
 using namespace raster;
 
@@ -43,8 +42,8 @@ TEST(RasterFonts, ConvertedFontsCoverPrintableAscii) {
 }
 
 TEST_F(RasterText, BitmapFontIsEightPixelsPerCharacter) {
-    for (const std::string& s : {std::string(), std::string("A"), std::string("Main menu:"),
-                                 std::string(60, 'W')}) {
+    for (const std::string& s :
+         {std::string(), std::string("A"), std::string("Main menu:"), std::string(60, 'W')}) {
         EXPECT_EQ(textwidth(s), 8 * static_cast<int>(s.size())) << s;
         EXPECT_EQ(textheight(s), 8);
     }
@@ -138,7 +137,9 @@ TEST_F(RasterText, JustificationPlacesTextAroundThePoint) {
         setcolor(11);
         outtextxy(320, 100, c.text);
         const int w = textwidth(c.text);
-        const int start = c.horizontal == LeftText ? 320 : c.horizontal == CenterText ? 320 - w / 2 : 320 - w;
+        const int start = c.horizontal == LeftText     ? 320
+                          : c.horizontal == CenterText ? 320 - w / 2
+                                                       : 320 - w;
         const Box b = InkBox(11);
         EXPECT_GE(b.left, start);
         EXPECT_LE(b.left, start + 2);
