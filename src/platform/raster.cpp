@@ -16,8 +16,10 @@ void ResetRaster() {
 
 ScreenRect DrawableArea(const RasterState& r) {
     if (!r.active) return {};
-    if (r.viewport.clip) return {r.viewport.x1, r.viewport.y1, r.viewport.x2, r.viewport.y2};
-    return {0, 0, r.mode.width - 1, r.mode.height - 1};
+    const ScreenRect screen{0, 0, r.mode.width - 1, r.mode.height - 1};
+    if (!r.viewport.clip) return screen;
+    return {std::max(screen.left, r.viewport.x1), std::max(screen.top, r.viewport.y1),
+            std::min(screen.right, r.viewport.x2), std::min(screen.bottom, r.viewport.y2)};
 }
 
 ScreenRect ClipToViewport(const RasterState& r, int x1, int y1, int x2, int y2) {
@@ -146,9 +148,11 @@ void clearviewport() {
     RasterState& r = Raster();
     if (!r.active) return;
     const ViewPort& v = r.viewport;
-    for (int y = v.y1; y <= v.y2; ++y)
-        std::fill_n(r.pixels.begin() + static_cast<std::size_t>(y) * r.mode.width + v.x1,
-                    v.x2 - v.x1 + 1, 0);
+    const ScreenRect area{std::max(0, v.x1), std::max(0, v.y1), std::min(r.mode.width - 1, v.x2),
+                          std::min(r.mode.height - 1, v.y2)};
+    for (int y = area.top; y <= area.bottom && area.left <= area.right; ++y)
+        std::fill_n(r.pixels.begin() + static_cast<std::size_t>(y) * r.mode.width + area.left,
+                    area.right - area.left + 1, 0);
     r.cpX = r.cpY = 0;
 }
 
@@ -158,7 +162,9 @@ void setviewport(int x1, int y1, int x2, int y2, bool clip) {
         SetResult(grNoInitGraph);
         return;
     }
-    if (x1 < 0 || y1 < 0 || x2 >= r.mode.width || y2 >= r.mode.height || x1 > x2 || y1 > y2) {
+    // An area reaching past the screen is kept as given (its origin stays where the caller
+    // put it); drawing is cut to the screen in any case.
+    if (x1 > x2 || y1 > y2) {
         SetResult(grError);
         return;
     }

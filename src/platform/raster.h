@@ -85,8 +85,8 @@ void cleardevice();    // the whole screen to colour 0; position (0, 0)
 void clearviewport();  // the drawing area to colour 0; position (0, 0)
 
 // Drawing area: later coordinates are relative to (x1, y1); with clip off drawing reaches
-// the whole screen. A rectangle outside the screen is refused (grError). Resets the
-// position to (0, 0).
+// the whole screen. An area may reach past the screen (drawing is cut to the screen); one
+// with x1 > x2 or y1 > y2 is refused (grError). Resets the position to (0, 0).
 void setviewport(int x1, int y1, int x2, int y2, bool clip);
 ViewPort getviewsettings();
 

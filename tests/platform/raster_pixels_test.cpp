@@ -39,15 +39,32 @@ TEST_F(RasterPixels, ViewportMovesTheOriginAndClipsAtItsEdges) {
     }
 }
 
-TEST_F(RasterPixels, InvalidViewportIsRefusedAndKeepsTheOldOne) {
+TEST_F(RasterPixels, InvertedViewportIsRefusedAndKeepsTheOldOne) {
     setviewport(10, 10, 20, 20, true);
-    for (auto [x1, y1, x2, y2] : {std::array{-1, 0, 10, 10}, std::array{0, 0, 640, 10},
-                                  std::array{0, 0, 10, 480}, std::array{30, 0, 20, 10}}) {
+    for (auto [x1, y1, x2, y2] : {std::array{30, 0, 20, 10}, std::array{0, 30, 10, 20}}) {
         setviewport(x1, y1, x2, y2, true);
         EXPECT_EQ(graphresult(), grError);
         EXPECT_EQ(getviewsettings().x1, 10);
         EXPECT_EQ(getviewsettings().x2, 20);
     }
+}
+
+// A drawing area hanging over the screen edge keeps its origin; drawing is cut at the edge.
+TEST_F(RasterPixels, ViewportPastTheScreenEdgeKeepsItsOrigin) {
+    setviewport(-10, 470, 700, 520, true);
+    EXPECT_EQ(graphresult(), grOk);
+    setfillstyle(SolidFill, 2);
+    bar(0, 0, 30, 30);  // screen (-10, 470)-(20, 500)
+    EXPECT_EQ(CountColor(2, 0, 0, 639, 479), 21 * 10);
+    EXPECT_EQ(ScreenPixel(20, 479), 2);
+    putpixel(649, 9, 3);
+    EXPECT_EQ(ScreenPixel(639, 479), 3);
+    line(-100, 5, 900, 5);
+    EXPECT_EQ(CountColor(15, 0, 475, 639, 475), 640);
+    clearviewport();
+    EXPECT_EQ(CountColor(0, 0, 470, 639, 479), 640 * 10);
+    outtextxy(600, 0, "MMMMMMMMMMMM");
+    EXPECT_GT(CountColor(15, 590, 470, 639, 479), 0);
 }
 
 TEST_F(RasterPixels, BarIsClippedToTheViewportAndBarCoordinatesAreRelative) {
