@@ -1,4 +1,6 @@
 // Pixels, viewports, lines and write modes of the raster library.
+#include <cmath>
+
 #include "raster_fixture.h"
 
 using namespace raster;
@@ -117,6 +119,31 @@ TEST_F(RasterPixels, ClippedLinesKeepThePixelsOfTheWholeLine) {
                 ASSERT_EQ(ScreenPixel(x, y), expected) << "at " << x << "," << y;
             }
     }
+}
+
+// Plots pass whatever their transforms give: far-away coordinates draw the visible part.
+TEST_F(RasterPixels, CoordinatesNearTheIntLimitsDrawTheVisiblePart) {
+    line(-2000000000, 0, 2000000000, 479);
+    for (int x = 0; x < 640; x += 71) EXPECT_EQ(CountColor(15, x, 0, x, 479), 1) << x;
+    cleardevice();
+    line(-2147483647, -2147483647, 2147483647, 2147483647);  // the diagonal x = y
+    EXPECT_EQ(CountColor(15, 0, 0, 639, 479), 480);
+    EXPECT_EQ(ScreenPixel(479, 479), 15);
+    cleardevice();
+    // A huge circle whose top passes through the middle of the screen.
+    const int radius = 100000000;
+    circle(320, 240 + radius, radius);
+    EXPECT_EQ(ScreenPixel(320, 240), 15);
+    for (int x = 0; x < 640; x += 64) {
+        const double dy =
+            double(radius) - std::sqrt(double(radius) * radius - (x - 320.0) * (x - 320.0));
+        const int y = 240 + static_cast<int>(std::lround(dy));
+        EXPECT_EQ(CountColor(15, x, y - 1, x, y + 1), 1) << x;
+    }
+    circle(0, 0, 2147483647);  // far outside the screen: nothing
+    cleardevice();
+    circle(0, 0, 2000000000);
+    EXPECT_EQ(CountColor(15, 0, 0, 639, 479), 0);
 }
 
 TEST_F(RasterPixels, LinesReachBothEndsAndOneRowPerColumn) {
