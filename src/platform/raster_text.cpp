@@ -115,11 +115,19 @@ void outtextxy(int x, int y, const std::string& text) {
     if (!r.active) return;
     const ScreenRect area = DrawableArea(r);
     const int width = textwidth(text), height = textheight(text);
-    int sx = x + r.viewport.x1, sy = y + r.viewport.y1;
-    if (r.horizontalJustify == CenterText) sx -= width / 2;
-    if (r.horizontalJustify == RightText) sx -= width;
-    if (r.verticalJustify == CenterText) sy -= height / 2;
-    if (r.verticalJustify == BottomText) sy -= height;
+    long long left = static_cast<long long>(x) + r.viewport.x1;
+    long long top = static_cast<long long>(y) + r.viewport.y1;
+    if (r.horizontalJustify == CenterText) left -= width / 2;
+    if (r.horizontalJustify == RightText) left -= width;
+    if (r.verticalJustify == CenterText) top -= height / 2;
+    if (r.verticalJustify == BottomText) top -= height;
+    // Nothing of a line this far off the area can show (glyphs reach 2 size units past it).
+    const long long margin = 16LL * r.charSize;
+    if (top > area.bottom || top + height + margin < area.top ||
+        left + width + margin < area.left || left > area.right)
+        return;
+    int sx = static_cast<int>(left);
+    const int sy = static_cast<int>(top);
     for (unsigned char c : text) {
         if (sx > area.right) break;
         const int advance = CharAdvance(r, c);
