@@ -135,7 +135,8 @@ bool WaitForEvent() {
             g.EventCode = p.PointerButtons == 0 ? PointerMoved : PointerDragged;
             return true;
         }
-        platform::WaitForInput();
+        if (p.keyPending) continue;  // the keyboard pointer left a key for the program
+        ui::WaitForPointerInput();
         if (g.QuitRequested) return false;
     }
 }
@@ -160,7 +161,7 @@ void WaitButtonsUp() {
     for (;;) {
         PollPointer();
         if (Pointer().PointerButtons == 0) return;
-        platform::WaitForInput();
+        ui::WaitForPointerInput();
         if (Toolkit().QuitRequested) return;  // a scripted session ran out of input
     }
 }
@@ -172,7 +173,6 @@ void Beep() {
 
 void RunEventLoop() {
     ToolkitState& g = Toolkit();
-    WaitButtonsUp();
     g.QuitRequested = false;
     while (!g.QuitRequested) {
         ShowPointer();
@@ -186,6 +186,7 @@ void RunEventLoop() {
 int RunDesktop(Widget& firstWindow) {
     OpenWindow(firstWindow);
     if (!Toolkit().MemoryOk) return 0;
+    WaitButtonsUp();
     RunEventLoop();
     return 0;
 }

@@ -101,7 +101,7 @@ void Track(Widget& menu, const ui::Rect& r) {
             WaitButtonsUp();
             if (g.MenuResult != nullptr) return;
         } else if (p.PointerX == oldX && p.PointerY == oldY && p.PointerButtons == oldButtons) {
-            platform::WaitForInput();
+            ui::WaitForPointerInput();
             if (g.QuitRequested) return;  // a scripted session ran out of input
         }
     }

@@ -159,3 +159,13 @@ int ReadKey() {
     }
     return key.character & 0xFF;
 }
+
+namespace ui {
+
+void WaitForPointerInput() {
+    platform::Key key;
+    if (Pointer().NoMouse && !ScrollLockOn() && platform::KeyPeek(key)) return;
+    platform::WaitForInput();
+}
+
+}  // namespace ui

@@ -17,6 +17,10 @@ void StoreClientViewport(Widget& window, const gr::ViewPort& v);
 void DefaultText();
 int TextWidth8(const std::string& text);  // 8 pixels per character
 
+// The idle wait of every polling loop: blocks until input may have arrived, but not while
+// keys wait that drive the pointer.
+void WaitForPointerInput();
+
 // Per-kind drawing behind DrawWidget.
 void DrawWindow(Widget& window);
 void DrawWindowTitle(Widget& window);

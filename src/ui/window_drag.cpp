@@ -41,7 +41,7 @@ Rect TrackOutline(const Widget& w, bool resize, const Edges& e) {
         }
         if (p.PointerButtons == 0) break;
         if (dx == 0 && dy == 0) {
-            platform::WaitForInput();
+            WaitForPointerInput();
             if (Toolkit().QuitRequested) break;  // a scripted session ran out of input
         }
     }

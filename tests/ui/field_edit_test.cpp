@@ -10,6 +10,7 @@ protected:
     int actions = 0;
 
     void MakeField(ValueType type, const std::string& text) {
+        actions = 0;
         window = &MakeWindow("Parameters", 40, 40, 400, 100);
         field = &Make(WidgetKind::Field, "Value", 10, 10);
         field->valueType = type;

@@ -153,7 +153,8 @@ TEST_F(KeyboardPointer, ShiftEnterArrowsEnterDragsAWindow) {
     Key(scan::Right, 0);
     Key(scan::Down, 0);
     Type("\r");
-    ShiftState(0);
+    // Keys and shift changes reach the keyboard buffer together: Shift goes up afterwards.
+    Then([&] { ShiftState(0); });
     Run();
     EXPECT_EQ(win.x, 266);
     EXPECT_EQ(win.y, 208);

@@ -25,7 +25,7 @@ enum : int {
 }
 
 class ToolkitTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override { Start(); }
 
     void TearDown() override { platform::SetInputSource(nullptr); }
