@@ -359,6 +359,7 @@ void NetlistParser::Run() {
         if (!ReadElementLine()) return;
     }
     outcome_.listingComplete = true;
+    outcome_.finishingFrom = outcome_.messages.size();
     SetSensitivityDefaults(netlist_);
     Message("Number of effective elements: " + IntToText(netlist_.elementCount));
     Message("Equations in the resulting system: " + IntToText(netlist_.equationCount));
@@ -385,4 +386,25 @@ ParseOutcome ParseNetlist(const std::string& text, int phaseCount, const MosfetO
     ParseOutcome outcome;
     NetlistParser(text, phaseCount, options, netlist, outcome).Run();
     return outcome;
+}
+
+namespace {
+
+std::size_t NamePartStart(const std::string& path) {
+    std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
+}  // namespace
+
+std::string NetlistFileName(const std::string& entry) {
+    std::string name = entry;
+    if (name.find('.', NamePartStart(name)) == std::string::npos) name += ".net";
+    if (name.size() > MaxFileNameLength) name.resize(MaxFileNameLength);
+    return name;
+}
+
+std::string CircuitNameOf(const std::string& fileName) {
+    std::size_t dot = fileName.find('.', NamePartStart(fileName));
+    return fileName.substr(0, dot);
 }

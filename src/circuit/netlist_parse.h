@@ -23,6 +23,9 @@ struct ParseOutcome {
     std::string failureText;
     std::string listingLine;       // the element line being read at the failure, if any
     bool listingComplete = false;  // every element line was read (a later limit failed)
+    // messages[0..finishingFrom) are the node count and the element lines; the size and
+    // order lines that follow them come after the element table is finished.
+    std::size_t finishingFrom = 0;
 };
 
 // Parses text with phaseCount phases (1..MaxPhases) and the MOSFET options. netlist is
@@ -37,3 +40,11 @@ struct ParseOutcome {
 //   no node count, or a negative one    "Number of nodes missing", "Invalid number of nodes"
 [[nodiscard]] ParseOutcome ParseNetlist(const std::string& text, int phaseCount,
                                         const MosfetOptions& options, Netlist& netlist);
+
+// The file a "Filename" entry names: ".net" is appended when its name part (after the last
+// "/" or a backslash) has no ".", and the result is cut to MaxFileNameLength characters.
+constexpr std::size_t MaxFileNameLength = 60;
+std::string NetlistFileName(const std::string& entry);
+// The circuit's name: the file name without the extension that starts at the first "." of
+// its name part; the directory part stays.
+std::string CircuitNameOf(const std::string& fileName);
