@@ -57,7 +57,9 @@ protected:
         Program() = ProgramState{};
         Validity() = ValidityFlags{};
         ResetFrequencyPlot();
-        RegisterAllCommands();
+        RegisterCircuitCommands();
+        RegisterAnalysisCommands();
+        RegisterResponseCommands();
         CreateMenus();
         CreateForms("");
         CreatePlotWindows();
