@@ -1,4 +1,6 @@
 // The handlers the responses contribute to the desktop.
+#include "responses/response_commands.h"
+
 #include "responses/frequency_events.h"
 #include "responses/frequency_plot.h"
 #include "shell/commands.h"

@@ -10,7 +10,9 @@
 
 #include "../ui/toolkit_fixture.h"
 #include "polynomials/plot_frame.h"
+#include "analysis/analysis_driver.h"
 #include "responses/frequency_plot.h"
+#include "responses/response_commands.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/forms.h"
@@ -57,9 +59,10 @@ protected:
         Program() = ProgramState{};
         Validity() = ValidityFlags{};
         ResetFrequencyPlot();
-        RegisterCircuitCommands();
-        RegisterAnalysisCommands();
+        RegisterAllCommands();
         RegisterResponseCommands();
+        Commands& commands = ProgramCommands();
+        if (!commands.analyze) commands.analyze = [](Widget&) { AnalyzeCommand(); };
         CreateMenus();
         CreateForms("");
         CreatePlotWindows();
@@ -89,6 +92,13 @@ TEST_P(ExampleResponse, GainAndPhaseMatchTheHandDerivedTransferFunction) {
         ASSERT_TRUE(Validity().netlistValid) << TextLogContents(MessageLog());
         forms.analysis.samplingMode->selected = static_cast<std::int16_t>(GetParam().samplingMode);
         ClickButton(*forms.analysis.analyze);
+    });
+    // "Analyze" ends with the main menu popped up: both buttons dismiss it.
+    Then([&] {
+        if (Toolkit().OpenMenu != nullptr) {
+            Buttons(platform::LeftButton | platform::RightButton);
+            Release();
+        }
     });
     Then([&] {
         ASSERT_TRUE(Validity().analysisValid) << TextLogContents(MessageLog());
