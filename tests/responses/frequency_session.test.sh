@@ -23,6 +23,7 @@ press "Frequency Response Parameters" "Plot"
 screenshot "$work/plot.png"
 click "Frequency Response" 300 200 shift
 key "Frequency Response" Right Right Right
+screenshot "$work/cursor.png"
 drag "Frequency Response" 150 60 450 300
 key "Frequency Response" L
 key "Frequency Response" G
@@ -41,7 +42,7 @@ fail() {
 (cd "$work" && "$bliv" --headless --script "$work/session.txt") >"$work/out.txt" 2>&1
 status=$?
 [ $status -eq 0 ] || { cat "$work/out.txt"; fail "exit status $status"; }
-for f in plot.png zoomed.png sweep.csv messages.txt; do
+for f in plot.png cursor.png zoomed.png sweep.csv messages.txt; do
     [ -s "$work/$f" ] || fail "$f not written"
 done
 if grep -q '^\* ' "$work/messages.txt"; then fail "a notice: $(grep '^\* ' "$work/messages.txt")"; fi
