@@ -1,0 +1,157 @@
+// The real window under a private X server: what it shows, the scale and the letterbox,
+// and the pointer and keys it delivers through the input services.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/raster.h"
+#include "xvfb_server.h"
+
+namespace platform {
+namespace {
+
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The bounding box of everything that is not the black root window.
+Box LitArea(int width, int height, const std::vector<std::uint32_t>& pixels) {
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (pixels[static_cast<std::size_t>(y) * width + x] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) return Box{};
+    return Box{left, top, right - left + 1, bottom - top + 1};
+}
+
+// Repeats the step (which pumps the window) until the check holds or time runs out.
+bool Eventually(const std::function<bool()>& check, double seconds = 5.0) {
+    double end = Seconds() + seconds;
+    while (Seconds() < end) {
+        PresentScreen();
+        ConsoleKeyWaiting();
+        if (check()) return true;
+        usleep(20000);
+    }
+    return false;
+}
+
+class RealWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+        std::string whyNot;
+        ASSERT_TRUE(server.Start(1600, 1200, whyNot)) << whyNot;
+        setenv("DISPLAY", server.DisplayName().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        int driver = raster::Detect, mode = 0;
+        raster::initgraph(driver, mode, "");
+        ASSERT_EQ(raster::graphresult(), raster::grOk);
+        display = OpenWindowDisplay(whyNot);
+        ASSERT_NE(display, nullptr) << whyNot;
+        SetDisplay(display.get());
+        input = OpenWindowInput();
+        ASSERT_NE(input, nullptr);
+        ResetInputServices();
+        SetInputSource(input.get());
+        MouseReset();
+    }
+
+    void TearDown() override {
+        SetInputSource(nullptr);
+        input.reset();
+        EnterTextMode();
+        display.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("DISPLAY");
+    }
+
+    void Xdotool(const std::string& arguments) {
+        ASSERT_EQ(std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()), 0) << arguments;
+    }
+
+    // Whether the screen shows the frame at twice its size with its corner at the box.
+    bool ShowsFrameAt(Box& found) {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> screen;
+        if (!server.ReadScreen(width, height, screen)) return false;
+        found = LitArea(width, height, screen);
+        if (found.width != 1280 || found.height != 960) return false;
+        raster::Frame frame = raster::CurrentFrame();
+        for (int y = 0; y < found.height; ++y)
+            for (int x = 0; x < found.width; ++x) {
+                const raster::Rgb& c = frame.palette[frame.pixels[(y / 2) * frame.width + x / 2]];
+                std::uint32_t expected = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+                if (screen[static_cast<std::size_t>(found.y + y) * width + found.x + x] != expected)
+                    return false;
+            }
+        return true;
+    }
+
+    XvfbServer server;
+    std::unique_ptr<Display> display;
+    std::unique_ptr<InputSource> input;
+};
+
+TEST_F(RealWindow, ShowsTheFrameScaledAndDeliversPointerAndKeys) {
+    using namespace raster;
+    setfillstyle(SolidFill, 1);
+    bar(0, 0, 639, 479);
+    setfillstyle(SolidFill, 4);
+    bar(20, 20, 120, 70);
+    setcolor(15);
+    line(0, 479, 639, 0);
+    putpixel(639, 479, 14);
+
+    // 1600 x 1200 leaves room for twice 640 x 480.
+    Box window;
+    ASSERT_TRUE(Eventually([&] { return ShowsFrameAt(window); })) << "the window does not show the frame";
+
+    // A click at screen pixel (100, 50): window pixels divided by the scale.
+    Xdotool("mousemove " + std::to_string(window.x + 201) + " " + std::to_string(window.y + 101) +
+            " click 1");
+    bool pressed = false, released = false;
+    int x = -1, y = -1, buttons = 0;
+    ASSERT_TRUE(Eventually([&] {
+        MouseRead(x, y, buttons);
+        if (buttons == LeftButton) pressed = true;
+        if (pressed && buttons == 0) released = true;
+        return released;
+    })) << "no press and release seen";
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 50);
+
+    Xdotool("key ctrl+r shift+a Escape");
+    ASSERT_TRUE(Eventually([] { return ConsoleKeyWaiting(); }));
+    Key key = KeyRead();
+    EXPECT_EQ(key.scan, 19);
+    EXPECT_EQ(key.character, 18);
+    key = KeyRead();
+    EXPECT_EQ(key.scan, 30);
+    EXPECT_EQ(key.character, 'A');
+    key = KeyRead();
+    EXPECT_EQ(key.scan, 1);
+    EXPECT_EQ(key.character, 27);
+
+    // A wider and taller window keeps the factor and centres the frame.
+    Xdotool("search --name '^BLIV$' windowsize 1400 1000");
+    Box moved;
+    ASSERT_TRUE(Eventually([&] { return ShowsFrameAt(moved) && moved.x != window.x; }))
+        << "the resized window does not letterbox the frame";
+    EXPECT_EQ(moved.x, window.x + 60);
+    EXPECT_EQ(moved.y, window.y + 20);
+}
+
+}  // namespace
+}  // namespace platform
