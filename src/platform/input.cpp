@@ -9,6 +9,7 @@
 #include <deque>
 #include <optional>
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/fault_trap.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr int ScreenMaxX = 639;  // the ranges a driver reset sets (the detected mode)
 constexpr int ScreenMaxY = 479;
 constexpr std::size_t KeyBufferCapacity = 256;  // keys beyond this are dropped
+constexpr double PresentInterval = 0.04;         // seconds between presents while polling
 
 struct InputState {
     InputSource* source = nullptr;
@@ -29,6 +31,7 @@ struct InputState {
     int mickeysX = 8, mickeysY = 16;
     int shift = 0;
     std::deque<Key> keys;
+    double lastPresent = 0;
 };
 
 InputState& State() {
@@ -87,8 +90,18 @@ void Apply(const InputEvent& event) {
     }
 }
 
+// A long computation only polls: the screen is brought up to date now and then meanwhile.
+void PresentIfDue() {
+    InputState& s = State();
+    double now = Seconds();
+    if (now - s.lastPresent < PresentInterval) return;
+    s.lastPresent = now;
+    PresentScreen();
+}
+
 // Keyboard services: everything before the next pointer change.
 void PumpKeys() {
+    PresentIfDue();
     InputEvent event;
     while (NextEvent(event)) {
         if (ChangesPointer(event)) {
@@ -101,6 +114,7 @@ void PumpKeys() {
 
 // Mouse services: everything up to and including the next pointer change.
 void PumpPointer() {
+    PresentIfDue();
     InputEvent event;
     while (NextEvent(event)) {
         bool change = ChangesPointer(event);
@@ -207,6 +221,7 @@ bool ConsoleKeyWaiting() {
 void WaitForInput() {
     InputState& s = State();
     PresentScreen();
+    s.lastPresent = Seconds();
     if (s.pending || s.source == nullptr) return;
     s.source->Wait();
 }
