@@ -153,5 +153,40 @@ TEST_F(RealWindow, ShowsTheFrameScaledAndDeliversPointerAndKeys) {
     EXPECT_EQ(moved.y, window.y + 20);
 }
 
+// Saves and restores one environment variable around a test.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char* name) : name_(name) {
+        const char* value = std::getenv(name);
+        if (value != nullptr) value_ = value, had_ = true;
+    }
+    ~SavedVariable() {
+        if (had_) setenv(name_, value_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string value_;
+    bool had_ = false;
+};
+
+TEST(WindowDisplay, NoDisplayGivesNoWindowAndAReason) {
+    SavedVariable display("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    std::string whyNot;
+    EXPECT_EQ(OpenWindowDisplay(whyNot), nullptr);
+    EXPECT_NE(whyNot, "");
+    EXPECT_EQ(OpenWindowInput(), nullptr);
+
+    setenv("DISPLAY", ":9999", 1);  // a server that is not there
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    whyNot.clear();
+    EXPECT_EQ(OpenWindowDisplay(whyNot), nullptr);
+    EXPECT_NE(whyNot, "");
+}
+
 }  // namespace
 }  // namespace platform
