@@ -25,9 +25,10 @@ void ConvertFrame640x480(benchmark::State& state) {
     frame.height = 480;
     frame.pixels = pixels.data();
     frame.palette = palette.data();
+    frame.colors = 16;
     std::vector<std::uint32_t> out(static_cast<std::size_t>(640 * scale) * 480 * scale);
     for (auto _ : state) {
-        platform::ConvertFrame(frame, 16, scale, out.data(), 640 * scale);
+        platform::ConvertFrame(frame, frame.colors, scale, out.data(), 640 * scale);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * 640 * 480);

@@ -163,7 +163,7 @@ private:
     }
 
     static int PaletteEntries(const raster::Frame& frame) {
-        return frame.palette == nullptr ? 0 : raster::getmaxcolor() + 1;
+        return frame.palette == nullptr ? 0 : frame.colors;
     }
 
     static std::vector<std::uint8_t> PaletteBytes(const raster::Frame& frame) {
