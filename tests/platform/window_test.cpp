@@ -144,6 +144,14 @@ TEST_F(RealWindow, ShowsTheFrameScaledAndDeliversPointerAndKeys) {
     EXPECT_EQ(key.scan, 1);
     EXPECT_EQ(key.character, 27);
 
+    // The lock keys toggle their shift bits; Caps Lock turns letters into capitals.
+    Xdotool("key Caps_Lock Scroll_Lock b");
+    ASSERT_TRUE(Eventually([] { return ConsoleKeyWaiting(); }));
+    EXPECT_EQ(KeyShiftState() & (CapsLock | ScrollLock), CapsLock | ScrollLock);
+    EXPECT_EQ(KeyRead().character, 'B');
+    Xdotool("key Caps_Lock Scroll_Lock");
+    EXPECT_TRUE(Eventually([] { return (KeyShiftState() & (CapsLock | ScrollLock)) == 0; }));
+
     // A wider and taller window keeps the factor and centres the frame.
     Xdotool("search --name '^BLIV$' windowsize 1400 1000");
     Box moved;
