@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "child_process.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -159,6 +160,34 @@ TEST_F(RealWindow, ShowsTheFrameScaledAndDeliversPointerAndKeys) {
         << "the resized window does not letterbox the frame";
     EXPECT_EQ(moved.x, window.x + 60);
     EXPECT_EQ(moved.y, window.y + 20);
+}
+
+// In a child of its own, as the program would meet it: the break ends it through the exit
+// routine, which closes the window first.
+TEST(WindowBreak, CtrlBreakInTheWindowIsTheUserBreak) {
+    if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbServer server;
+    std::string whyNot;
+    ASSERT_TRUE(server.Start(800, 600, whyNot)) << whyNot;
+    ChildResult r = RunInChild([&server] {
+        setenv("DISPLAY", server.DisplayName().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        int driver = raster::Detect, mode = 0;
+        raster::initgraph(driver, mode, "");
+        std::string why;
+        std::unique_ptr<Display> window = OpenWindowDisplay(why);
+        if (window == nullptr) std::_Exit(3);
+        SetDisplay(window.get());
+        std::unique_ptr<InputSource> keys = OpenWindowInput();
+        SetInputSource(keys.get());
+        PresentScreen();
+        if (std::system("xdotool search --sync --name '^BLIV$' >/dev/null 2>&1") != 0) std::_Exit(4);
+        if (std::system("xdotool mousemove 400 300 key ctrl+Pause >/dev/null 2>&1") != 0) std::_Exit(5);
+        Eventually([] { return false; });
+        std::_Exit(6);  // no break arrived
+    });
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.output, "\nInterrupted by user\n\n");
 }
 
 // Saves and restores one environment variable around a test.
