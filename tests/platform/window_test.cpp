@@ -162,6 +162,31 @@ TEST_F(RealWindow, ShowsTheFrameScaledAndDeliversPointerAndKeys) {
     EXPECT_EQ(moved.y, window.y + 20);
 }
 
+TEST_F(RealWindow, AScriptDrivesInputWhileTheWindowKeepsPainting) {
+    SetInputSource(nullptr);
+    input.reset();  // the window's own events are now dropped by each present
+    ScriptInput script;
+    SetInputSource(&script);
+    using namespace raster;
+    setfillstyle(SolidFill, 2);
+    bar(0, 0, 639, 479);
+    Box window;
+    ASSERT_TRUE(Eventually([&] { return ShowsFrameAt(window); }));
+    Xdotool("mousemove " + std::to_string(window.x + 10) + " " + std::to_string(window.y + 10) +
+            " key x");
+    InputEvent press;
+    press.kind = InputEvent::Kind::KeyPress;
+    press.key = Key{21, 'y'};
+    script.Push(press);
+    double end = Seconds() + 0.3;
+    while (Seconds() < end) PresentScreen();
+    EXPECT_EQ(KeyRead().character, 'y');
+    EXPECT_FALSE(ConsoleKeyWaiting()) << "the key typed into the window must not arrive";
+    setfillstyle(SolidFill, 5);
+    bar(0, 0, 639, 479);
+    EXPECT_TRUE(Eventually([&] { return ShowsFrameAt(window); })) << "the window stopped painting";
+}
+
 // In a child of its own, as the program would meet it: the break ends it through the exit
 // routine, which closes the window first.
 TEST(WindowBreak, CtrlBreakInTheWindowIsTheUserBreak) {
