@@ -14,6 +14,7 @@ struct ProgramState {
     Widget* PlotMenu = nullptr;
     Widget* MsgMenu = nullptr;
     Widget* MessagesWindow = nullptr;
+    Widget* MessageLogWidget = nullptr;  // the TextLog of "Messages"
     Widget* DesktopWindow = nullptr;  // "BLIV": the frequency-response window
     Widget* FrequencyCanvas = nullptr;
     Widget* PolesZerosWindow = nullptr;

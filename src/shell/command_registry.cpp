@@ -1,0 +1,9 @@
+// The subsystems built into the program. Kept in its own file: only the program's start-up
+// refers to it, so a test program linking the library does not pull in every subsystem.
+#include "shell/commands.h"
+
+void RegisterAllCommands() {
+    // FIXME: add each subsystem's registration call here when the subsystem is built in:
+    // RegisterCircuitCommands(); RegisterAnalysisCommands(); RegisterPolynomialCommands();
+    // RegisterResponseCommands(); RegisterReportCommands();
+}
