@@ -14,6 +14,7 @@
 #include "report/report_file.h"
 #include "shell/desktop.h"
 #include "shell/forms.h"
+#include "shell/plot_colors.h"
 #include "shell/program.h"
 #include "shell/script_session.h"
 #include "shell/validity.h"
@@ -115,13 +116,6 @@ void ChooseDevices(const CommandLine& line) {
 void StartGraphics(const CommandLine& line) {
     if (!InitGraphics(line.graphicsDriver, line.graphicsMode))
         platform::RunTimeExit(platform::GraphicsNotInitialised);
-}
-
-std::array<int, 6> StartupPlotColors(int driverArgument, int maxColor) {
-    std::array<int, 6> colors{15, 14, 7, 10, 11, 12};
-    if (driverArgument == raster::CGA) colors = {3, 1, 2, 3, 1, 2};
-    if (maxColor == 1) colors = {1, 1, 1, 1, 1, 1};
-    return colors;
 }
 
 void AdjustPlotColorsAndAspect(const CommandLine& line) {

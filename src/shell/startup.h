@@ -1,8 +1,6 @@
 // The program's start-up and orderly end, step by step.
 #pragma once
 
-#include <array>
-
 #include "shell/command_line.h"
 
 // Steps 2 to the end of the program, after the exit routine and the subsystems' commands;
@@ -15,7 +13,6 @@ void ObtainWorkingArrays();  // heap overflow when the memory budget cannot hold
 // headless, or for the demonstration session when no display can be opened.
 void ChooseDevices(const CommandLine& line);
 void StartGraphics(const CommandLine& line);  // ends with status 1 when graphics fails
-std::array<int, 6> StartupPlotColors(int driverArgument, int maxColor);
 void AdjustPlotColorsAndAspect(const CommandLine& line);
 void BuildDesktop(const CommandLine& line);
 void OpenDesktop();
