@@ -133,3 +133,15 @@ ScreenPoint OpenMenuEntryPoint(int entry) {
     const ToolkitState& g = Toolkit();
     return {g.OpenMenuX + g.OpenMenuWidth / 2, g.OpenMenuY + 8 * entry + 11};
 }
+
+std::string OpenWindowList() {
+    std::string list;
+    const Widget* top = Toolkit().TopWindow;
+    for (const Widget* w = top; w != nullptr;) {
+        list += w->title + "\t" + std::to_string(w->x) + "\t" + std::to_string(w->y) + "\t" +
+                std::to_string(w->width) + "\t" + std::to_string(w->height) + "\n";
+        w = w->below;
+        if (w == top) break;
+    }
+    return list;
+}

@@ -38,5 +38,7 @@ ScreenPoint ChoiceItemPoint(const Widget& window, const Widget& choice, int item
 std::optional<ScreenPoint> FramePoint(const Widget& window);
 // A visible point inside the child's rectangle, its centre when that is visible.
 std::optional<ScreenPoint> VisiblePointOf(const Widget& window, const Widget& child);
+// The open windows from the top down, one line each: title, x, y, width, height.
+std::string OpenWindowList();
 // Centre of entry `entry` (1-based) of the menu open on the screen.
 ScreenPoint OpenMenuEntryPoint(int entry);

@@ -71,6 +71,8 @@ private:
     Widget& ContentOf(const Widget& window) const;
     // Clicks where the window can be raised; false when it must be raised first.
     bool Reachable(const Widget& window, const Widget& widget, ScreenPoint point);
+    bool Uncovered(const Widget& window, ScreenPoint point);
+    ScreenPoint ContentPoint(const Widget& window, int x, int y) const;
 
     // Low-level events.
     void MoveTo(ScreenPoint p);
@@ -127,6 +129,8 @@ std::string Session::PathOf(const std::string& name) const {
 void Session::OnStarved() {
     if (quitting_) return;
     if (!outbox_.empty()) return Flush();
+    // Without a mouse the pointer keys are taken one per poll: let the program take them all.
+    if (platform::ConsoleKeyWaiting()) return;
     pointerX_ = Pointer().PointerX;
     pointerY_ = Pointer().PointerY;
     for (;;) {
@@ -202,6 +206,13 @@ bool Session::RunImmediate(const ScriptAction& a) {
         writer.Write(TextLogContents(MessageLog()));
         return true;
     }
+    if (a.verb == "windows") {
+        const std::string path = PathOf(a.arguments[0]);
+        platform::TextWriter writer;
+        if (!writer.Create(path)) Fail("cannot write " + path);
+        writer.Write(OpenWindowList());
+        return true;
+    }
     if (a.verb == "exitlog") {
         if (exitLogPath.empty()) platform::AddExitHook(WriteExitLog);
         exitLogPath = PathOf(a.arguments[0]);
@@ -246,16 +257,26 @@ Widget& Session::ContentOf(const Widget& window) const {
 }
 
 bool Session::Reachable(const Widget& window, const Widget& widget, ScreenPoint point) {
-    if (PointVisible(window, point)) {
-        if (&window == Toolkit().TopWindow && !PointReachesWidget(window, widget, point))
-            Fail("\"" + widget.title + "\" cannot be reached in window \"" + window.title + "\"");
-        return true;
-    }
+    if (!Uncovered(window, point)) return false;
+    if (&window == Toolkit().TopWindow && &widget != &window &&
+        !PointReachesWidget(window, widget, point))
+        Fail("\"" + widget.title + "\" cannot be reached in window \"" + window.title + "\"");
+    return true;
+}
+
+bool Session::Uncovered(const Widget& window, ScreenPoint point) {
+    if (PointVisible(window, point)) return true;
     std::optional<ScreenPoint> frame = FramePoint(window);
     if (step_ == Step::Raised || !frame) Fail("window \"" + window.title + "\" is covered");
     Click(*frame, platform::LeftButton);  // raise it first
     step_ = Step::Raised;
     return false;
+}
+
+// The canvas or text log of a window, or else its client area.
+ScreenPoint Session::ContentPoint(const Widget& window, int x, int y) const {
+    if (const Widget* content = ContentWidget(window)) return ChildPoint(window, *content, x, y);
+    return {window.x + 5 + x, window.y + 22 + y};
 }
 
 bool Session::ChooseMainMenuEntry(const ScriptAction& a) {
@@ -344,10 +365,10 @@ bool Session::PressButton(const ScriptAction& a) {
 
 bool Session::TypeKeys(const ScriptAction& a) {
     Widget& window = OpenWindowNamed(a.arguments[0]);
-    Widget* content = ContentWidget(window);
-    ScreenPoint point = content != nullptr
-                            ? ChildPoint(window, *content, content->width / 2, content->height / 2)
-                            : ScreenPoint{window.x + window.width / 2, window.y + window.height / 2};
+    const Widget* content = ContentWidget(window);
+    const ScreenPoint point = content != nullptr
+                                  ? ContentPoint(window, content->width / 2, content->height / 2)
+                                  : ScreenPoint{window.x + window.width / 2, window.y + window.height / 2};
     // Keys go to the window under the pointer, and to its widgets only when it is on top.
     if (&window != Toolkit().TopWindow) {
         std::optional<ScreenPoint> frame = FramePoint(window);
@@ -367,10 +388,9 @@ bool Session::TypeKeys(const ScriptAction& a) {
 
 bool Session::ClickContent(const ScriptAction& a) {
     Widget& window = OpenWindowNamed(a.arguments[0]);
-    Widget& content = ContentOf(window);
-    const ScreenPoint point = ChildPoint(window, content, std::stoi(a.arguments[1]),
-                                         std::stoi(a.arguments[2]));
-    if (!Reachable(window, content, point)) return false;
+    const ScreenPoint point =
+        ContentPoint(window, std::stoi(a.arguments[1]), std::stoi(a.arguments[2]));
+    if (!Uncovered(window, point)) return false;
     const std::string button = a.arguments.size() > 3 ? a.arguments[3] : "left";
     if (button == "shift")
         ShiftClick(point);
@@ -381,12 +401,11 @@ bool Session::ClickContent(const ScriptAction& a) {
 
 bool Session::DragContent(const ScriptAction& a) {
     Widget& window = OpenWindowNamed(a.arguments[0]);
-    Widget& content = ContentOf(window);
-    const ScreenPoint from = ChildPoint(window, content, std::stoi(a.arguments[1]),
-                                        std::stoi(a.arguments[2]));
-    const ScreenPoint to = ChildPoint(window, content, std::stoi(a.arguments[3]),
-                                      std::stoi(a.arguments[4]));
-    if (!Reachable(window, content, from)) return false;
+    const ScreenPoint from =
+        ContentPoint(window, std::stoi(a.arguments[1]), std::stoi(a.arguments[2]));
+    const ScreenPoint to =
+        ContentPoint(window, std::stoi(a.arguments[3]), std::stoi(a.arguments[4]));
+    if (!Uncovered(window, from)) return false;
     if (options_.noMouse) Push({InputEvent::Kind::Shift, 0, 0, 0, {}, platform::LeftShift});
     MoveTo(from);
     SetButtons(platform::LeftButton);
