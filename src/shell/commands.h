@@ -1,5 +1,5 @@
-// The handlers that the other subsystems contribute to the desktop: one table, filled by the
-// subsystems' registration functions before the desktop is built. An empty entry is the
+// The handlers that the other subsystems contribute to the desktop: one table, filled before
+// the desktop is built (tests fill it with stand-ins). An empty entry is the
 // toolkit's no-op, so the desktop builds and runs without the subsystem behind it.
 #pragma once
 
@@ -42,13 +42,6 @@ struct Commands {
 
 Commands& ProgramCommands();
 
-// Registration functions of the subsystems; each fills its entries of the table.
-void RegisterCircuitCommands();
-void RegisterAnalysisCommands();
-void RegisterPolynomialCommands();
-void RegisterResponseCommands();
-void RegisterReportCommands();
-
-// Calls the registration function of every subsystem that is built into the program; used by
-// the program's start-up only, so tests of a single subsystem link without the others.
+// Fills the table with the commands of every subsystem built into the program; used by the
+// program's start-up only, so tests of a single subsystem link without the others.
 void RegisterAllCommands();
