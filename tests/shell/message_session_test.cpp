@@ -61,3 +61,21 @@ TEST(FatalError, WaitsForAKeyThenEndsWithStatusZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExitLog, IsWrittenWhenARunTimeFaultEndsTheProgram) {
+    SessionResult run = RunForked("exitlog \"exit.txt\"\nmenu \"denominator\"\n", [] {
+        ProgramCommands().listDenominator = [](Widget&) {
+            WriteMessage("dividing");
+            volatile double zero = 0;
+            volatile double ratio = 1.0 / zero;
+            WriteMessage("never " + std::to_string(ratio));
+        };
+    });
+    EXPECT_EQ(run.status, 200);
+    EXPECT_EQ(run.out, "\nDivision by zero\n\n");
+    EXPECT_EQ(run.File("exit.txt"), "dividing\r\n");
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // Scripted sessions: their error paths, and acting in a menu a command popped up.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "session_harness.h"
 #include "shell/commands.h"
 #include "shell/forms.h"
@@ -114,6 +116,45 @@ TEST(ScriptSession, OtherActionsDismissTheMenuFirst) {
               (std::vector<std::string>{"denominator listed", "output node 2", "denominator listed"}));
     std::string list = run.File("w");
     EXPECT_EQ(list.substr(0, list.find('\t')), "Numerator Parameters");
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-in event procedure of the frequency plot records what reaches it.
+void RecordCanvasEvents() {
+    ProgramCommands().frequencyEvent = [](Widget&) {
+        const ToolkitState& g = Toolkit();
+        if (g.EventCode == 256) return;
+        std::FILE* f = std::fopen("events.txt", "a");
+        std::fprintf(f, "%d %d %d\n", g.EventCode, g.EventX, g.EventY);
+        std::fclose(f);
+    };
+}
+
+TEST(ScriptSession, ClicksKeysAndDragsReachTheCanvasAtCanvasCoordinates) {
+    SessionResult run = RunForked(
+        "click \"BLIV\" 400 300\n"
+        "key \"BLIV\" a Up\n"
+        "drag \"BLIV\" 100 100 140 120\n"
+        "click \"BLIV\" 50 60 shift\n",
+        RecordCanvasEvents);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string events = run.File("events.txt");
+    std::istringstream lines(events);
+    std::vector<std::string> codes;
+    int code = 0, x = 0, y = 0;
+    while (lines >> code >> x >> y) {
+        std::string entry = std::to_string(code);
+        if (code >= 1000) entry += "@" + std::to_string(x) + "," + std::to_string(y);
+        if (code != 257 || codes.empty() || codes.back().rfind("257", 0) != 0) codes.push_back(entry);
+    }
+    // The keys arrive as a character, and as 0 then the scan code for an extended key.
+    EXPECT_EQ(codes, (std::vector<std::string>{"1001@400,300", "1010@400,300", "97", "0", "72",
+                                               "1001@100,100", "257", "1010@140,120", "1004@50,60",
+                                               "1040@50,60"}))
+        << events;
 }
 
 }  // namespace
