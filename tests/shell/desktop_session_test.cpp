@@ -64,6 +64,12 @@ TEST(StartupDesktop, GraphicsThatCannotStartEndsWithStatusOne) {
               std::string::npos);  // the library's own line comes first
 }
 
+TEST(StartupDesktop, TooLittleMemoryForTheWorkingArraysIsAHeapOverflow) {
+    SessionResult run = RunBliv("quit\n", {"--memory", "20000"});
+    EXPECT_EQ(run.status, 203);
+    EXPECT_EQ(run.out, "\nHeap overflow\n\n");
+}
+
 TEST(StartupDesktop, ScriptWithoutQuitQuits) {
     SessionResult run = RunBliv("menu \"analysis\"\n");
     EXPECT_EQ(run.status, 0) << run.err;
