@@ -168,9 +168,12 @@ void Session::OnStarved() {
         if (situation == Situation::MenuOpen) {
             if (Exhausted()) {
                 Dismiss();
-            } else if (Action().verb == "menu" || Action().verb == "quit" ||
+            } else if (Action().verb == "quit" && Toolkit().OpenMenu == Program().MainMenu) {
+                ClickOpenMenuEntry("quit");
+                Advance();
+            } else if (Action().verb == "menu" ||
                        (Action().verb == "popup" && step_ == Step::MenuRequested)) {
-                ClickOpenMenuEntry(Action().verb == "quit" ? "quit" : Action().arguments.back());
+                ClickOpenMenuEntry(Action().arguments.back());
                 Advance();
             } else if (Action().verb == "dismiss") {
                 Dismiss();

@@ -158,3 +158,17 @@ TEST(ScriptSession, ClicksKeysAndDragsReachTheCanvasAtCanvasCoordinates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptSession, QuitWhileAnotherMenuIsOpenDismissesItFirst) {
+    SessionResult run = RunForked(
+        "menu \"analysis\"\npress \"Analysis and Sampling Parameters\" \"Analyze\"\nquit\n", [] {
+            ProgramCommands().analyze = [](Widget&) { PopupMenu(*Program().PlotMenu); };
+            ProgramCommands().plotMenu = [](Widget&) { WriteMessage("plot menu chosen"); };
+        });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
