@@ -83,7 +83,8 @@ void ReportStartupState() {
         std::string colors;
         for (int c : p.PlotColors) colors += IntToText(c) + " ";
         WriteMessage("name=" + Forms().netlistFile.filename->text + " driver=" +
-                     IntToText(p.graphicsDriver) + " colors=" + colors);
+                     IntToText(p.graphicsDriver) + " colors=" + colors +
+                     "aspect=" + RealToText(p.AspectRatio, 0, 2));
     };
 }
 
@@ -93,12 +94,13 @@ TEST(StartupDesktop, CommandLineFillsFilenameAndChoosesTheDriver) {
         const char* expected;
     };
     const Case cases[] = {
-        {{}, "name= driver=0 colors=15 14 7 10 11 12 "},
-        {{"f.net", "1"}, "name=f.net driver=0 colors=15 14 7 10 11 12 "},
-        {{"f.net", "cga", "4"}, "name=f.net driver=0 colors=15 14 7 10 11 12 "},
-        {{"f.net", "1", "2"}, "name=f.net driver=1 colors=3 1 2 3 1 2 "},
-        {{"f.net", "1", "4"}, "name=f.net driver=1 colors=1 1 1 1 1 1 "},  // two colours
-        {{"f.net", "5", "3"}, "name=f.net driver=5 colors=1 1 1 1 1 1 "},
+        {{}, "name= driver=0 colors=15 14 7 10 11 12 aspect=1.00"},
+        {{"f.net", "1"}, "name=f.net driver=0 colors=15 14 7 10 11 12 aspect=1.00"},
+        {{"f.net", "cga", "4"}, "name=f.net driver=0 colors=15 14 7 10 11 12 aspect=1.00"},
+        {{"f.net", "1", "2"}, "name=f.net driver=1 colors=3 1 2 3 1 2 aspect=1.20"},
+        // Two colours: one colour for every curve, also with driver 1.
+        {{"f.net", "1", "4"}, "name=f.net driver=1 colors=1 1 1 1 1 1 aspect=2.40"},
+        {{"f.net", "5", "3"}, "name=f.net driver=5 colors=1 1 1 1 1 1 aspect=1.37"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
