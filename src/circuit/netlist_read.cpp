@@ -60,8 +60,12 @@ void ReadNetlist() {
     Netlist& circuit = Circuit();
     circuit.circuitName = CircuitNameOf(fileName);
 
+    // Directory parts written with backslashes are accepted as the Directory window shows them.
+    std::string path = fileName;
+    for (char& c : path)
+        if (c == '\\') c = '/';
     std::string content;
-    if (!platform::ReadWholeFile(fileName, content)) {
+    if (!platform::ReadWholeFile(path, content)) {
         WriteMessage("* File " + fileName + " not found");
         return;
     }

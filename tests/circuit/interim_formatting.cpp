@@ -1,12 +1,10 @@
-// Number texts for the listing lines, used by these tests until the program's own
-// conversions are linked in.
+// The display form of reals for the listing lines, used by these tests until the
+// toolkit's own is linked in.
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "platform/extended.h"
-
-std::string IntToText(long value) { return std::to_string(value); }
 
 std::string FormatReal(Extended value) {
     char text[64];
