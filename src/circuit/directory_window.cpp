@@ -38,7 +38,7 @@ void DrawDirectory(Widget& invoker) {
         raster::setfillstyle(raster::SolidFill, canvas.backColor);
         raster::bar(0, 0, canvas.width, canvas.height);
     }
-    raster::settextstyle(raster::SmallFont, 0, 4);
+    raster::settextstyle(raster::SmallFont, raster::HorizDir, 4);
     raster::setcolor(canvas.foreColor);
     DirectoryListing& listing = CurrentDirectoryListing();
     listing.columns = DirectoryColumns(canvas.width);
@@ -50,7 +50,7 @@ void DrawDirectory(Widget& invoker) {
         ++n;
     }
     listing.last = n - 1;
-    raster::settextstyle(raster::DefaultFont, 0, 1);
+    raster::settextstyle(raster::DefaultFont, raster::HorizDir, 1);
 }
 
 void DirectoryClick(Widget& canvas) {
