@@ -25,8 +25,8 @@ constexpr int LeftPress = 1001;
 void UseCanvasInterior(const Widget& canvas) {
     const Widget& window = *canvas.owner;
     raster::setviewport(window.x + canvas.x + 6, window.y + canvas.y + 23,
-                        window.x + canvas.x + canvas.width + 4, window.y + canvas.y + canvas.height + 21,
-                        true);
+                        window.x + canvas.x + canvas.width + 4,
+                        window.y + canvas.y + canvas.height + 21, true);
 }
 
 }  // namespace
@@ -42,7 +42,8 @@ void DrawDirectory(Widget& invoker) {
     raster::setcolor(canvas.foreColor);
     DirectoryListing& listing = CurrentDirectoryListing();
     listing.columns = DirectoryColumns(canvas.width);
-    const std::vector<std::string> entries = platform::SearchDirectory(Forms().directory.mask->text);
+    const std::vector<std::string> entries =
+        platform::SearchDirectory(Forms().directory.mask->text);
     int n = 0;
     for (const std::string& entry : entries) {
         const DirectoryPosition at = DirectoryNamePosition(n, listing.columns);

@@ -25,7 +25,7 @@ TEST(FileNames, NetlistFileAndCircuitName) {
         {"", ".net", ""},
         // The field holds 60 characters: the extension is cut with it.
         {"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefg",
-         "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefg.", 
+         "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefg.",
          "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefg"},
     };
     for (const Case& c : cases) {
@@ -52,10 +52,10 @@ TEST(DirectoryLayout, PressPicksTheNameUnderIt) {
         int px, py, columns, last, picked;
     };
     const Case cases[] = {
-        {3, 3, 3, 6, 0},     {0, 0, 3, 6, 0},    {80, 10, 3, 6, 0},  {81, 10, 3, 6, 1},
-        {81, 11, 3, 6, 4},   {236, 3, 3, 6, 2},  {237, 3, 3, 6, -1}, {3, 26, 3, 6, 6},
-        {81, 26, 3, 6, -1},  {3, 27, 3, 6, -1},  {3, 3, 3, -1, -1},
-        {100, 3, 1, 4, -1},  {50, 35, 1, 4, 4},  {-5, 3, 1, 4, -1},
+        {3, 3, 3, 6, 0},    {0, 0, 3, 6, 0},   {80, 10, 3, 6, 0},  {81, 10, 3, 6, 1},
+        {81, 11, 3, 6, 4},  {236, 3, 3, 6, 2}, {237, 3, 3, 6, -1}, {3, 26, 3, 6, 6},
+        {81, 26, 3, 6, -1}, {3, 27, 3, 6, -1}, {3, 3, 3, -1, -1},  {100, 3, 1, 4, -1},
+        {50, 35, 1, 4, 4},  {-5, 3, 1, 4, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.px << ", " << c.py << ")");
