@@ -44,14 +44,12 @@ class NetlistParser {
     bool ReadSource(const std::string& name);
     bool ReadAmplifier(const std::string& name, bool singleEnded);
     bool ReadMosfet(const std::string& name);
-    bool ReadTwoTerminal(ElementKind kind);
+    bool ReadTwoTerminal(ElementKind kind, const char* labelA, const char* labelB,
+                         const char* labelValue);
     bool ReadTransconductor();
     bool ReadSwitch();
     bool ReadOperationalAmplifier();
     void ReadComment();
-
-    bool ListingOf(ElementKind kind, const char* labelA, const char* labelB,
-                   const char* labelValue);
 
     TextScanner scanner_;
     int phaseCount_;
@@ -180,15 +178,15 @@ bool NetlistParser::ReadElementLine() {
             break;
         case 'R':
             Current().name = name;
-            ok = ListingOf(ElementKind::Resistor, "(a),", "(b),", "(R)");
+            ok = ReadTwoTerminal(ElementKind::Resistor, "(a),", "(b),", "(R)");
             break;
         case 'C':
             Current().name = name;
-            ok = ListingOf(ElementKind::Capacitor, "(a),", "(b),", "(C)");
+            ok = ReadTwoTerminal(ElementKind::Capacitor, "(a),", "(b),", "(C)");
             break;
         case 'I':
             Current().name = name;
-            ok = ListingOf(ElementKind::CurrentSource, "(i+),", "(i-),", "(Is)");
+            ok = ReadTwoTerminal(ElementKind::CurrentSource, "(i+),", "(i-),", "(Is)");
             break;
         case 'G':
             Current().name = name;
@@ -277,8 +275,8 @@ bool NetlistParser::ReadMosfet(const std::string& name) {
 }
 
 // R, C and I lines: two nodes and a value, the rest of the line skipped.
-bool NetlistParser::ListingOf(ElementKind kind, const char* labelA, const char* labelB,
-                              const char* labelValue) {
+bool NetlistParser::ReadTwoTerminal(ElementKind kind, const char* labelA, const char* labelB,
+                                    const char* labelValue) {
     long a = 0, b = 0;
     Extended value = 0;
     if (!ReadNode(a) || !ReadNode(b) || !ReadValue(value)) return false;
