@@ -166,6 +166,8 @@ struct DelayLineShape {
     bool groundDrainWhileHolding = true;
     int ladderNodes = 0;
     double feedback = 0.5;
+    double drainResistance = 100;  // the cell's output conductance is its inverse
+    double mirrorGain = 1;
 };
 
 inline std::unique_ptr<Netlist> DelayLine(const DelayLineShape& shape) {
@@ -179,10 +181,10 @@ inline std::unique_ptr<Netlist> DelayLine(const DelayLineShape& shape) {
         const int sample = (i - 1) % P + 1;
         b.Capacitor(gate(i), 0, 1.0);
         b.Transconductor(drain(i), 0, gate(i), 0, 1.0);
-        b.Resistor(drain(i), 0, 100.0);
+        b.Resistor(drain(i), 0, shape.drainResistance);
         b.Switch(gate(i), drain(i), sample);
         const int previous = i == 1 ? K : i - 1;
-        const double gain = i == 1 ? shape.feedback : 1.0;
+        const double gain = i == 1 ? shape.feedback : shape.mirrorGain;
         // The mirror pulls the previous cell's current out of this drain.
         b.Transconductor(0, drain(i), gate(previous), 0, -gain);
     }
@@ -209,7 +211,7 @@ inline std::unique_ptr<Netlist> DelayLine(const DelayLineShape& shape) {
 
 // The generated circuits of the benchmarks.
 inline DelayLineShape SixteenPhaseShape() { return {16, 31, true, 0, 0.5}; }
-inline DelayLineShape TwoPhaseShape() { return {2, 62, false, 32, 0.5}; }
+inline DelayLineShape TwoPhaseShape() { return {2, 62, false, 32, 0.5, 1, 2}; }
 inline DelayLineShape FourPhaseShape() { return {4, 30, true, 0, 0.5}; }
 
 }  // namespace circuits

@@ -25,7 +25,8 @@ struct FactorLists {
     std::vector<int> upperColStart, upperColRow;  // U by columns, rows ascending
     std::vector<Complex> upperColValue;
     std::vector<Complex> diagonal;
-    std::vector<Complex> b, d, sum;  // working columns, all right-hand sides side by side
+    std::vector<Extended> diagonalNorm;  // re^2 + im^2 of each pivot, as the division forms it
+    std::vector<Complex> b, d;       // one right-hand side at a time
     std::vector<int> inverse;        // position -> original row, while factorising
     std::vector<int> pivotColumns;   // non-zero entries of the current pivot row
     std::vector<Complex> pivotValues;
@@ -47,6 +48,8 @@ struct EquationSystem {
     // Per matrix row (moving with it): the columns that may hold a non-zero entry. An entry
     // whose bit is clear is exactly +0. Only the skipping loops rely on it.
     std::uint64_t** pattern = nullptr;
+    // Per column (fixed): the row positions that may hold a non-zero entry.
+    std::uint64_t** columnPattern = nullptr;
     bool patternValid = false;
     Complex determinant{1, 0};
     FactorLists lists;
@@ -69,6 +72,7 @@ inline void AddToMatrix(EquationSystem& s, int row, int column, Extended re, Ext
     s.matrixRe[row][column] += re;
     s.matrixIm[row][column] += im;
     MarkColumn(s.pattern[row], column);
+    MarkColumn(s.columnPattern[column], row);
 }
 
 // Factorises rows and columns 1..E in place (M = L U, L lower with the pivots on its

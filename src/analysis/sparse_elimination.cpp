@@ -28,6 +28,21 @@ void ForEachColumn(const std::uint64_t* bits, Visit visit) {
     }
 }
 
+// After rows j and p changed places: their marks change places in every column either uses.
+void SwapColumnMarks(EquationSystem& s, int j, int p) {
+    const std::uint64_t bitJ = std::uint64_t{1} << (j & 63), bitP = std::uint64_t{1} << (p & 63);
+    for (int w = 0; w < PatternWords; ++w) {
+        for (std::uint64_t word = s.pattern[j][w] | s.pattern[p][w]; word != 0; word &= word - 1) {
+            std::uint64_t* column = s.columnPattern[w * 64 + std::countr_zero(word)];
+            const bool atJ = (column[j >> 6] & bitJ) != 0, atP = (column[p >> 6] & bitP) != 0;
+            if (atJ != atP) {
+                column[j >> 6] ^= bitJ;
+                column[p >> 6] ^= bitP;
+            }
+        }
+    }
+}
+
 // Factorisation with row pivoting; false on a pivot below the tolerance.
 bool Factorise(EquationSystem& s, std::span<std::int16_t> permutation, Extended tolerance,
                std::vector<int>& columns, std::vector<Complex>& values) {
@@ -44,21 +59,21 @@ bool Factorise(EquationSystem& s, std::span<std::int16_t> permutation, Extended 
         }
     }
     for (int j = 1; j <= n - 1; ++j) {
-        const int word = j >> 6;
-        const std::uint64_t bit = std::uint64_t{1} << (j & 63);
         Complex pivot = MatrixEntry(s, j, j);
         int p = j;
-        for (int i = j + 1; i <= n; ++i) {
-            if ((s.pattern[i][word] & bit) == 0) continue;  // +0 never wins
+        // Rows without a mark in column j hold +0 there, which never wins; the marked ones
+        // come in increasing order, so ties still keep the earlier row.
+        ForEachColumnAbove(s.columnPattern[j], j, [&](int i) {
             const Complex x = MatrixEntry(s, i, j);
             if (Magnitude(x) > Magnitude(pivot)) {
                 pivot = x;
                 p = i;
             }
-        }
+        });
         if (p != j) {
             s.determinant = {-s.determinant.re, -s.determinant.im};
             ExchangeRows(s, j, p);
+            SwapColumnMarks(s, j, p);
             if (isPermutation) {
                 const int rowAtJ = inverse[j], rowAtP = inverse[p];
                 permutation[rowAtJ] = static_cast<std::int16_t>(p);
@@ -91,11 +106,10 @@ bool Factorise(EquationSystem& s, std::span<std::int16_t> permutation, Extended 
         const int count = static_cast<int>(columns.size());
         if (count == 0) continue;
 
-        for (int i = j + 1; i <= n; ++i) {
-            std::uint64_t* rowBits = s.pattern[i];
-            if ((rowBits[word] & bit) == 0) continue;
+        const int first = j + 1;
+        ForEachColumnAbove(s.columnPattern[j], j, [&](int i) {
             const Complex l = MatrixEntry(s, i, j);
-            if (IsZero(l)) continue;
+            if (IsZero(l)) return;
             Extended* re = s.matrixRe[i];
             Extended* im = s.matrixIm[i];
             for (int e = 0; e < count; ++e) {
@@ -103,8 +117,17 @@ bool Factorise(EquationSystem& s, std::span<std::int16_t> permutation, Extended 
                 re[columns[e]] -= t.re;
                 im[columns[e]] -= t.im;
             }
-            for (int w = word; w < PatternWords; ++w) rowBits[w] |= pivotBits[w];
-        }
+            // Fill-in: row i may now be non-zero wherever the pivot row is, right of j.
+            std::uint64_t* rowBits = s.pattern[i];
+            for (int w = first >> 6; w < PatternWords; ++w) {
+                std::uint64_t added = pivotBits[w] & ~rowBits[w];
+                if (w == (first >> 6)) added &= ~std::uint64_t{0} << (first & 63);
+                rowBits[w] |= added;
+                for (; added != 0; added &= added - 1) {
+                    MarkColumn(s.columnPattern[w * 64 + std::countr_zero(added)], i);
+                }
+            }
+        });
     }
     for (int j = 1; j <= n; ++j) s.determinant = ComplexMul(s.determinant, MatrixEntry(s, j, j));
     return true;
@@ -166,77 +189,65 @@ void CollectFactors(EquationSystem& s) {
               f.upperColValue);
 }
 
+// The four sweeps of the reference loops, one right-hand side at a time, each sum over the
+// non-zero factor entries in the same ascending order.
 void Substitute(EquationSystem& s) {
     const int n = s.E;
-    const int P = s.P;
     FactorLists& f = s.lists;
-    f.b.assign(static_cast<std::size_t>(n + 1) * P, {});
-    f.d.assign(static_cast<std::size_t>(n + 1) * P, {});
-    f.sum.assign(P, {});
+    f.diagonalNorm.resize(n + 1);
+    for (int a = 1; a <= n; ++a) {
+        const Complex& m = f.diagonal[a];
+        f.diagonalNorm[a] = m.re * m.re + m.im * m.im;
+    }
+    // ComplexDiv by the pivot of row a, with its norm formed once.
+    auto divide = [&](const Complex& x, int a) {
+        const Complex& m = f.diagonal[a];
+        const Complex q = ComplexMul(x, {m.re, -m.im});
+        return Complex{q.re / f.diagonalNorm[a], q.im / f.diagonalNorm[a]};
+    };
+    auto dot = [](const int* index, const Complex* value, int count, const Complex* x) {
+        Complex sum;
+        for (int e = 0; e < count; ++e) {
+            const Complex t = ComplexMul(value[e], x[index[e]]);
+            sum.re += t.re;
+            sum.im += t.im;
+        }
+        return sum;
+    };
+    f.b.resize(n + 1);
+    f.d.resize(n + 1);
     Complex* b = f.b.data();
     Complex* d = f.d.data();
-    Complex* sum = f.sum.data();
-    for (int a = 1; a <= n; ++a) {
-        for (int c = 0; c < P; ++c) {
-            b[a * P + c] = {s.normalRe[a][c + 1], s.normalIm[a][c + 1]};
-            d[a * P + c] = {s.adjointRe[a][c + 1], s.adjointIm[a][c + 1]};
+    for (int c = 1; c <= s.P; ++c) {
+        for (int a = 1; a <= n; ++a) {
+            b[a] = {s.normalRe[a][c], s.normalIm[a][c]};
+            d[a] = {s.adjointRe[a][c], s.adjointIm[a][c]};
         }
-    }
-    auto clearSum = [&] {
-        for (int c = 0; c < P; ++c) sum[c] = {};
-    };
-    auto accumulate = [&](const Complex& m, const Complex* x) {
-        for (int c = 0; c < P; ++c) {
-            const Complex t = ComplexMul(m, x[c]);
-            sum[c].re += t.re;
-            sum[c].im += t.im;
+        b[1] = divide(b[1], 1);
+        for (int a = 2; a <= n; ++a) {
+            const int lower = f.rowStart[a];
+            Complex sum = dot(f.rowColumn.data() + lower, f.rowValue.data() + lower, f.rowStart[a + 1] - lower, b);
+            b[a] = divide({b[a].re - sum.re, b[a].im - sum.im}, a);
+            const int upper = f.upperColStart[a];
+            sum = dot(f.upperColRow.data() + upper, f.upperColValue.data() + upper,
+                      f.upperColStart[a + 1] - upper, d);
+            d[a] = {d[a].re - sum.re, d[a].im - sum.im};
         }
-    };
-
-    for (int c = 0; c < P; ++c) b[P + c] = ComplexDiv(b[P + c], f.diagonal[1]);
-    for (int a = 2; a <= n; ++a) {
-        clearSum();
-        for (int e = f.rowStart[a]; e < f.rowStart[a + 1]; ++e) {
-            accumulate(f.rowValue[e], b + f.rowColumn[e] * P);
+        d[n] = divide(d[n], n);
+        for (int a = n - 1; a >= 1; --a) {
+            const int lower = f.lowerColStart[a];
+            Complex sum = dot(f.lowerColRow.data() + lower, f.lowerColValue.data() + lower,
+                              f.lowerColStart[a + 1] - lower, d);
+            d[a] = divide({d[a].re - sum.re, d[a].im - sum.im}, a);
+            const int upper = f.upperStart[a];
+            sum = dot(f.upperColumn.data() + upper, f.upperValue.data() + upper, f.upperStart[a + 1] - upper, b);
+            b[a] = {b[a].re - sum.re, b[a].im - sum.im};
         }
-        for (int c = 0; c < P; ++c) {
-            Complex& x = b[a * P + c];
-            x = ComplexDiv({x.re - sum[c].re, x.im - sum[c].im}, f.diagonal[a]);
-        }
-        clearSum();
-        for (int e = f.upperColStart[a]; e < f.upperColStart[a + 1]; ++e) {
-            accumulate(f.upperColValue[e], d + f.upperColRow[e] * P);
-        }
-        for (int c = 0; c < P; ++c) {
-            Complex& y = d[a * P + c];
-            y = {y.re - sum[c].re, y.im - sum[c].im};
-        }
-    }
-    for (int c = 0; c < P; ++c) d[n * P + c] = ComplexDiv(d[n * P + c], f.diagonal[n]);
-    for (int a = n - 1; a >= 1; --a) {
-        clearSum();
-        for (int e = f.lowerColStart[a]; e < f.lowerColStart[a + 1]; ++e) {
-            accumulate(f.lowerColValue[e], d + f.lowerColRow[e] * P);
-        }
-        for (int c = 0; c < P; ++c) {
-            Complex& y = d[a * P + c];
-            y = ComplexDiv({y.re - sum[c].re, y.im - sum[c].im}, f.diagonal[a]);
-        }
-        clearSum();
-        for (int e = f.upperStart[a]; e < f.upperStart[a + 1]; ++e) {
-            accumulate(f.upperValue[e], b + f.upperColumn[e] * P);
-        }
-        for (int c = 0; c < P; ++c) {
-            Complex& x = b[a * P + c];
-            x = {x.re - sum[c].re, x.im - sum[c].im};
-        }
-    }
-    for (int a = 1; a <= n; ++a) {
-        for (int c = 0; c < P; ++c) {
-            s.normalRe[a][c + 1] = b[a * P + c].re;
-            s.normalIm[a][c + 1] = b[a * P + c].im;
-            s.adjointRe[a][c + 1] = d[a * P + c].re;
-            s.adjointIm[a][c + 1] = d[a * P + c].im;
+        for (int a = 1; a <= n; ++a) {
+            s.normalRe[a][c] = b[a].re;
+            s.normalIm[a][c] = b[a].im;
+            s.adjointRe[a][c] = d[a].re;
+            s.adjointIm[a][c] = d[a].im;
         }
     }
 }

@@ -47,8 +47,9 @@ bool AllocateSystem(EquationSystem& s, int E, int P) {
     if (s.normalIm) s.adjointRe = AllocateRows<Extended>(rows, P + 1);
     if (s.adjointRe) s.adjointIm = AllocateRows<Extended>(rows, P + 1);
     if (s.adjointIm) s.pattern = AllocateRows<std::uint64_t>(rows, PatternWords);
+    if (s.pattern) s.columnPattern = AllocateRows<std::uint64_t>(rows, PatternWords);
     s.allocated = true;
-    if (s.pattern == nullptr) {
+    if (s.columnPattern == nullptr) {
         FreeSystem(s);
         return false;
     }
@@ -60,6 +61,7 @@ bool AllocateSystem(EquationSystem& s, int E, int P) {
 void FreeSystem(EquationSystem& s) {
     if (!s.allocated) return;
     const int rows = s.E + 1;
+    ReleaseRows(s.columnPattern, rows, PatternWords);
     ReleaseRows(s.pattern, rows, PatternWords);
     ReleaseRows(s.adjointIm, rows, s.P + 1);
     ReleaseRows(s.adjointRe, rows, s.P + 1);
@@ -95,6 +97,9 @@ void ClearSystem(EquationSystem& s, SolverLoops loops) {
             }
             for (int w = 0; w < PatternWords; ++w) s.pattern[i][w] = 0;
         }
+    }
+    for (int k = 0; k < rows; ++k) {
+        for (int w = 0; w < PatternWords; ++w) s.columnPattern[k][w] = 0;
     }
     s.patternValid = true;
     for (int i = 0; i < rows; ++i) {

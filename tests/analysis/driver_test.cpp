@@ -60,7 +60,9 @@ TEST(AnalysisDriver, EightPointsSampleTheUpperHalfAndMirrorTheRest) {
     for (int k = 0; k <= 4; ++k) {
         const double theta = 2 * M_PI * k / 8;
         EXPECT_NEAR(d.coefficients[k], 1.1 * std::cos(theta) - 1, 1e-12) << k;
-        if (k != 0 && k != 4) EXPECT_NEAR(d.imaginary[k], 1.1 * std::sin(theta), 1e-12) << k;
+        if (k != 0 && k != 4) {
+            EXPECT_NEAR(d.imaginary[k], 1.1 * std::sin(theta), 1e-12) << k;
+        }
     }
     FreeStore(store);
 }
