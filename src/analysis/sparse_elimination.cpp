@@ -9,6 +9,12 @@
 
 namespace {
 
+// ComplexMul when a is known to be non-zero: only b can make the product an exact zero.
+inline Complex MulNonZero(const Complex& a, const Complex& b) {
+    if (IsZero(b)) return {0, 0};
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
 template <typename Visit>
 void ForEachColumnAbove(const std::uint64_t* bits, int j, Visit visit) {
     const int first = j + 1;
@@ -113,7 +119,9 @@ bool Factorise(EquationSystem& s, std::span<std::int16_t> permutation, Extended 
             Extended* re = s.matrixRe[i];
             Extended* im = s.matrixIm[i];
             for (int e = 0; e < count; ++e) {
-                const Complex t = ComplexMul(l, values[e]);
+                // Both factors are non-zero: ComplexMul's product formula.
+                const Complex& u = values[e];
+                const Complex t{l.re * u.re - l.im * u.im, l.re * u.im + l.im * u.re};
                 re[columns[e]] -= t.re;
                 im[columns[e]] -= t.im;
             }
@@ -202,13 +210,13 @@ void Substitute(EquationSystem& s) {
     // ComplexDiv by the pivot of row a, with its norm formed once.
     auto divide = [&](const Complex& x, int a) {
         const Complex& m = f.diagonal[a];
-        const Complex q = ComplexMul(x, {m.re, -m.im});
+        const Complex q = MulNonZero({m.re, -m.im}, x);
         return Complex{q.re / f.diagonalNorm[a], q.im / f.diagonalNorm[a]};
     };
     auto dot = [](const int* index, const Complex* value, int count, const Complex* x) {
         Complex sum;
         for (int e = 0; e < count; ++e) {
-            const Complex t = ComplexMul(value[e], x[index[e]]);
+            const Complex t = MulNonZero(value[e], x[index[e]]);
             sum.re += t.re;
             sum.im += t.im;
         }

@@ -169,18 +169,24 @@ TEST(AnalysisDriver, MemoryShortageIsReportedForTheStoreThenForTheSystem) {
 }
 
 TEST(AnalysisDriver, PlainAndSkippingLoopsGiveIdenticalStores) {
-    auto circuit = circuits::DelayLine(circuits::FourPhaseShape());
-    PolynomialStore plain, skipping;
-    RecordingSink recorder;
-    AnalysisParameters parameters;
-    parameters.estimatedOrder = circuit->complexityOrder;
-    parameters.loops = SolverLoops::Plain;
-    ASSERT_EQ(AnalyseCircuit(*circuit, parameters, plain, recorder.sink), AnalysisFailure::None);
-    parameters.loops = SolverLoops::Skipping;
-    ASSERT_EQ(AnalyseCircuit(*circuit, parameters, skipping, recorder.sink), AnalysisFailure::None);
-    ASSERT_EQ(plain.blockBytes, skipping.blockBytes);
-    EXPECT_EQ(std::memcmp(plain.block, skipping.block, plain.blockBytes), 0);
-    EXPECT_EQ(plain.normaliser, skipping.normaliser);
-    FreeStore(plain);
-    FreeStore(skipping);
+    for (const circuits::DelayLineShape& shape :
+         {circuits::FourPhaseShape(), circuits::TwoPhaseShape()}) {
+        SCOPED_TRACE(shape.phases);
+        auto circuit = circuits::DelayLine(shape);
+        PolynomialStore plain, skipping;
+        RecordingSink recorder;
+        AnalysisParameters parameters;
+        parameters.estimatedOrder = circuit->complexityOrder;
+        parameters.outputNode = 2;
+        parameters.loops = SolverLoops::Plain;
+        ASSERT_EQ(AnalyseCircuit(*circuit, parameters, plain, recorder.sink), AnalysisFailure::None);
+        parameters.loops = SolverLoops::Skipping;
+        ASSERT_EQ(AnalyseCircuit(*circuit, parameters, skipping, recorder.sink),
+                  AnalysisFailure::None);
+        ASSERT_EQ(plain.blockBytes, skipping.blockBytes);
+        EXPECT_EQ(std::memcmp(plain.block, skipping.block, plain.blockBytes), 0);
+        EXPECT_EQ(plain.normaliser, skipping.normaliser);
+        FreeStore(plain);
+        FreeStore(skipping);
+    }
 }
