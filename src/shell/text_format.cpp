@@ -1,0 +1,139 @@
+// Number-to-text conversions with our own decimal rounding, and two numeric helpers.
+#include "shell/text_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// More significant digits than any caller asks for; correctly rounded by the C library, so
+// rounding them again below is exact except for values within 1e-39 of a tie.
+constexpr int SourceDigits = 40;
+// An extended real has no more than 18 meaningful decimal digits.
+constexpr int MaxSignificantDigits = 18;
+
+// |value| = d[0].d[1]d[2]... x 10^exponent, with d[0] != '0' unless the value is 0.
+struct DecimalDigits {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+
+DecimalDigits Decompose(double value) {
+    DecimalDigits result;
+    result.negative = std::signbit(value);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*e", SourceDigits - 1, std::fabs(value));
+    // buffer: d.ddd...e+XX
+    result.digits.push_back(buffer[0]);
+    const char* p = buffer + 2;
+    while (*p != 'e') result.digits.push_back(*p++);
+    result.exponent = std::atoi(p + 1);
+    if (value == 0) result.exponent = 0;
+    return result;
+}
+
+// Keeps `count` significant digits, rounding half away from zero; count may be 0 (the value
+// then rounds to 0 or to one unit of the next higher position).
+void RoundToDigits(DecimalDigits& number, int count) {
+    if (count < 0) {
+        number.digits.assign(1, '0');
+        number.exponent = 0;
+        return;
+    }
+    // A leading zero gives the carry a place to go.
+    number.digits.insert(number.digits.begin(), '0');
+    number.exponent += 1;
+    count += 1;
+    if (count >= static_cast<int>(number.digits.size())) return;
+    bool roundUp = number.digits[count] >= '5';
+    number.digits.resize(count);
+    for (int i = count - 1; roundUp && i >= 0; --i) {
+        if (number.digits[i] == '9') {
+            number.digits[i] = '0';
+        } else {
+            number.digits[i] += 1;
+            roundUp = false;
+        }
+    }
+    if (number.digits[0] == '0' && number.digits.size() > 1) {
+        number.digits.erase(number.digits.begin());
+        number.exponent -= 1;
+    }
+}
+
+bool AllZero(const std::string& digits) { return digits.find_first_not_of('0') == std::string::npos; }
+
+std::string RightAligned(std::string text, int width) {
+    if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+std::string NonFinite(double value, int width) {
+    std::string text = std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+    return RightAligned(text, width);
+}
+
+std::string FixedText(double value, int width, int decimals) {
+    DecimalDigits number = Decompose(value);
+    RoundToDigits(number, number.exponent + 1 + decimals);
+    // Digit of the rounded value at the position 10^power.
+    auto digitAt = [&](int power) {
+        int index = number.exponent - power;
+        return index >= 0 && index < static_cast<int>(number.digits.size()) ? number.digits[index]
+                                                                              : '0';
+    };
+    std::string text;
+    for (int power = std::max(number.exponent, 0); power >= 0; --power) {
+        char digit = digitAt(power);
+        if (!text.empty() || digit != '0' || power == 0) text.push_back(digit);
+    }
+    if (decimals > 0) {
+        text.push_back('.');
+        for (int power = -1; power >= -decimals; --power) text.push_back(digitAt(power));
+    }
+    // A value that rounds to zero shows no minus sign.
+    if (number.negative && !AllZero(number.digits)) text.insert(text.begin(), '-');
+    return RightAligned(text, width);
+}
+
+std::string ScientificText(double value, int width) {
+    int significant = std::min(std::max(width - 8, 2), MaxSignificantDigits);
+    DecimalDigits number = Decompose(value);
+    RoundToDigits(number, significant);
+    number.digits.resize(significant, '0');
+    if (AllZero(number.digits)) number.exponent = 0;
+    std::string text;
+    text.push_back(number.negative && !AllZero(number.digits) ? '-' : ' ');
+    text.push_back(number.digits[0]);
+    text.push_back('.');
+    text.append(number.digits, 1, std::string::npos);
+    text.push_back('E');
+    text.push_back(number.exponent < 0 ? '-' : '+');
+    char exponent[16];
+    std::snprintf(exponent, sizeof exponent, "%04d", std::abs(number.exponent));
+    text.append(exponent);
+    return RightAligned(text, width);
+}
+
+}  // namespace
+
+std::string IntToText(long value) { return std::to_string(value); }
+
+std::string RealToText(double value, int width, int decimals) {
+    if (!std::isfinite(value)) return NonFinite(value, width);
+    if (decimals >= 0) return FixedText(value, width, decimals);
+    return ScientificText(value, width);
+}
+
+double Power(Extended a, Extended b) { return static_cast<double>(std::exp(b * std::log(a))); }
+
+GainAndPhase GainPhase(double re, double im) {
+    const Extended r = re, i = im;
+    const Extended gain = std::log(r * r + i * i) * 4.342944819L;
+    Extended phase = std::atan(i / r) * 57.29577951L;
+    if (r < 0) phase += i > 0 ? 180 : -180;
+    return {static_cast<double>(gain), static_cast<double>(phase)};
+}
