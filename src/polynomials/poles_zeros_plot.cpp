@@ -240,10 +240,11 @@ void PlotPolesAndZeros(Widget&) {
     if (form.isOpen) CloseWindow(form);
     ComputeRoots();
     Widget& window = *Program().PolesZerosWindow;
-    const bool wasOnTop = window.isOpen && Toolkit().TopWindow == &window;
+    const bool wasOpen = window.isOpen;
     OpenWindow(window);
-    // Bringing a covered window to the front draws it; one already on top is drawn here.
-    if (wasOnTop) Redraw();
+    // Opening draws the window with its canvas; bringing an open one to the front only lays
+    // its old image again.
+    if (wasOpen && Toolkit().MemoryOk && Toolkit().TopWindow == &window) Redraw();
 }
 
 void DrawPolesAndZeros(Widget* invoker) {
@@ -274,7 +275,7 @@ void DrawPolesAndZeros(Widget* invoker) {
     const auto& colors = Program().PlotColors;
     raster::setlinestyle(raster::SolidLine, 0, 1);
     raster::setcolor(colors[1]);
-    raster::circle(NearestInt(view.cx), NearestInt(view.cy), NearestInt(view.kx));
+    raster::circle(NearestInt(view.cx), NearestInt(view.cy), std::abs(NearestInt(view.kx)));
 
     raster::setcolor(colors[0]);
     if (flags.polesValid) {
@@ -302,3 +303,4 @@ void PolesZerosEvent(Widget& canvas) {
         PointerEvent(canvas);
     }
 }
+
