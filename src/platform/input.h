@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -48,6 +49,10 @@ public:
 // and the caller polls again.
 class ScriptInput : public InputSource {
 public:
+    ScriptInput() = default;
+    ~ScriptInput() override;
+    ScriptInput(const ScriptInput&) = delete;
+    ScriptInput& operator=(const ScriptInput&) = delete;
     void Push(const InputEvent& event);
     bool Empty() const;
     std::function<void()> starved;
@@ -59,8 +64,15 @@ private:
     Queue* queue_ = nullptr;
 };
 
+// The events of the window opened by OpenWindowDisplay: pointer positions in screen pixels
+// (window pixels divided by the scale), PC keys, shift state, Ctrl+Break and the close
+// button as the user break. nullptr when no window is open.
+std::unique_ptr<InputSource> OpenWindowInput();
+
 // The services. Each call first applies queued events in order until one pointer or button
 // change has been applied (keys go to the keyboard buffer), so every poll sees one change.
+// A keyboard service stops before that change and leaves it for the next mouse read, so no
+// press or release is lost between two polls and keys stay behind the clicks before them.
 void SetInputSource(InputSource* source);
 void SetMouseAbsent(bool absent);  // --no-mouse: MouseReset then reports no driver
 

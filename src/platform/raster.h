@@ -30,12 +30,28 @@ enum GraphResult : int {
     grError = -11,
 };
 
+// Write mode of line, lineto, linerel, rectangle, fillpoly's outline and bar3d's outline;
+// every other operation (pixels, circles, fills, text) writes in copy mode.
 enum WriteMode : int { CopyPut = 0, XorPut = 1 };
-enum FillStyle : int { EmptyFill = 0, SolidFill = 1, XHatchFill = 8, UserFill = 12 };
-enum LineStyle : int { SolidLine = 0, DottedLine = 1, UserBitLine = 4 };
+// Fill patterns: 0 fills with the background colour 0, 2..11 are fixed patterns of our own,
+// 12 is the pattern given to setfillpattern. Pattern bits set take the fill colour, clear
+// bits colour 0; patterns are aligned to the screen, bit 7 of a byte leftmost.
+enum FillStyle : int {
+    EmptyFill = 0,
+    SolidFill = 1,
+    LineFill = 2,
+    HatchFill = 7,
+    XHatchFill = 8,
+    CloseDotFill = 11,
+    UserFill = 12,
+};
+// Line styles: a 16-bit pattern repeated along each line from its first pixel, bit 15 first.
+enum LineStyle : int { SolidLine = 0, DottedLine = 1, CenterLine = 2, DashedLine = 3, UserBitLine = 4 };
+enum LineThickness : int { NormWidth = 1, ThickWidth = 3 };
 enum Font : int { DefaultFont = 0, SmallFont = 2 };
+enum TextDirection : int { HorizDir = 0 };
 enum TextJustify : int { LeftText = 0, CenterText = 1, RightText = 2, BottomText = 0, TopText = 2 };
-enum PutMode : int { CopyImage = 0, XorImage = 1 };
+enum PutMode : int { CopyImage = 0, XorImage = 1, OrImage = 2, AndImage = 3, NotImage = 4 };
 
 // Largest block getimage/putimage accept: a 60-row strip of the widest screen must fit.
 constexpr unsigned MaxImageBlock = 65535;
@@ -59,9 +75,12 @@ int getmaxx();
 int getmaxy();
 int getmaxcolor();
 void getaspectratio(int& xAspect, int& yAspect);
-void cleardevice();
+void cleardevice();    // the whole screen to colour 0; position (0, 0)
+void clearviewport();  // the drawing area to colour 0; position (0, 0)
 
-// Drawing area: later coordinates are relative to (x1, y1).
+// Drawing area: later coordinates are relative to (x1, y1); with clip off drawing reaches
+// the whole screen. A rectangle outside the screen is refused (grError). Resets the
+// position to (0, 0).
 void setviewport(int x1, int y1, int x2, int y2, bool clip);
 ViewPort getviewsettings();
 
@@ -92,7 +111,9 @@ void bar3d(int left, int top, int right, int bottom, int depth, bool topFlag);
 void fillpoly(int pointCount, const int* xyPairs);
 void floodfill(int x, int y, int borderColor);
 
-// Text: font 0 is the 8x8 bitmap font, font 2 the small stroked font.
+// Text: font 0 is the 8x8 bitmap font (size n: n x n pixels per dot), font 2 the small
+// stroked font (size 4: capitals 6 pixels high, lines 8 pixels apart, each character
+// advancing by its own width). Only horizontal text. Text is drawn in the pen colour.
 void settextstyle(int font, int direction, int size);
 void settextjustify(int horizontal, int vertical);
 void outtext(const std::string& text);
@@ -100,7 +121,10 @@ void outtextxy(int x, int y, const std::string& text);
 int textwidth(const std::string& text);
 int textheight(const std::string& text);
 
-// Image blocks: a header then one byte per pixel.
+// Image blocks: a 4-byte header (width and height, 16 bits each, low byte first) then one
+// byte per pixel, row by row. imagesize is 0 (and grError) when the block would exceed
+// MaxImageBlock. Pixels off the screen read as 0; putimage clips to the drawing area.
+constexpr unsigned ImageHeaderSize = 4;
 unsigned imagesize(int left, int top, int right, int bottom);
 void getimage(int left, int top, int right, int bottom, void* block);
 void putimage(int left, int top, const void* block, int mode);
@@ -109,8 +133,13 @@ void putimage(int left, int top, const void* block, int mode);
 struct Frame {
     int width = 0, height = 0;
     const std::uint8_t* pixels = nullptr;  // colour index per pixel, row-major
-    const Rgb* palette = nullptr;          // getmaxcolor() + 1 entries
+    const Rgb* palette = nullptr;          // colors entries
+    int colors = 0;                        // getmaxcolor() + 1
 };
 Frame CurrentFrame();
+
+struct RasterState;
+RasterState& Raster();  // the single instance (raster_state.h)
+void ResetRaster();     // back to the state before initgraph, for tests
 
 }  // namespace raster

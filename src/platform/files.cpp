@@ -1,0 +1,118 @@
+// Text files and the wildcard directory search.
+#include "platform/files.h"
+
+#include <dirent.h>
+
+#include <cctype>
+
+namespace platform {
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// "*" any run of characters, "?" one character; letters compare without case.
+bool Matches(const char* mask, const char* name) {
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name != '\0') {
+        if (*mask == '*') {
+            star = mask++;
+            resume = name;
+        } else if (*mask == '?' || (*mask != '\0' && Fold(*mask) == Fold(*name))) {
+            ++mask;
+            ++name;
+        } else if (star != nullptr) {
+            mask = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*mask == '*') ++mask;
+    return *mask == '\0';
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& content) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    content.clear();
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, n);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+bool TextWriter::Create(const std::string& path) {
+    Close();
+    file_ = std::fopen(path.c_str(), "w");
+    return file_ != nullptr;
+}
+
+bool TextWriter::Append(const std::string& path) {
+    Close();
+    file_ = std::fopen(path.c_str(), "a");
+    return file_ != nullptr;
+}
+
+void TextWriter::Write(const std::string& text) {
+    if (file_ == nullptr) return;
+    std::fwrite(text.data(), 1, text.size(), file_);
+    std::fflush(file_);
+}
+
+void TextWriter::Close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+}
+
+// "." and ".." are left out; names beginning with a dot are ordinary entries. A mask
+// ending in ".*" also matches names without an extension, as "*.*" means every name.
+std::vector<std::string> SearchDirectory(const std::string& mask) {
+    std::string directory, name, extension;
+    SplitPath(mask, directory, name, extension);
+    std::string pattern = name;
+    pattern += extension;
+    std::string path = directory.empty() ? std::string(1, '.') : directory;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+
+    std::vector<std::string> found;
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) return found;
+    bool anyExtension = extension == ".*";
+    while (dirent* entry = readdir(dir)) {
+        std::string entryName = entry->d_name;
+        if (entryName == "." || entryName == "..") continue;
+        bool match = Matches(pattern.c_str(), entryName.c_str()) ||
+                     (anyExtension && entryName.find('.') == std::string::npos &&
+                      Matches(name.c_str(), entryName.c_str()));
+        if (match) found.push_back(entryName);
+    }
+    closedir(dir);
+    return found;
+}
+
+void SplitPath(const std::string& path, std::string& directory, std::string& name,
+               std::string& extension) {
+    std::size_t nameStart = 0;
+    for (std::size_t i = 0; i < path.size(); ++i)
+        if (IsSeparator(path[i])) nameStart = i + 1;
+    directory = path.substr(0, nameStart);
+    std::string rest = path.substr(nameStart);
+    std::size_t dot = rest.rfind('.');
+    if (dot == std::string::npos || dot == 0) {
+        name = rest;
+        extension.clear();
+    } else {
+        name = rest.substr(0, dot);
+        extension = rest.substr(dot);
+    }
+}
+
+}  // namespace platform

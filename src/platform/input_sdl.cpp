@@ -1,0 +1,137 @@
+// The window's input source: SDL events turned into the low-level events of the services.
+#include <SDL.h>
+
+#include <deque>
+
+#include "platform/display_sdl.h"
+#include "platform/fault_trap.h"
+#include "platform/input.h"
+#include "platform/key_map.h"
+
+namespace platform {
+namespace {
+
+constexpr int IdleWaitMs = 100;  // an idle wait wakes this often to repaint exposures
+
+int ButtonBit(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return LeftButton;
+        case SDL_BUTTON_RIGHT: return RightButton;
+        case SDL_BUTTON_MIDDLE: return MiddleButton;
+        default: return 0;
+    }
+}
+
+class WindowInput : public InputSource {
+public:
+    WindowInput() { window::SetInputAttached(true); }
+    ~WindowInput() override { window::SetInputAttached(false); }
+
+    bool Poll(InputEvent& event) override {
+        if (queue_.empty() && window::IsOpen()) {
+            MaskedFaults masked;
+            SDL_Event e;
+            while (queue_.empty() && SDL_PollEvent(&e)) Translate(e);
+        }
+        if (queue_.empty()) return false;
+        event = queue_.front();
+        queue_.pop_front();
+        return true;
+    }
+
+    void Wait() override {
+        if (!queue_.empty() || !window::IsOpen()) return;
+        MaskedFaults masked;
+        SDL_WaitEventTimeout(nullptr, IdleWaitMs);
+    }
+
+private:
+    void Push(const InputEvent& event) { queue_.push_back(event); }
+
+    void UpdateShift(Uint16 modifiers) {
+        int shift = ShiftStateFromModifiers(modifiers);
+        if (shift == shift_) return;
+        shift_ = shift;
+        InputEvent event;
+        event.kind = InputEvent::Kind::Shift;
+        event.shift = shift;
+        Push(event);
+    }
+
+    void MoveTo(int windowX, int windowY) {
+        int x = 0, y = 0;
+        WindowToScreen(window::Geometry(), windowX, windowY, x, y);
+        if (x == x_ && y == y_) return;
+        x_ = x;
+        y_ = y;
+        InputEvent event;
+        event.kind = InputEvent::Kind::PointerMove;
+        event.x = x;
+        event.y = y;
+        Push(event);
+    }
+
+    void Break() {
+        InputEvent event;
+        event.kind = InputEvent::Kind::Break;
+        Push(event);
+    }
+
+    void Translate(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_KEYDOWN: {
+                UpdateShift(e.key.keysym.mod);
+                if (IsUserBreak(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod)) {
+                    Break();
+                    return;
+                }
+                InputEvent event;
+                event.kind = InputEvent::Kind::KeyPress;
+                if (MapKey(e.key.keysym.scancode, e.key.keysym.mod, event.key)) Push(event);
+                return;
+            }
+            case SDL_KEYUP:
+                UpdateShift(e.key.keysym.mod);
+                return;
+            case SDL_MOUSEMOTION:
+                MoveTo(e.motion.x, e.motion.y);
+                return;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                MoveTo(e.button.x, e.button.y);
+                int bit = ButtonBit(e.button.button);
+                int buttons = e.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
+                if (buttons == buttons_) return;
+                buttons_ = buttons;
+                InputEvent event;
+                event.kind = InputEvent::Kind::Buttons;
+                event.buttons = buttons;
+                Push(event);
+                return;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) Break();
+                else window::HandleWindowEvent(e);
+                return;
+            case SDL_QUIT:
+                Break();
+                return;
+            default:
+                return;
+        }
+    }
+
+    std::deque<InputEvent> queue_;
+    int shift_ = 0;
+    int buttons_ = 0;
+    int x_ = -1, y_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<InputSource> OpenWindowInput() {
+    if (!window::IsOpen()) return nullptr;
+    return std::make_unique<WindowInput>();
+}
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+// Lines, rectangles and circles of the raster library.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/raster_state.h"
+
+namespace raster {
+namespace {
+
+// Line patterns of the fixed styles, bit 15 first along the line.
+constexpr std::uint16_t StylePatterns[] = {
+    0xFFFF,  // solid
+    0xAAAA,  // dotted: every other pixel
+    0xFE38,  // centre: long dash, short dash
+    0xFF00,  // dashed
+};
+
+long long FloorDiv(long long a, long long b) {
+    long long q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+long long CeilDiv(long long a, long long b) { return -FloorDiv(-a, b); }
+
+// One pixel wide line between screen points. Pixel i (0 at the first end) lies i steps along
+// the major axis and round(i * minor / major) along the other; only the pixels inside the
+// area are visited, so far-away ends cost nothing and the pattern keeps its phase.
+void ThinLine(RasterState& r, const ScreenRect& area, long long x1, long long y1, long long x2,
+              long long y2, std::uint16_t pattern, int color, int writeMode) {
+    if (area.Empty()) return;
+    const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+    const long long m0 = xMajor ? x1 : y1, n0 = xMajor ? y1 : x1;
+    const long long dM = std::llabs(xMajor ? x2 - x1 : y2 - y1);
+    const long long dm = std::llabs(xMajor ? y2 - y1 : x2 - x1);
+    const int sM = (xMajor ? x2 >= x1 : y2 >= y1) ? 1 : -1;
+    const int sm = (xMajor ? y2 >= y1 : x2 >= x1) ? 1 : -1;
+    const long long mLo = xMajor ? area.left : area.top, mHi = xMajor ? area.right : area.bottom;
+    const long long nLo = xMajor ? area.top : area.left, nHi = xMajor ? area.bottom : area.right;
+
+    long long first = 0, last = dM;
+    // Major axis: m0 + i * sM within [mLo, mHi].
+    if (sM > 0) {
+        first = std::max(first, mLo - m0);
+        last = std::min(last, mHi - m0);
+    } else {
+        first = std::max(first, m0 - mHi);
+        last = std::min(last, m0 - mLo);
+    }
+    // Minor axis: the offset k(i) = floor((2 i dm + dM) / (2 dM)) never decreases.
+    long long kLo = sm > 0 ? nLo - n0 : n0 - nHi;
+    long long kHi = sm > 0 ? nHi - n0 : n0 - nLo;
+    if (dm == 0) {
+        if (kLo > 0 || kHi < 0) return;
+    } else {
+        first = std::max(first, CeilDiv(2 * dM * kLo - dM, 2 * dm));
+        last = std::min(last, CeilDiv(2 * dM * (kHi + 1) - dM, 2 * dm) - 1);
+    }
+    for (long long i = first; i <= last; ++i) {
+        if (!((pattern >> (15 - (i & 15))) & 1)) continue;
+        const long long k = dM == 0 ? 0 : FloorDiv(2 * i * dm + dM, 2 * dM);
+        const long long m = m0 + sM * i, n = n0 + sm * k;
+        const long long x = xMajor ? m : n, y = xMajor ? n : m;
+        if (!area.Contains(static_cast<int>(x), static_cast<int>(y))) continue;
+        StorePixel(r, static_cast<int>(x), static_cast<int>(y), color, writeMode);
+    }
+}
+
+void LineInScreen(RasterState& r, long long x1, long long y1, long long x2, long long y2) {
+    const ScreenRect area = DrawableArea(r);
+    if (r.lineThickness == ThickWidth) {
+        // Three parallel lines, side by side across the major axis.
+        const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+        for (int d = -1; d <= 1; ++d) {
+            const long long ox = xMajor ? 0 : d, oy = xMajor ? d : 0;
+            ThinLine(r, area, x1 + ox, y1 + oy, x2 + ox, y2 + oy, r.linePattern, r.color,
+                     r.writeMode);
+        }
+        return;
+    }
+    ThinLine(r, area, x1, y1, x2, y2, r.linePattern, r.color, r.writeMode);
+}
+
+void PlotInArea(RasterState& r, const ScreenRect& area, long long x, long long y, int color) {
+    if (x < area.left || x > area.right || y < area.top || y > area.bottom) return;
+    StorePixel(r, static_cast<int>(x), static_cast<int>(y), color, CopyPut);
+}
+
+}  // namespace
+
+void PlainScreenLine(RasterState& r, const ScreenRect& area, int x1, int y1, int x2, int y2,
+                     int color) {
+    ThinLine(r, area, x1, y1, x2, y2, 0xFFFF, color, CopyPut);
+}
+
+void DrawLine(RasterState& r, int x1, int y1, int x2, int y2) {
+    const long long ox = r.viewport.x1, oy = r.viewport.y1;
+    LineInScreen(r, x1 + ox, y1 + oy, x2 + ox, y2 + oy);
+}
+
+void setlinestyle(int style, unsigned pattern, int thickness) {
+    RasterState& r = Raster();
+    if (style < SolidLine || style > UserBitLine) {
+        r.lastResult = grError;
+        return;
+    }
+    r.lineStyle = style;
+    r.linePattern = style == UserBitLine ? static_cast<std::uint16_t>(pattern)
+                                         : StylePatterns[style];
+    r.lineThickness = thickness == ThickWidth ? ThickWidth : NormWidth;
+}
+
+void line(int x1, int y1, int x2, int y2) { DrawLine(Raster(), x1, y1, x2, y2); }
+
+void lineto(int x, int y) {
+    RasterState& r = Raster();
+    DrawLine(r, r.cpX, r.cpY, x, y);
+    r.cpX = x;
+    r.cpY = y;
+}
+
+void linerel(int dx, int dy) {
+    RasterState& r = Raster();
+    lineto(r.cpX + dx, r.cpY + dy);
+}
+
+void rectangle(int left, int top, int right, int bottom) {
+    RasterState& r = Raster();
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    // Each pixel of the outline is written once, so that an exclusive-or rectangle drawn
+    // twice leaves no corner behind.
+    DrawLine(r, left, top, right, top);
+    if (bottom == top) return;
+    DrawLine(r, left, bottom, right, bottom);
+    if (bottom - top < 2) return;
+    DrawLine(r, left, top + 1, left, bottom - 1);
+    if (right != left) DrawLine(r, right, top + 1, right, bottom - 1);
+}
+
+void circle(int x, int y, int radius) {
+    RasterState& r = Raster();
+    if (!r.active || radius < 0) return;
+    const ScreenRect area = DrawableArea(r);
+    const long long cx = static_cast<long long>(x) + r.viewport.x1;
+    const long long cy = static_cast<long long>(y) + r.viewport.y1;
+    const long long rx = radius;
+    const long long ry =
+        (2LL * radius * r.mode.xAspect + r.mode.yAspect) / (2LL * r.mode.yAspect);
+    const int color = r.color;
+    auto plot4 = [&](long long px, long long py) {
+        PlotInArea(r, area, cx + px, cy + py, color);
+        PlotInArea(r, area, cx - px, cy + py, color);
+        PlotInArea(r, area, cx + px, cy - py, color);
+        PlotInArea(r, area, cx - px, cy - py, color);
+    };
+    if (rx == 0 || ry == 0) {
+        for (long long px = -rx; px <= rx; ++px) PlotInArea(r, area, cx + px, cy, color);
+        for (long long py = -ry; py <= ry; ++py) PlotInArea(r, area, cx, cy + py, color);
+        return;
+    }
+    // Midpoint ellipse, decision values scaled by 4 to stay integral.
+    const long long rx2 = rx * rx, ry2 = ry * ry;
+    long long px = 0, py = ry;
+    long long gx = 0, gy = 2 * rx2 * py;  // the gradient terms 2 ry^2 x and 2 rx^2 y
+    long long d = 4 * ry2 - 4 * rx2 * ry + rx2;
+    plot4(px, py);
+    while (gx < gy) {
+        ++px;
+        gx += 2 * ry2;
+        if (d < 0) {
+            d += 4 * (ry2 + gx);
+        } else {
+            --py;
+            gy -= 2 * rx2;
+            d += 4 * (ry2 + gx - gy);
+        }
+        plot4(px, py);
+    }
+    d = ry2 * (4 * px * px + 4 * px + 1) + 4 * rx2 * (py - 1) * (py - 1) - 4 * rx2 * ry2;
+    while (py > 0) {
+        --py;
+        gy -= 2 * rx2;
+        if (d > 0) {
+            d += 4 * (rx2 - gy);
+        } else {
+            ++px;
+            gx += 2 * ry2;
+            d += 4 * (rx2 - gy + gx);
+        }
+        plot4(px, py);
+    }
+}
+
+}  // namespace raster
