@@ -141,8 +141,8 @@ TEST_F(PlotFrame, AxesLabelsAndTitleInTheFirstColour) {
     EXPECT_GT(inked(0, Bottom - 8, 39, Bottom - 1), 0);        // ymin
     EXPECT_GT(inked(42, Bottom + 2, 120, Bottom + 9), 0);      // xmin
     EXPECT_GT(inked(Right - 64, Bottom + 2, Right, Bottom + 9), 0);  // xmax
-    // The title ends where the caller continues: "BLIV - LADDER N(1)" is 17 characters.
-    EXPECT_EQ(raster::getx(), 1 + 8 * 17);
+    // The title ends where the caller continues: "BLIV - LADDER N(1)" is 18 characters.
+    EXPECT_EQ(raster::getx(), 1 + 8 * 18);
     EXPECT_EQ(raster::gety(), 1);
 }
 
