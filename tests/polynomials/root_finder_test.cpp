@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <complex>
 #include <string>
@@ -83,7 +84,18 @@ void ExpectSameRoots(std::vector<Cx> found, const std::vector<Cx>& expected, dou
     }
 }
 
-TEST(RootFinder, LinearPolynomialNeedsNoIteration) {
+// The program runs with division by zero, overflow and invalid operations trapped: so do the
+// searches here.
+class RootFinder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        feenableexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+    }
+    void TearDown() override { fedisableexcept(FE_ALL_EXCEPT); }
+};
+
+TEST_F(RootFinder, LinearPolynomialNeedsNoIteration) {
     Recorder r;
     RootList roots;
     const std::vector<double> c{2, 4};
@@ -95,7 +107,7 @@ TEST(RootFinder, LinearPolynomialNeedsNoIteration) {
     EXPECT_EQ(r.log, "Computing...1 \r\n");
 }
 
-TEST(RootFinder, RootsAtTheOriginComeOffFirst) {
+TEST_F(RootFinder, RootsAtTheOriginComeOffFirst) {
     Recorder r;
     RootList roots;
     const std::vector<double> c{0, 0, 0, 1};  // z^3
@@ -110,7 +122,7 @@ TEST(RootFinder, RootsAtTheOriginComeOffFirst) {
     EXPECT_TRUE(r.starts.empty());
 }
 
-TEST(RootFinder, DoubleRootGoesThroughTheDerivative) {
+TEST_F(RootFinder, DoubleRootGoesThroughTheDerivative) {
     // (z - 1)^2 (z + 2)(z - 3): the double root is stored twice, the next start moves left.
     Recorder r;
     RootList roots;
@@ -131,7 +143,7 @@ TEST(RootFinder, DoubleRootGoesThroughTheDerivative) {
     ExpectSameRoots(RootsOf(roots), {1, 1, -2, 3}, 1e-9);
 }
 
-TEST(RootFinder, ComplexRootIsFollowedByItsConjugate) {
+TEST_F(RootFinder, ComplexRootIsFollowedByItsConjugate) {
     const std::vector<Cx> expected{{0.5, 0.5}, {0.5, -0.5}, {-1, 2}, {-1, -2}};
     Recorder r;
     RootList roots;
@@ -149,7 +161,7 @@ TEST(RootFinder, ComplexRootIsFollowedByItsConjugate) {
     ExpectSameRoots(RootsOf(roots), expected, 1e-10);
 }
 
-TEST(RootFinder, TwoPhaseMappingTakesSquareRoots) {
+TEST_F(RootFinder, TwoPhaseMappingTakesSquareRoots) {
     struct Case {
         double root;
         std::vector<Cx> mapped;
@@ -174,7 +186,7 @@ TEST(RootFinder, TwoPhaseMappingTakesSquareRoots) {
     }
 }
 
-TEST(RootFinder, ConstantWithShiftGivesRootsAtTheOrigin) {
+TEST_F(RootFinder, ConstantWithShiftGivesRootsAtTheOrigin) {
     Recorder r;
     RootList roots;
     const std::vector<double> c{5};
@@ -185,7 +197,7 @@ TEST(RootFinder, ConstantWithShiftGivesRootsAtTheOrigin) {
     EXPECT_EQ(roots.im[2], 0);
 }
 
-TEST(RootFinder, NothingToComputeLeavesTheListAlone) {
+TEST_F(RootFinder, NothingToComputeLeavesTheListAlone) {
     struct Case {
         const char* name;
         RootSearch search;
@@ -209,7 +221,7 @@ TEST(RootFinder, NothingToComputeLeavesTheListAlone) {
     }
 }
 
-TEST(RootFinder, ExactlyZeroLeadingTermsAreDropped) {
+TEST_F(RootFinder, ExactlyZeroLeadingTermsAreDropped) {
     // 2 + z with two zero terms above: a numerator built with "Minimum non zero value" 0.
     Recorder r;
     RootList roots;
@@ -219,7 +231,7 @@ TEST(RootFinder, ExactlyZeroLeadingTermsAreDropped) {
     EXPECT_DOUBLE_EQ(roots.re[1], -2);
 }
 
-TEST(RootFinder, KeyInterruptsAndIsLeftWaiting) {
+TEST_F(RootFinder, KeyInterruptsAndIsLeftWaiting) {
     Recorder r;
     r.keyAfterPolls = 0;
     RootList roots;
@@ -229,7 +241,7 @@ TEST(RootFinder, KeyInterruptsAndIsLeftWaiting) {
     EXPECT_EQ(r.polls, 1);
 }
 
-TEST(RootFinder, StallIsReportedAndTheToleranceRelaxed) {
+TEST_F(RootFinder, StallIsReportedAndTheToleranceRelaxed) {
     // z^2 + 1 from a real start: Newton stays on the real axis and never settles.
     Recorder r;
     RootList roots;
@@ -256,7 +268,7 @@ TEST(RootFinder, StallIsReportedAndTheToleranceRelaxed) {
     EXPECT_EQ(r.log.find("multiplicity"), std::string::npos);
 }
 
-TEST(RootFinder, FlatStartingPointIsLeft) {
+TEST_F(RootFinder, FlatStartingPointIsLeft) {
     // p'(0) = 0 while p(0) = 1: the search moves off the point instead of dividing by zero.
     Recorder r;
     RootList roots;
@@ -268,7 +280,7 @@ TEST(RootFinder, FlatStartingPointIsLeft) {
     ExpectSameRoots(RootsOf(roots), {{0, 1}, {0, -1}}, 1e-12);
 }
 
-TEST(RootFinder, RootsRebuildTheirPolynomial) {
+TEST_F(RootFinder, RootsRebuildTheirPolynomial) {
     // Filter-like root sets, and the same read as polynomials in z of a multi-phase circuit.
     struct Case {
         const char* name;
