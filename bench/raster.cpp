@@ -1,10 +1,10 @@
 // Costs of the raster operations the desktop leans on: face fills, plot lines and the
 // strip-wise save and restore of the window stack.
+#include "platform/raster.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
-
-#include "platform/raster.h"
 
 namespace {
 
@@ -18,8 +18,10 @@ void FullScreenBar(benchmark::State& state) {
     StartScreen();
     const std::uint8_t dither[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
     const bool patterned = state.range(0) != 0;
-    if (patterned) raster::setfillpattern(dither, 7);
-    else raster::setfillstyle(raster::SolidFill, 7);
+    if (patterned)
+        raster::setfillpattern(dither, 7);
+    else
+        raster::setfillstyle(raster::SolidFill, 7);
     for (auto _ : state) {
         raster::bar(0, 0, raster::getmaxx(), raster::getmaxy());
         benchmark::ClobberMemory();
@@ -51,7 +53,8 @@ void ScreenInStrips(benchmark::State& state) {
     for (int y = 0; y < 480; y += 60) strips.emplace_back(raster::imagesize(0, y, 639, y + 59));
     for (auto _ : state) {
         for (int s = 0; s < 8; ++s) raster::getimage(0, 60 * s, 639, 60 * s + 59, strips[s].data());
-        for (int s = 0; s < 8; ++s) raster::putimage(0, 60 * s, strips[s].data(), raster::CopyImage);
+        for (int s = 0; s < 8; ++s)
+            raster::putimage(0, 60 * s, strips[s].data(), raster::CopyImage);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * 2 * 640 * 480);

@@ -59,8 +59,10 @@ bool Parse(const std::vector<std::uint8_t>& d, Font& font) {
                     const std::uint32_t c = d[at] | d[at + 1] << 8;
                     at += 2;
                     if (c == 0xFFFF) break;
-                    if (c == 0xFFFE) inSequence = true;
-                    else if (!inSequence) font.glyphOfCode.emplace(c, g);
+                    if (c == 0xFFFE)
+                        inSequence = true;
+                    else if (!inSequence)
+                        font.glyphOfCode.emplace(c, g);
                 }
             }
         }
@@ -112,8 +114,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (font.width != 8 || font.height != 8) {
-        std::fprintf(stderr, "psf_to_cpp: %s has %dx%d glyphs, 8x8 needed\n", argv[1],
-                     font.width, font.height);
+        std::fprintf(stderr, "psf_to_cpp: %s has %dx%d glyphs, 8x8 needed\n", argv[1], font.width,
+                     font.height);
         return 1;
     }
     std::ofstream out(argv[2]);
@@ -126,7 +128,8 @@ int main(int argc, char** argv) {
         const bool printable = (code >= 0x20 && code < 0x7F) || code >= 0xA0;
         std::size_t glyph = font.glyphCount;
         if (printable) {
-            if (font.glyphOfCode.empty()) glyph = code;
+            if (font.glyphOfCode.empty())
+                glyph = code;
             else if (auto it = font.glyphOfCode.find(code); it != font.glyphOfCode.end())
                 glyph = it->second;
         }

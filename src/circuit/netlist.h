@@ -36,7 +36,8 @@ struct Element {
     std::int16_t controlMinus = 0;     // Transconductor: control-; VoltageAmplifier: input-
 };
 
-// map[phase 1..16][index 0..200]; row 0 of the phase dimension is unused.
+// map[phase 1..16][index 0..200]; row 0 of the phase dimension is unused. Index 0 is ground
+// (unknown 0 and equation 0 are the sinks); indices above nodeCount are branch variables.
 using IndexMap = std::array<std::array<std::int16_t, MaxVariables + 1>, MaxPhases + 1>;
 
 struct Netlist {
@@ -51,7 +52,7 @@ struct Netlist {
     std::array<Element, MaxElements + 1> elements{};  // used 1..elementCount
     IndexMap columnMap{};
     IndexMap rowMap{};
-    std::array<bool, MaxEquations + 1> isChargeRow{};
+    std::array<bool, MaxEquations + 1> isChargeRow{};  // equations 0..equationCount
 };
 
 Netlist& Circuit();  // the program's one circuit

@@ -5,13 +5,15 @@ namespace platform {
 namespace {
 
 class HeadlessDisplay final : public Display {
-public:
+  public:
     void Present(const raster::Frame&) override {}
     void Close() override {}
 };
 
 }  // namespace
 
-std::unique_ptr<Display> OpenHeadlessDisplay() { return std::make_unique<HeadlessDisplay>(); }
+std::unique_ptr<Display> OpenHeadlessDisplay() {
+    return std::make_unique<HeadlessDisplay>();
+}
 
 }  // namespace platform

@@ -20,8 +20,10 @@ struct StrokeGlyph {
 
 extern const StrokeGlyph StrokeGlyphs[StrokeCharCount];
 extern const StrokePoint StrokePoints[];
-// The top of the capitals and the baseline, in font units (measured on "H").
+// The top of the capitals and the baseline (measured on "H") and the lowest point of the
+// descenders (measured on "p"), in font units.
 extern const int StrokeCapTop;
 extern const int StrokeBaseline;
+extern const int StrokeDescender;
 
 }  // namespace raster::fonts

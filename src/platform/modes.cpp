@@ -30,23 +30,16 @@ constexpr int XAspectFor(int width, int height) {
 
 constexpr ModeInfo Make(int driver, int mode, int width, int height, int colors,
                         const Rgb* palette) {
-    return ModeInfo{driver, mode, width, height, colors, XAspectFor(width, height), 10000,
-                    palette};
+    return ModeInfo{driver, mode, width, height, colors, XAspectFor(width, height), 10000, palette};
 }
 
 const ModeInfo Modes[] = {
-    Make(CGA, 0, 320, 200, 4, Cga4[0]),
-    Make(CGA, 1, 320, 200, 4, Cga4[1]),
-    Make(CGA, 2, 320, 200, 4, Cga4[2]),
-    Make(CGA, 3, 320, 200, 4, Cga4[3]),
-    Make(CGA, 4, 640, 200, 2, Mono2),
-    Make(EGA, 0, 640, 200, 16, Standard16),
-    Make(EGA, 1, 640, 350, 16, Standard16),
-    Make(EGAMono, 3, 640, 350, 2, Mono2),
-    Make(HercMono, 0, 720, 348, 2, Mono2),
-    Make(VGA, 0, 640, 200, 16, Standard16),
-    Make(VGA, 1, 640, 350, 16, Standard16),
-    Make(VGA, 2, 640, 480, 16, Standard16),
+    Make(CGA, 0, 320, 200, 4, Cga4[0]),     Make(CGA, 1, 320, 200, 4, Cga4[1]),
+    Make(CGA, 2, 320, 200, 4, Cga4[2]),     Make(CGA, 3, 320, 200, 4, Cga4[3]),
+    Make(CGA, 4, 640, 200, 2, Mono2),       Make(EGA, 0, 640, 200, 16, Standard16),
+    Make(EGA, 1, 640, 350, 16, Standard16), Make(EGAMono, 3, 640, 350, 2, Mono2),
+    Make(HercMono, 0, 720, 348, 2, Mono2),  Make(VGA, 0, 640, 200, 16, Standard16),
+    Make(VGA, 1, 640, 350, 16, Standard16), Make(VGA, 2, 640, 480, 16, Standard16),
 };
 
 constexpr int ModeCount = sizeof(Modes) / sizeof(Modes[0]);

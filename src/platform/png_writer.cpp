@@ -56,6 +56,8 @@ bool SavePng(const raster::Frame& frame, const std::string& path) {
     return written && closed;
 }
 
-bool SaveScreenshot(const std::string& path) { return SavePng(raster::CurrentFrame(), path); }
+bool SaveScreenshot(const std::string& path) {
+    return SavePng(raster::CurrentFrame(), path);
+}
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // Start-up, queries, drawing area, pen settings and pixels of the raster library.
-#include "platform/raster_state.h"
-
 #include <algorithm>
+
+#include "platform/raster_state.h"
 
 namespace raster {
 
@@ -10,12 +10,16 @@ RasterState& Raster() {
     return state;
 }
 
-void ResetRaster() { Raster() = RasterState{}; }
+void ResetRaster() {
+    Raster() = RasterState{};
+}
 
 ScreenRect DrawableArea(const RasterState& r) {
     if (!r.active) return {};
-    if (r.viewport.clip) return {r.viewport.x1, r.viewport.y1, r.viewport.x2, r.viewport.y2};
-    return {0, 0, r.mode.width - 1, r.mode.height - 1};
+    const ScreenRect screen{0, 0, r.mode.width - 1, r.mode.height - 1};
+    if (!r.viewport.clip) return screen;
+    return {std::max(screen.left, r.viewport.x1), std::max(screen.top, r.viewport.y1),
+            std::min(screen.right, r.viewport.x2), std::min(screen.bottom, r.viewport.y2)};
 }
 
 ScreenRect ClipToViewport(const RasterState& r, int x1, int y1, int x2, int y2) {
@@ -34,7 +38,9 @@ ScreenRect ClipToViewport(const RasterState& r, int x1, int y1, int x2, int y2) 
 
 namespace {
 
-void SetResult(int code) { Raster().lastResult = code; }
+void SetResult(int code) {
+    Raster().lastResult = code;
+}
 
 // Everything initgraph and graphdefaults set apart from the mode.
 void SetDefaults(RasterState& r) {
@@ -86,14 +92,22 @@ int graphresult() {
 
 std::string grapherrormsg(int code) {
     switch (code) {
-        case grOk: return "Graphics ready";
-        case grNoInitGraph: return "Graphics have not been started";
-        case grNotDetected: return "No graphics adapter found";
-        case grFileNotFound: return "Graphics driver files are missing";
-        case grInvalidDriver: return "Graphics driver number is not known";
-        case grInvalidMode: return "Graphics mode is not offered by this driver";
-        case grError: return "Graphics operation refused";
-        default: return "Graphics failure, code " + std::to_string(code);
+        case grOk:
+            return "Graphics ready";
+        case grNoInitGraph:
+            return "Graphics have not been started";
+        case grNotDetected:
+            return "No graphics adapter found";
+        case grFileNotFound:
+            return "Graphics driver files are missing";
+        case grInvalidDriver:
+            return "Graphics driver number is not known";
+        case grInvalidMode:
+            return "Graphics mode is not offered by this driver";
+        case grError:
+            return "Graphics operation refused";
+        default:
+            return "Graphics failure, code " + std::to_string(code);
     }
 }
 
@@ -104,11 +118,19 @@ void closegraph() {
     r.pixels.shrink_to_fit();
 }
 
-bool GraphicsActive() { return Raster().active; }
+bool GraphicsActive() {
+    return Raster().active;
+}
 
-int getmaxx() { return Raster().active ? Raster().mode.width - 1 : 0; }
-int getmaxy() { return Raster().active ? Raster().mode.height - 1 : 0; }
-int getmaxcolor() { return Raster().active ? Raster().mode.colors - 1 : 0; }
+int getmaxx() {
+    return Raster().active ? Raster().mode.width - 1 : 0;
+}
+int getmaxy() {
+    return Raster().active ? Raster().mode.height - 1 : 0;
+}
+int getmaxcolor() {
+    return Raster().active ? Raster().mode.colors - 1 : 0;
+}
 
 void getaspectratio(int& xAspect, int& yAspect) {
     const RasterState& r = Raster();
@@ -126,9 +148,11 @@ void clearviewport() {
     RasterState& r = Raster();
     if (!r.active) return;
     const ViewPort& v = r.viewport;
-    for (int y = v.y1; y <= v.y2; ++y)
-        std::fill_n(r.pixels.begin() + static_cast<std::size_t>(y) * r.mode.width + v.x1,
-                    v.x2 - v.x1 + 1, 0);
+    const ScreenRect area{std::max(0, v.x1), std::max(0, v.y1), std::min(r.mode.width - 1, v.x2),
+                          std::min(r.mode.height - 1, v.y2)};
+    for (int y = area.top; y <= area.bottom && area.left <= area.right; ++y)
+        std::fill_n(r.pixels.begin() + static_cast<std::size_t>(y) * r.mode.width + area.left,
+                    area.right - area.left + 1, 0);
     r.cpX = r.cpY = 0;
 }
 
@@ -138,7 +162,9 @@ void setviewport(int x1, int y1, int x2, int y2, bool clip) {
         SetResult(grNoInitGraph);
         return;
     }
-    if (x1 < 0 || y1 < 0 || x2 >= r.mode.width || y2 >= r.mode.height || x1 > x2 || y1 > y2) {
+    // An area reaching past the screen is kept as given (its origin stays where the caller
+    // put it); drawing is cut to the screen in any case.
+    if (x1 > x2 || y1 > y2) {
         SetResult(grError);
         return;
     }
@@ -146,12 +172,20 @@ void setviewport(int x1, int y1, int x2, int y2, bool clip) {
     r.cpX = r.cpY = 0;
 }
 
-ViewPort getviewsettings() { return Raster().viewport; }
+ViewPort getviewsettings() {
+    return Raster().viewport;
+}
 
-void setcolor(int color) { Raster().color = color; }
-int getcolor() { return Raster().color; }
+void setcolor(int color) {
+    Raster().color = color;
+}
+int getcolor() {
+    return Raster().color;
+}
 
-void setwritemode(int mode) { Raster().writeMode = mode == XorPut ? XorPut : CopyPut; }
+void setwritemode(int mode) {
+    Raster().writeMode = mode == XorPut ? XorPut : CopyPut;
+}
 
 void putpixel(int x, int y, int color) {
     RasterState& r = Raster();
@@ -181,8 +215,12 @@ void moverel(int dx, int dy) {
     Raster().cpY += dy;
 }
 
-int getx() { return Raster().cpX; }
-int gety() { return Raster().cpY; }
+int getx() {
+    return Raster().cpX;
+}
+int gety() {
+    return Raster().cpY;
+}
 
 Frame CurrentFrame() {
     const RasterState& r = Raster();

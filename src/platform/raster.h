@@ -46,7 +46,13 @@ enum FillStyle : int {
     UserFill = 12,
 };
 // Line styles: a 16-bit pattern repeated along each line from its first pixel, bit 15 first.
-enum LineStyle : int { SolidLine = 0, DottedLine = 1, CenterLine = 2, DashedLine = 3, UserBitLine = 4 };
+enum LineStyle : int {
+    SolidLine = 0,
+    DottedLine = 1,
+    CenterLine = 2,
+    DashedLine = 3,
+    UserBitLine = 4
+};
 enum LineThickness : int { NormWidth = 1, ThickWidth = 3 };
 enum Font : int { DefaultFont = 0, SmallFont = 2 };
 enum TextDirection : int { HorizDir = 0 };
@@ -79,8 +85,8 @@ void cleardevice();    // the whole screen to colour 0; position (0, 0)
 void clearviewport();  // the drawing area to colour 0; position (0, 0)
 
 // Drawing area: later coordinates are relative to (x1, y1); with clip off drawing reaches
-// the whole screen. A rectangle outside the screen is refused (grError). Resets the
-// position to (0, 0).
+// the whole screen. An area may reach past the screen (drawing is cut to the screen); one
+// with x1 > x2 or y1 > y2 is refused (grError). Resets the position to (0, 0).
 void setviewport(int x1, int y1, int x2, int y2, bool clip);
 ViewPort getviewsettings();
 
@@ -112,8 +118,10 @@ void fillpoly(int pointCount, const int* xyPairs);
 void floodfill(int x, int y, int borderColor);
 
 // Text: font 0 is the 8x8 bitmap font (size n: n x n pixels per dot), font 2 the small
-// stroked font (size 4: capitals 6 pixels high, lines 8 pixels apart, each character
-// advancing by its own width). Only horizontal text. Text is drawn in the pen colour.
+// stroked font (size 4: a line of text fills rows 2..9 below the position, capitals about
+// 6 rows high, lines 8 pixels apart, each character advancing by its own width, at most 9).
+// Only horizontal text. Text is drawn in the pen colour; with top justification the
+// position is the top of the line, with left justification its left edge.
 void settextstyle(int font, int direction, int size);
 void settextjustify(int horizontal, int vertical);
 void outtext(const std::string& text);

@@ -80,11 +80,21 @@ void putimage(int left, int top, const void* block, int mode) {
         for (int i = 0; i < n; ++i) {
             std::uint8_t& p = dst[clip.left + i];
             switch (mode) {
-                case XorImage: p ^= src[i]; break;
-                case OrImage: p |= src[i]; break;
-                case AndImage: p &= src[i]; break;
-                case NotImage: p = static_cast<std::uint8_t>(~src[i]) & mask; break;
-                default: p = src[i]; break;
+                case XorImage:
+                    p ^= src[i];
+                    break;
+                case OrImage:
+                    p |= src[i];
+                    break;
+                case AndImage:
+                    p &= src[i];
+                    break;
+                case NotImage:
+                    p = static_cast<std::uint8_t>(~src[i]) & mask;
+                    break;
+                default:
+                    p = src[i];
+                    break;
             }
         }
     }

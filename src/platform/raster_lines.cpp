@@ -1,5 +1,6 @@
 // Lines, rectangles and circles of the raster library.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/raster_state.h"
@@ -15,12 +16,22 @@ constexpr std::uint16_t StylePatterns[] = {
     0xFF00,  // dashed
 };
 
-long long FloorDiv(long long a, long long b) {
-    long long q = a / b;
+// Products of two coordinate differences need more than 64 bits when callers pass
+// coordinates near the int limits.
+using Wide = __int128;
+
+Wide FloorDiv(Wide a, Wide b) {
+    Wide q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
 }
-long long CeilDiv(long long a, long long b) { return -FloorDiv(-a, b); }
+Wide CeilDiv(Wide a, Wide b) {
+    return -FloorDiv(-a, b);
+}
+long long Narrow(Wide v) {
+    constexpr long long limit = 1LL << 62;
+    return static_cast<long long>(v > limit ? limit : v < -limit ? -limit : v);
+}
 
 // One pixel wide line between screen points. Pixel i (0 at the first end) lies i steps along
 // the major axis and round(i * minor / major) along the other; only the pixels inside the
@@ -52,16 +63,24 @@ void ThinLine(RasterState& r, const ScreenRect& area, long long x1, long long y1
     if (dm == 0) {
         if (kLo > 0 || kHi < 0) return;
     } else {
-        first = std::max(first, CeilDiv(2 * dM * kLo - dM, 2 * dm));
-        last = std::min(last, CeilDiv(2 * dM * (kHi + 1) - dM, 2 * dm) - 1);
+        first = std::max(first, Narrow(CeilDiv(Wide(2) * dM * kLo - dM, Wide(2) * dm)));
+        last = std::min(last, Narrow(CeilDiv(Wide(2) * dM * (kHi + 1) - dM, Wide(2) * dm) - 1));
     }
+    if (first > last) return;
+    // Walk from the first visible pixel, keeping k(i) and its remainder incrementally.
+    long long k = dM == 0 ? 0 : Narrow(FloorDiv(Wide(2) * first * dm + dM, Wide(2) * dM));
+    long long rem = dM == 0 ? 0 : Narrow(Wide(2) * first * dm + dM - Wide(2) * dM * k);
     for (long long i = first; i <= last; ++i) {
-        if (!((pattern >> (15 - (i & 15))) & 1)) continue;
-        const long long k = dM == 0 ? 0 : FloorDiv(2 * i * dm + dM, 2 * dM);
-        const long long m = m0 + sM * i, n = n0 + sm * k;
-        const long long x = xMajor ? m : n, y = xMajor ? n : m;
-        if (!area.Contains(static_cast<int>(x), static_cast<int>(y))) continue;
-        StorePixel(r, static_cast<int>(x), static_cast<int>(y), color, writeMode);
+        if ((pattern >> (15 - (i & 15))) & 1) {
+            const long long m = m0 + sM * i, n = n0 + sm * k;
+            const int x = static_cast<int>(xMajor ? m : n), y = static_cast<int>(xMajor ? n : m);
+            if (area.Contains(x, y)) StorePixel(r, x, y, color, writeMode);
+        }
+        rem += 2 * dm;
+        if (rem >= 2 * dM) {
+            rem -= 2 * dM;
+            ++k;
+        }
     }
 }
 
@@ -85,6 +104,11 @@ void PlotInArea(RasterState& r, const ScreenRect& area, long long x, long long y
     StorePixel(r, static_cast<int>(x), static_cast<int>(y), color, CopyPut);
 }
 
+// Beyond this radius circles are drawn as chords: the midpoint walk would visit every
+// point of a curve mostly off the screen.
+constexpr long long LargeRadius = 4096;
+constexpr double Pi = 3.14159265358979323846;
+
 }  // namespace
 
 void PlainScreenLine(RasterState& r, const ScreenRect& area, int x1, int y1, int x2, int y2,
@@ -104,12 +128,14 @@ void setlinestyle(int style, unsigned pattern, int thickness) {
         return;
     }
     r.lineStyle = style;
-    r.linePattern = style == UserBitLine ? static_cast<std::uint16_t>(pattern)
-                                         : StylePatterns[style];
+    r.linePattern =
+        style == UserBitLine ? static_cast<std::uint16_t>(pattern) : StylePatterns[style];
     r.lineThickness = thickness == ThickWidth ? ThickWidth : NormWidth;
 }
 
-void line(int x1, int y1, int x2, int y2) { DrawLine(Raster(), x1, y1, x2, y2); }
+void line(int x1, int y1, int x2, int y2) {
+    DrawLine(Raster(), x1, y1, x2, y2);
+}
 
 void lineto(int x, int y) {
     RasterState& r = Raster();
@@ -144,8 +170,7 @@ void circle(int x, int y, int radius) {
     const long long cx = static_cast<long long>(x) + r.viewport.x1;
     const long long cy = static_cast<long long>(y) + r.viewport.y1;
     const long long rx = radius;
-    const long long ry =
-        (2LL * radius * r.mode.xAspect + r.mode.yAspect) / (2LL * r.mode.yAspect);
+    const long long ry = (2LL * radius * r.mode.xAspect + r.mode.yAspect) / (2LL * r.mode.yAspect);
     const int color = r.color;
     auto plot4 = [&](long long px, long long py) {
         PlotInArea(r, area, cx + px, cy + py, color);
@@ -153,6 +178,24 @@ void circle(int x, int y, int radius) {
         PlotInArea(r, area, cx + px, cy - py, color);
         PlotInArea(r, area, cx - px, cy - py, color);
     };
+    if (cx + rx < area.left || cx - rx > area.right || cy + ry < area.top || cy - ry > area.bottom)
+        return;
+    if (rx > LargeRadius || ry > LargeRadius) {
+        // Chords short enough to stay within a quarter pixel of the curve; only the few
+        // near the screen cost anything.
+        const double step = std::sqrt(2.0 / static_cast<double>(std::max(rx, ry)));
+        const long long n = static_cast<long long>(std::ceil(2 * Pi / step));
+        long long lastX = cx + rx, lastY = cy;
+        for (long long i = 1; i <= n; ++i) {
+            const double t = 2 * Pi * static_cast<double>(i) / static_cast<double>(n);
+            const long long px = cx + std::llround(static_cast<double>(rx) * std::cos(t));
+            const long long py = cy - std::llround(static_cast<double>(ry) * std::sin(t));
+            ThinLine(r, area, lastX, lastY, px, py, 0xFFFF, color, CopyPut);
+            lastX = px;
+            lastY = py;
+        }
+        return;
+    }
     if (rx == 0 || ry == 0) {
         for (long long px = -rx; px <= rx; ++px) PlotInArea(r, area, cx + px, cy, color);
         for (long long py = -ry; py <= ry; ++py) PlotInArea(r, area, cx, cy + py, color);

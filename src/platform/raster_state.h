@@ -12,15 +12,15 @@
 namespace raster {
 
 struct RasterState {
-    bool active = false;     // between a successful initgraph and closegraph
-    int lastResult = grOk;   // what graphresult() reports next
-    ModeInfo mode;           // size, colours, aspect and palette of the screen
+    bool active = false;               // between a successful initgraph and closegraph
+    int lastResult = grOk;             // what graphresult() reports next
+    ModeInfo mode;                     // size, colours, aspect and palette of the screen
     std::vector<std::uint8_t> pixels;  // mode.width * mode.height colour indices
 
-    ViewPort viewport;       // drawing area in screen coordinates
-    int cpX = 0, cpY = 0;    // current position, relative to the viewport
+    ViewPort viewport;     // drawing area in screen coordinates
+    int cpX = 0, cpY = 0;  // current position, relative to the viewport
 
-    int color = 0;           // pen colour, as set (masked to the palette when stored)
+    int color = 0;  // pen colour, as set (masked to the palette when stored)
     int writeMode = CopyPut;
     int lineStyle = SolidLine;
     std::uint16_t linePattern = 0xFFFF;  // bit 15 is the first pixel of a line
@@ -51,7 +51,8 @@ ScreenRect ClipToViewport(const RasterState& r, int x1, int y1, int x2, int y2);
 ScreenRect DrawableArea(const RasterState& r);
 
 // Stores one pixel at screen coordinates already inside the screen, in copy or
-// exclusive-or mode; the colour is masked to the palette.
+// exclusive-or mode; the colour is masked to the palette. Every drawn pixel goes through
+// here except the copy-mode row writers: fill spans (FillSpan) and image blocks (putimage).
 inline void StorePixel(RasterState& r, int x, int y, int color, int writeMode) {
     std::uint8_t& p = r.pixels[static_cast<std::size_t>(y) * r.mode.width + x];
     const std::uint8_t c = static_cast<std::uint8_t>(color & (r.mode.colors - 1));

@@ -10,15 +10,17 @@ namespace {
 
 using namespace fonts;
 
-// The stroked font at size 4: capitals 6 pixels high with their top 2 pixels below the
-// text position, lines 8 pixels apart; other sizes scale linearly.
-constexpr double StrokeCapPixels = 6.0;
+// The stroked font at size 4: from the top of the capitals to the bottom of the
+// descenders 8 rows, starting 2 rows below the text position (so rows 2..9 hold a line,
+// capitals about 6 rows high), lines 8 pixels apart; other sizes scale linearly.
+constexpr double StrokeInkRows = 8.0;
 constexpr double StrokeCapOffset = 2.0;
 constexpr int StrokeLinePixels = 8;
 constexpr int StrokeNominalSize = 4;
 
 double StrokeScale(int size) {
-    return StrokeCapPixels * size / (StrokeNominalSize * double(StrokeBaseline - StrokeCapTop));
+    return (StrokeInkRows - 1) * size /
+           (StrokeNominalSize * double(StrokeDescender - StrokeCapTop));
 }
 
 const StrokeGlyph* StrokeGlyphFor(unsigned char c) {
@@ -105,8 +107,7 @@ int textwidth(const std::string& text) {
 int textheight(const std::string& text) {
     const RasterState& r = Raster();
     (void)text;
-    return r.font == SmallFont ? StrokeLinePixels * r.charSize / StrokeNominalSize
-                               : 8 * r.charSize;
+    return r.font == SmallFont ? StrokeLinePixels * r.charSize / StrokeNominalSize : 8 * r.charSize;
 }
 
 void outtextxy(int x, int y, const std::string& text) {
@@ -114,17 +115,27 @@ void outtextxy(int x, int y, const std::string& text) {
     if (!r.active) return;
     const ScreenRect area = DrawableArea(r);
     const int width = textwidth(text), height = textheight(text);
-    int sx = x + r.viewport.x1, sy = y + r.viewport.y1;
-    if (r.horizontalJustify == CenterText) sx -= width / 2;
-    if (r.horizontalJustify == RightText) sx -= width;
-    if (r.verticalJustify == CenterText) sy -= height / 2;
-    if (r.verticalJustify == BottomText) sy -= height;
+    long long left = static_cast<long long>(x) + r.viewport.x1;
+    long long top = static_cast<long long>(y) + r.viewport.y1;
+    if (r.horizontalJustify == CenterText) left -= width / 2;
+    if (r.horizontalJustify == RightText) left -= width;
+    if (r.verticalJustify == CenterText) top -= height / 2;
+    if (r.verticalJustify == BottomText) top -= height;
+    // Nothing of a line this far off the area can show (glyphs reach 2 size units past it).
+    const long long margin = 16LL * r.charSize;
+    if (top > area.bottom || top + height + margin < area.top ||
+        left + width + margin < area.left || left > area.right)
+        return;
+    int sx = static_cast<int>(left);
+    const int sy = static_cast<int>(top);
     for (unsigned char c : text) {
         if (sx > area.right) break;
         const int advance = CharAdvance(r, c);
         if (sx + 8 * r.charSize >= area.left) {
-            if (r.font == SmallFont) DrawStrokeChar(r, area, sx, sy, c);
-            else DrawBitmapChar(r, area, sx, sy, c);
+            if (r.font == SmallFont)
+                DrawStrokeChar(r, area, sx, sy, c);
+            else
+                DrawBitmapChar(r, area, sx, sy, c);
         }
         sx += advance;
     }

@@ -12,6 +12,10 @@ void SetFocusWidget();
 
 // Event loop.
 int RunDesktop(Widget& firstWindow);
+// The loop of RunDesktop, without opening the first window and waiting for the buttons to be
+// released; it also returns when QuitRequested is set while it waits for input (the idle
+// wait of a scripted session may set it).
+void RunEventLoop();
 void CallHandler(const Handler& handler, Widget& widget);
 void WaitButtonsUp();
 void Beep();

@@ -127,12 +127,12 @@ struct ToolkitState {
     bool InsertMode = false;
     std::string LastEditText;
     int PageLimit = -1;
-    bool WholeWindowDrawing = false;
+    bool WholeWindowDrawing = false;  // on while a window draws all its children, or SetTitle
     ToolkitSettings settings;
 };
 
 ToolkitState& Toolkit();
-void ResetToolkit();  // a fresh instance, for tests
+void ResetToolkit();  // a fresh toolkit and pointer state, for tests
 
 // Pointer state of the pointer module.
 struct PointerState {
@@ -141,9 +141,10 @@ struct PointerState {
     bool NoMouse = false;
     bool shown = false;
     int arrowX = 0, arrowY = 0;
-    bool keyPending = false;
+    bool keyPending = false;  // the keyboard pointer left a character key for the program
     int PointerStep = 8;
-    std::vector<std::uint8_t> savedPixels;
+    std::vector<std::uint8_t> savedPixels;  // the 10x10 image under the arrow
+    int pendingScan = 0;  // second half of an extended key read by ReadKey (0: none)
 };
 
 PointerState& Pointer();

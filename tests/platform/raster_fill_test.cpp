@@ -25,8 +25,10 @@ TEST_F(RasterFill, PatternsAreLaidOnTheScreenGrid) {
         SCOPED_TRACE(c.name);
         Scribble();
         setviewport(13, 7, 300, 200, true);  // the viewport does not shift the pattern
-        if (c.pattern) setfillpattern(c.pattern, 4);
-        else setfillstyle(c.style, 4);
+        if (c.pattern)
+            setfillpattern(c.pattern, 4);
+        else
+            setfillstyle(c.style, 4);
         bar(0, 0, 40, 30);
         for (int y = 7; y <= 37; ++y)
             for (int x = 13; x <= 53; ++x) {
@@ -119,9 +121,9 @@ TEST_F(RasterFill, FillPolyFillsTheInsideAndOutlinesInThePen) {
     EXPECT_EQ(ScreenPixel(20, 20), 15);  // the tip
     EXPECT_EQ(ScreenPixel(29, 20), 15);
     EXPECT_EQ(ScreenPixel(20, 29), 15);
-    EXPECT_EQ(ScreenPixel(22, 22), 0);   // inside
+    EXPECT_EQ(ScreenPixel(22, 22), 0);  // inside
     EXPECT_EQ(ScreenPixel(24, 24), 0);
-    EXPECT_EQ(ScreenPixel(29, 29), 4);   // outside, in the notch
+    EXPECT_EQ(ScreenPixel(29, 29), 4);  // outside, in the notch
     EXPECT_EQ(CountColor(4, 20, 20, 29, 29) + CountColor(0, 20, 20, 29, 29) +
                   CountColor(15, 20, 20, 29, 29),
               100);

@@ -10,7 +10,7 @@
 #include "platform/raster_state.h"
 
 class RasterScreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Start(raster::VGA, 2); }
     void TearDown() override { raster::ResetRaster(); }
 

@@ -1,7 +1,7 @@
 // Image blocks of the raster library: sizes and save-restore round trips.
-#include "raster_fixture.h"
-
 #include <vector>
+
+#include "raster_fixture.h"
 
 using namespace raster;
 

@@ -16,14 +16,14 @@ struct ModeCase {
 };
 
 const ModeCase Modes[] = {
-    {CGA, 0, 320, 200, 4},       {CGA, 1, 320, 200, 4},       {CGA, 2, 320, 200, 4},
-    {CGA, 3, 320, 200, 4},       {CGA, 4, 640, 200, 2},       {EGA, 0, 640, 200, 16},
-    {EGA, 1, 640, 350, 16},      {EGAMono, 3, 640, 350, 2},   {HercMono, 0, 720, 348, 2},
-    {VGA, 0, 640, 200, 16},      {VGA, 1, 640, 350, 16},      {VGA, 2, 640, 480, 16},
+    {CGA, 0, 320, 200, 4},  {CGA, 1, 320, 200, 4},     {CGA, 2, 320, 200, 4},
+    {CGA, 3, 320, 200, 4},  {CGA, 4, 640, 200, 2},     {EGA, 0, 640, 200, 16},
+    {EGA, 1, 640, 350, 16}, {EGAMono, 3, 640, 350, 2}, {HercMono, 0, 720, 348, 2},
+    {VGA, 0, 640, 200, 16}, {VGA, 1, 640, 350, 16},    {VGA, 2, 640, 480, 16},
 };
 
 class RasterModes : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { ResetRaster(); }
 };
 
@@ -84,9 +84,9 @@ TEST_F(RasterModes, UnknownDriverOrModeIsRefusedWithItsCode) {
     struct Refusal {
         int driver, mode, code;
     } cases[] = {
-        {2, 0, grInvalidDriver},   {4, 0, grInvalidDriver},  {42, 0, grInvalidDriver},
-        {-3, 0, grInvalidDriver},  {VGA, 3, grInvalidMode},  {VGA, -1, grInvalidMode},
-        {EGA, 2, grInvalidMode},   {CGA, 5, grInvalidMode},  {HercMono, 1, grInvalidMode},
+        {2, 0, grInvalidDriver},  {4, 0, grInvalidDriver}, {42, 0, grInvalidDriver},
+        {-3, 0, grInvalidDriver}, {VGA, 3, grInvalidMode}, {VGA, -1, grInvalidMode},
+        {EGA, 2, grInvalidMode},  {CGA, 5, grInvalidMode}, {HercMono, 1, grInvalidMode},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(testing::Message() << "driver " << c.driver << " mode " << c.mode);

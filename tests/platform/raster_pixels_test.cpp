@@ -1,4 +1,6 @@
 // Pixels, viewports, lines and write modes of the raster library.
+#include <cmath>
+
 #include "raster_fixture.h"
 
 using namespace raster;
@@ -11,15 +13,15 @@ using RasterPixels = RasterScreen;
 // nothing lands outside it, with clipping off the rest of the screen is reachable.
 TEST_F(RasterPixels, ViewportMovesTheOriginAndClipsAtItsEdges) {
     struct Case {
-        int x, y;      // relative to the viewport
+        int x, y;  // relative to the viewport
         bool clip;
         bool drawn;
     } cases[] = {
-        {0, 0, true, true},     {99, 0, true, true},    {0, 99, true, true},
-        {99, 99, true, true},   {-1, 0, true, false},   {0, -1, true, false},
-        {100, 50, true, false}, {50, 100, true, false}, {-1, -1, false, true},
+        {0, 0, true, true},      {99, 0, true, true},      {0, 99, true, true},
+        {99, 99, true, true},    {-1, 0, true, false},     {0, -1, true, false},
+        {100, 50, true, false},  {50, 100, true, false},   {-1, -1, false, true},
         {100, 100, false, true}, {-100, -50, false, true}, {-101, 0, false, false},
-        {540, 0, false, false}, {539, 429, false, true}, {0, 430, false, false},
+        {540, 0, false, false},  {539, 429, false, true},  {0, 430, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ") clip " << c.clip);
@@ -39,15 +41,32 @@ TEST_F(RasterPixels, ViewportMovesTheOriginAndClipsAtItsEdges) {
     }
 }
 
-TEST_F(RasterPixels, InvalidViewportIsRefusedAndKeepsTheOldOne) {
+TEST_F(RasterPixels, InvertedViewportIsRefusedAndKeepsTheOldOne) {
     setviewport(10, 10, 20, 20, true);
-    for (auto [x1, y1, x2, y2] : {std::array{-1, 0, 10, 10}, std::array{0, 0, 640, 10},
-                                  std::array{0, 0, 10, 480}, std::array{30, 0, 20, 10}}) {
+    for (auto [x1, y1, x2, y2] : {std::array{30, 0, 20, 10}, std::array{0, 30, 10, 20}}) {
         setviewport(x1, y1, x2, y2, true);
         EXPECT_EQ(graphresult(), grError);
         EXPECT_EQ(getviewsettings().x1, 10);
         EXPECT_EQ(getviewsettings().x2, 20);
     }
+}
+
+// A drawing area hanging over the screen edge keeps its origin; drawing is cut at the edge.
+TEST_F(RasterPixels, ViewportPastTheScreenEdgeKeepsItsOrigin) {
+    setviewport(-10, 470, 700, 520, true);
+    EXPECT_EQ(graphresult(), grOk);
+    setfillstyle(SolidFill, 2);
+    bar(0, 0, 30, 30);  // screen (-10, 470)-(20, 500)
+    EXPECT_EQ(CountColor(2, 0, 0, 639, 479), 21 * 10);
+    EXPECT_EQ(ScreenPixel(20, 479), 2);
+    putpixel(649, 9, 3);
+    EXPECT_EQ(ScreenPixel(639, 479), 3);
+    line(-100, 5, 900, 5);
+    EXPECT_EQ(CountColor(15, 0, 475, 639, 475), 640);
+    clearviewport();
+    EXPECT_EQ(CountColor(0, 0, 470, 639, 479), 640 * 10);
+    outtextxy(600, 0, "MMMMMMMMMMMM");
+    EXPECT_GT(CountColor(15, 590, 470, 639, 479), 0);
 }
 
 TEST_F(RasterPixels, BarIsClippedToTheViewportAndBarCoordinatesAreRelative) {
@@ -79,9 +98,9 @@ TEST_F(RasterPixels, ClippedLinesKeepThePixelsOfTheWholeLine) {
     struct Segment {
         int x1, y1, x2, y2;
     } segments[] = {
-        {-300, 20, 900, 200},  {900, 200, -300, 20}, {150, -400, 170, 900},
-        {10, 470, 630, -90},   {-50, -50, 700, 530}, {330, 300, 150, 120},
-        {0, 135, 639, 135},    {160, 0, 160, 479},   {-30000, 100, 30000, 130},
+        {-300, 20, 900, 200}, {900, 200, -300, 20}, {150, -400, 170, 900},
+        {10, 470, 630, -90},  {-50, -50, 700, 530}, {330, 300, 150, 120},
+        {0, 135, 639, 135},   {160, 0, 160, 479},   {-30000, 100, 30000, 130},
     };
     const int vx1 = 120, vy1 = 80, vx2 = 260, vy2 = 190;
     for (const Segment& s : segments) {
@@ -100,6 +119,31 @@ TEST_F(RasterPixels, ClippedLinesKeepThePixelsOfTheWholeLine) {
                 ASSERT_EQ(ScreenPixel(x, y), expected) << "at " << x << "," << y;
             }
     }
+}
+
+// Plots pass whatever their transforms give: far-away coordinates draw the visible part.
+TEST_F(RasterPixels, CoordinatesNearTheIntLimitsDrawTheVisiblePart) {
+    line(-2000000000, 0, 2000000000, 479);
+    for (int x = 0; x < 640; x += 71) EXPECT_EQ(CountColor(15, x, 0, x, 479), 1) << x;
+    cleardevice();
+    line(-2147483647, -2147483647, 2147483647, 2147483647);  // the diagonal x = y
+    EXPECT_EQ(CountColor(15, 0, 0, 639, 479), 480);
+    EXPECT_EQ(ScreenPixel(479, 479), 15);
+    cleardevice();
+    // A huge circle whose top passes through the middle of the screen.
+    const int radius = 100000000;
+    circle(320, 240 + radius, radius);
+    EXPECT_EQ(ScreenPixel(320, 240), 15);
+    for (int x = 0; x < 640; x += 64) {
+        const double dy =
+            double(radius) - std::sqrt(double(radius) * radius - (x - 320.0) * (x - 320.0));
+        const int y = 240 + static_cast<int>(std::lround(dy));
+        EXPECT_EQ(CountColor(15, x, y - 1, x, y + 1), 1) << x;
+    }
+    circle(0, 0, 2147483647);  // far outside the screen: nothing
+    cleardevice();
+    circle(0, 0, 2000000000);
+    EXPECT_EQ(CountColor(15, 0, 0, 639, 479), 0);
 }
 
 TEST_F(RasterPixels, LinesReachBothEndsAndOneRowPerColumn) {
@@ -181,16 +225,19 @@ TEST_F(RasterPixels, ExclusiveOrTwiceRestoresTheScreen) {
         {"thin rectangle", [] { rectangle(30, 40, 30, 90); }},
         {"two-row rectangle", [] { rectangle(30, 40, 90, 41); }},
         {"line", [] { line(-20, 300, 700, 10); }},
-        {"dotted line", [] {
+        {"dotted line",
+         [] {
              setlinestyle(DottedLine, 0, NormWidth);
              line(0, 5, 300, 200);
              setlinestyle(SolidLine, 0, NormWidth);
          }},
-        {"lineto", [] {
+        {"lineto",
+         [] {
              moveto(10, 10);
              lineto(100, 50);
          }},
-        {"linerel", [] {
+        {"linerel",
+         [] {
              moveto(10, 10);
              linerel(0, 100);
          }},

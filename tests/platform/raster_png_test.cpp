@@ -37,7 +37,8 @@ ReadBack ReadPngFrom(std::FILE* f) {
     png_get_PLTE(png, info, &palette, &out.paletteSize);
     out.palette.assign(palette, palette + out.paletteSize);
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-    for (int y = 0; y < out.height; ++y) png_read_row(png, out.pixels.data() + y * out.width, nullptr);
+    for (int y = 0; y < out.height; ++y)
+        png_read_row(png, out.pixels.data() + y * out.width, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     out.ok = true;
     return out;
@@ -52,7 +53,7 @@ ReadBack ReadPng(const std::string& path) {
 }
 
 class RasterPng : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         ResetRaster();
         std::filesystem::remove(path_);

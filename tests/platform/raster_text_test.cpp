@@ -1,9 +1,9 @@
 // Text of the raster library: widths, heights, justification and where glyphs land.
-#include "raster_fixture.h"
-
 #include <string>
 
+#include "platform/font_bitmap.h"
 #include "platform/font_stroked.h"
+#include "raster_fixture.h"
 
 using namespace raster;
 
@@ -26,9 +26,24 @@ Box InkBox(int color) {
     return b;
 }
 
+// The converted fonts cover printable ASCII: every character but the blank has ink.
+TEST(RasterFonts, ConvertedFontsCoverPrintableAscii) {
+    using namespace raster::fonts;
+    for (int c = 32; c < 127; ++c) {
+        SCOPED_TRACE(static_cast<char>(c));
+        int bitmapInk = 0;
+        for (int row = 0; row < 8; ++row) bitmapInk += Bitmap8x8[c][row] != 0;
+        const StrokeGlyph& g = StrokeGlyphs[c - StrokeFirstChar];
+        EXPECT_EQ(bitmapInk > 0, c != ' ');
+        EXPECT_EQ(g.count > 0, c != ' ');
+        EXPECT_LT(g.left, g.right);
+    }
+    EXPECT_LT(StrokeCapTop, StrokeBaseline);
+}
+
 TEST_F(RasterText, BitmapFontIsEightPixelsPerCharacter) {
-    for (const std::string& s : {std::string(), std::string("A"), std::string("Main menu:"),
-                                 std::string(60, 'W')}) {
+    for (const std::string& s :
+         {std::string(), std::string("A"), std::string("Main menu:"), std::string(60, 'W')}) {
         EXPECT_EQ(textwidth(s), 8 * static_cast<int>(s.size())) << s;
         EXPECT_EQ(textheight(s), 8);
     }
@@ -82,20 +97,27 @@ TEST_F(RasterText, SmallFontAdvancesByEachCharactersWidth) {
     EXPECT_LT(textwidth("FILENAME.NET"), 78);
 }
 
-TEST_F(RasterText, SmallFontCapitalsAreSixPixelsHighBelowTheTextPosition) {
+// A line of the small font fills rows 2..9 below the text position: capitals 2..7,
+// descenders down to 9 (the selection canvas erases a letter by clearing those rows).
+TEST_F(RasterText, SmallFontLineFillsRowsTwoToNineBelowTheTextPosition) {
     settextstyle(SmallFont, HorizDir, 4);
     setcolor(12);
     outtextxy(100, 50, "HEL");
     const Box caps = InkBox(12);
     EXPECT_EQ(caps.top, 52);
-    EXPECT_EQ(caps.bottom, 58);
+    EXPECT_EQ(caps.bottom, 57);
     EXPECT_GE(caps.left, 100);
     EXPECT_LE(caps.right, 100 + textwidth("HEL"));
     cleardevice();
     outtextxy(100, 50, "gjpqy");
     const Box descenders = InkBox(12);
-    EXPECT_GT(descenders.bottom, 58);
-    EXPECT_LE(descenders.bottom, 61);
+    EXPECT_EQ(descenders.bottom, 59);
+    cleardevice();
+    std::string all;
+    for (int c = 33; c < 127; ++c) all += static_cast<char>(c);
+    outtextxy(0, 50, all);
+    EXPECT_GE(InkBox(12).top, 51) << "brackets may reach one row above the capitals";
+    EXPECT_LE(InkBox(12).bottom, 59);
 }
 
 TEST_F(RasterText, JustificationPlacesTextAroundThePoint) {
@@ -115,11 +137,13 @@ TEST_F(RasterText, JustificationPlacesTextAroundThePoint) {
         setcolor(11);
         outtextxy(320, 100, c.text);
         const int w = textwidth(c.text);
-        const int start = c.horizontal == LeftText ? 320 : c.horizontal == CenterText ? 320 - w / 2 : 320 - w;
+        const int start = c.horizontal == LeftText     ? 320
+                          : c.horizontal == CenterText ? 320 - w / 2
+                                                       : 320 - w;
         const Box b = InkBox(11);
         EXPECT_GE(b.left, start);
         EXPECT_LE(b.left, start + 2);
-        EXPECT_LT(b.right, start + w);
+        EXPECT_LE(b.right, start + w);
         EXPECT_GE(b.top, 100);
     }
 }

@@ -1,0 +1,410 @@
+// Netlist parsing: one pass over the text, element line by element line.
+#include "circuit/netlist_parse.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+#include "platform/text_scanner.h"
+#include "shell/text_format.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+constexpr std::size_t MaxListingLength = 255;
+
+class NetlistParser {
+public:
+    NetlistParser(const std::string& text, int phaseCount, const MosfetOptions& options,
+                  Netlist& netlist, ParseOutcome& outcome)
+        : scanner_(text), phaseCount_(phaseCount), options_(options), netlist_(netlist),
+          outcome_(outcome) {}
+
+    void Run();
+
+private:
+    bool ReadHeader();
+    bool ReadElementLine();
+    std::string ReadName();
+
+    bool ReadNode(long& node);
+    bool ReadValue(Extended& value);
+    bool CheckNodes(std::initializer_list<long> nodes);
+    bool CheckNonZero(Extended value);
+    bool Check(ModelStatus status);
+    bool Fail(ParseFailure failure, const std::string& text);
+
+    void Append(const std::string& text);
+    void Message(const std::string& text) { outcome_.messages.push_back(text); }
+    Element& Current() { return netlist_.elements[netlist_.elementCount]; }
+
+    bool ReadSource(const std::string& name);
+    bool ReadAmplifier(const std::string& name, bool singleEnded);
+    bool ReadMosfet(const std::string& name);
+    bool ReadTwoTerminal(ElementKind kind);
+    bool ReadTransconductor();
+    bool ReadSwitch();
+    bool ReadOperationalAmplifier();
+    void ReadComment();
+
+    bool ListingOf(ElementKind kind, const char* labelA, const char* labelB,
+                   const char* labelValue);
+
+    TextScanner scanner_;
+    int phaseCount_;
+    const MosfetOptions& options_;
+    Netlist& netlist_;
+    ParseOutcome& outcome_;
+    std::string listing_;
+    bool inElement_ = false;
+};
+
+std::string Node(long value, const char* label) { return IntToText(value) + label; }
+std::string Value(Extended value, const char* label) { return FormatReal(value) + label; }
+
+void NetlistParser::Append(const std::string& text) {
+    listing_ += text;
+    if (listing_.size() > MaxListingLength) listing_.resize(MaxListingLength);
+}
+
+bool NetlistParser::Fail(ParseFailure failure, const std::string& text) {
+    outcome_.failure = failure;
+    outcome_.failureText = text;
+    if (inElement_) outcome_.listingLine = listing_;
+    return false;
+}
+
+bool NetlistParser::Check(ModelStatus status) {
+    if (status == ModelStatus::Ok) return true;
+    return Fail(ParseFailure::Fatal, FailureText(status, listing_));
+}
+
+bool NetlistParser::ReadNode(long& node) {
+    switch (scanner_.ReadInteger(node)) {
+        case ScanStatus::Ok:
+            return true;
+        case ScanStatus::Malformed:
+            return Fail(ParseFailure::InvalidNumber, "");
+        case ScanStatus::EndOfText:
+            return Fail(ParseFailure::Fatal, listing_ + "Incomplete element");
+    }
+    return false;
+}
+
+bool NetlistParser::ReadValue(Extended& value) {
+    switch (scanner_.ReadReal(value)) {
+        case ScanStatus::Ok:
+            return true;
+        case ScanStatus::Malformed:
+            return Fail(ParseFailure::InvalidNumber, "");
+        case ScanStatus::EndOfText:
+            return Fail(ParseFailure::Fatal, listing_ + "Incomplete element");
+    }
+    return false;
+}
+
+bool NetlistParser::CheckNodes(std::initializer_list<long> nodes) {
+    for (long node : nodes) {
+        if (!NodeIsValid(netlist_, node)) return Fail(ParseFailure::Fatal, listing_ + ": Invalid node");
+    }
+    return true;
+}
+
+bool NetlistParser::CheckNonZero(Extended value) {
+    if (value != 0) return true;
+    return Fail(ParseFailure::Fatal, listing_ + ": Zero value");
+}
+
+// Up to the first space (consumed) or 5 characters, upper case; tabs and line ends are part
+// of the name.
+std::string NetlistParser::ReadName() {
+    std::string name;
+    while (name.size() < MaxNameLength && !scanner_.AtEndOfText()) {
+        char c = scanner_.ReadChar();
+        if (c == ' ') break;
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        name += c;
+    }
+    return name;
+}
+
+bool NetlistParser::ReadHeader() {
+    long nodeCount = 0;
+    switch (scanner_.ReadInteger(nodeCount)) {
+        case ScanStatus::Ok:
+            break;
+        case ScanStatus::Malformed:
+            return Fail(ParseFailure::InvalidNumber, "");
+        case ScanStatus::EndOfText:
+            return Fail(ParseFailure::Fatal, "Number of nodes missing");
+    }
+    scanner_.SkipLine();
+    Message("Number of nodes: " + IntToText(nodeCount));
+    if (nodeCount > MaxVariables) return Check(ModelStatus::TooManyVariables);
+    if (nodeCount < 0) return Fail(ParseFailure::Fatal, "Invalid number of nodes");
+    if (phaseCount_ < 1 || phaseCount_ > MaxPhases)
+        return Fail(ParseFailure::Fatal, "Invalid number of phases");
+    InitialiseMaps(netlist_, static_cast<int>(nodeCount), phaseCount_);
+    Message("Circuit description:");
+    netlist_.elementCount = 0;
+    return true;
+}
+
+bool NetlistParser::ReadElementLine() {
+    if (!Check(CountElement(netlist_))) return false;
+    Current().name.clear();
+    const std::string name = ReadName();
+    listing_ = name + ": ";
+    inElement_ = true;
+    bool ok = true;
+    switch (name[0]) {
+        case 'V':
+            ok = ReadSource(name);
+            break;
+        case 'E':
+            ok = ReadAmplifier(name, false);
+            break;
+        case 'A':
+            ok = ReadAmplifier(name, true);
+            break;
+        case 'M':
+            ok = ReadMosfet(name);
+            break;
+        case 'R':
+            Current().name = name;
+            ok = ListingOf(ElementKind::Resistor, "(a),", "(b),", "(R)");
+            break;
+        case 'C':
+            Current().name = name;
+            ok = ListingOf(ElementKind::Capacitor, "(a),", "(b),", "(C)");
+            break;
+        case 'I':
+            Current().name = name;
+            ok = ListingOf(ElementKind::CurrentSource, "(i+),", "(i-),", "(Is)");
+            break;
+        case 'G':
+            Current().name = name;
+            ok = ReadTransconductor();
+            break;
+        case 'S':
+            ok = ReadSwitch();
+            break;
+        case 'O':
+            ok = ReadOperationalAmplifier();
+            break;
+        case '*':
+            ReadComment();
+            break;
+        default:
+            return Fail(ParseFailure::Fatal, listing_ + " Unknown element");
+    }
+    if (!ok) return false;
+    inElement_ = false;
+    Message(listing_);
+    return true;
+}
+
+bool NetlistParser::ReadSource(const std::string& name) {
+    long a = 0, b = 0;
+    Extended voltage = 0;
+    if (!ReadNode(a) || !ReadNode(b) || !ReadValue(voltage)) return false;
+    scanner_.SkipLine();
+    Append(Node(a, "(v+),") + Node(b, "(v-),") + Value(voltage, "(Vs)"));
+    if (!CheckNodes({a, b})) return false;
+    Element& element = Current();
+    element.name = name;
+    element.kind = ElementKind::VoltageSource;
+    element.node1 = static_cast<std::int16_t>(a);
+    element.node2 = static_cast<std::int16_t>(b);
+    element.value = static_cast<double>(voltage);
+    std::int16_t variable = 0;
+    if (!Check(AddBranchVariable(netlist_, static_cast<int>(a), static_cast<int>(b), variable)))
+        return false;
+    Current().branchVariable = variable;
+    return true;
+}
+
+// E lines: vo+, vo-, vi+, vi-, gain. A lines: vi-, vi+, vo, gain, with vo- at ground.
+bool NetlistParser::ReadAmplifier(const std::string& name, bool singleEnded) {
+    long outPlus = 0, outMinus = 0, inPlus = 0, inMinus = 0;
+    Extended gain = 0;
+    bool read = singleEnded
+                    ? ReadNode(inMinus) && ReadNode(inPlus) && ReadNode(outPlus)
+                    : ReadNode(outPlus) && ReadNode(outMinus) && ReadNode(inPlus) &&
+                          ReadNode(inMinus);
+    if (!read || !ReadValue(gain)) return false;
+    scanner_.SkipLine();
+    Append(Node(outPlus, "(vo+),") + Node(outMinus, "(vo-),") + Node(inPlus, "(vi+),") +
+           Node(inMinus, "(vi-),") + Value(gain, "(Av)"));
+    if (!CheckNodes({outPlus, outMinus, inPlus, inMinus}) || !CheckNonZero(gain)) return false;
+    Element& element = Current();
+    element.name = name;
+    element.kind = ElementKind::VoltageAmplifier;
+    element.node1 = static_cast<std::int16_t>(outPlus);
+    element.node2 = static_cast<std::int16_t>(outMinus);
+    element.controlPlus = static_cast<std::int16_t>(inPlus);
+    element.controlMinus = static_cast<std::int16_t>(inMinus);
+    element.value = static_cast<double>(gain);
+    std::int16_t variable = 0;
+    if (!Check(AddBranchVariable(netlist_, static_cast<int>(outPlus), static_cast<int>(outMinus),
+                                 variable)))
+        return false;
+    Current().branchVariable = variable;
+    return true;
+}
+
+bool NetlistParser::ReadMosfet(const std::string& name) {
+    long d = 0, g = 0, s = 0;
+    Extended gm = 0, gds = 0;
+    if (!ReadNode(d) || !ReadNode(g) || !ReadNode(s) || !ReadValue(gm) || !ReadValue(gds))
+        return false;
+    scanner_.SkipLine();
+    const MosfetValues values = EffectiveMosfetValues(gm, gds, options_);
+    Append(Node(d, "(d),") + Node(g, "(g),") + Node(s, "(s),") + Value(gm, "(Gm)"));
+    if (values.gds != 0) Append("," + Value(values.gds, "(Gds)"));
+    if (options_.capacitancesProportional) Append("," + Value(values.cgs, "(Cgs)"));
+    if (values.addsCgd) Append("," + Value(values.cgd, "(Cgd)"));
+    if (!CheckNodes({d, g, s})) return false;
+    return Check(ExpandMosfet(netlist_, name, static_cast<int>(d), static_cast<int>(g),
+                              static_cast<int>(s), gm, gds, options_));
+}
+
+// R, C and I lines: two nodes and a value, the rest of the line skipped.
+bool NetlistParser::ListingOf(ElementKind kind, const char* labelA, const char* labelB,
+                              const char* labelValue) {
+    long a = 0, b = 0;
+    Extended value = 0;
+    if (!ReadNode(a) || !ReadNode(b) || !ReadValue(value)) return false;
+    scanner_.SkipLine();
+    Append(Node(a, labelA) + Node(b, labelB) + Value(value, labelValue));
+    if (!CheckNodes({a, b})) return false;
+    if (kind == ElementKind::Resistor && !CheckNonZero(value)) return false;
+    Element& element = Current();
+    element.kind = kind;
+    element.node1 = static_cast<std::int16_t>(a);
+    element.node2 = static_cast<std::int16_t>(b);
+    element.value = static_cast<double>(value);
+    return true;
+}
+
+// The rest of a G line is read as the next element.
+bool NetlistParser::ReadTransconductor() {
+    long outPlus = 0, outMinus = 0, controlPlus = 0, controlMinus = 0;
+    Extended gm = 0;
+    if (!ReadNode(outPlus) || !ReadNode(outMinus) || !ReadNode(controlPlus) ||
+        !ReadNode(controlMinus) || !ReadValue(gm))
+        return false;
+    Append(Node(outPlus, "(i+),") + Node(outMinus, "(i-),") + Node(controlPlus, "(v+),") +
+           Node(controlMinus, "(v-),") + Value(gm, "(Gm)"));
+    if (!CheckNodes({outPlus, outMinus, controlPlus, controlMinus})) return false;
+    Element& element = Current();
+    element.kind = ElementKind::Transconductor;
+    element.node1 = static_cast<std::int16_t>(outPlus);
+    element.node2 = static_cast<std::int16_t>(outMinus);
+    element.controlPlus = static_cast<std::int16_t>(controlPlus);
+    element.controlMinus = static_cast<std::int16_t>(controlMinus);
+    element.value = static_cast<double>(gm);
+    return true;
+}
+
+// A switch closes in each phase listed up to the end of its line; it adds no element.
+bool NetlistParser::ReadSwitch() {
+    long a = 0, b = 0;
+    if (!ReadNode(a) || !ReadNode(b)) return false;
+    Append(Node(a, "(a),") + Node(b, "(b)"));
+    if (!CheckNodes({a, b})) return false;
+    while (!scanner_.SeekEndOfLine()) {
+        long phase = 0;
+        if (scanner_.ReadInteger(phase) != ScanStatus::Ok) return Fail(ParseFailure::InvalidNumber, "");
+        Append("," + IntToText(phase));
+        if (!PhaseIsValid(netlist_, phase)) return Fail(ParseFailure::Fatal, listing_ + ": Invalid phase");
+        const int p = static_cast<int>(phase);
+        if (!Check(MergeIndices(netlist_, netlist_.columnMap, static_cast<int>(a), static_cast<int>(b), p)) ||
+            !Check(MergeIndices(netlist_, netlist_.rowMap, static_cast<int>(a), static_cast<int>(b), p)))
+            return false;
+        --netlist_.equationCount;
+    }
+    scanner_.SkipLine();
+    UncountElement(netlist_);
+    return true;
+}
+
+// A nullor in every phase: equal input voltages, the output node's equation discarded.
+// The rest of the line is read as the next element.
+bool NetlistParser::ReadOperationalAmplifier() {
+    long a = 0, b = 0, c = 0;
+    if (!ReadNode(a) || !ReadNode(b) || !ReadNode(c)) return false;
+    Append(Node(a, "(-/+),") + Node(b, "(+/-),") + Node(c, "(vo)"));
+    if (!CheckNodes({a, b, c})) return false;
+    for (int p = 1; p <= netlist_.phaseCount; ++p) {
+        if (!Check(MergeIndices(netlist_, netlist_.columnMap, static_cast<int>(a), static_cast<int>(b), p)) ||
+            !Check(MergeIndices(netlist_, netlist_.rowMap, 0, static_cast<int>(c), p)))
+            return false;
+        --netlist_.equationCount;
+    }
+    UncountElement(netlist_);
+    return true;
+}
+
+// The comment text becomes the listing line; a longer line is cut, never read on.
+void NetlistParser::ReadComment() {
+    listing_ = scanner_.ReadRestOfLine(MaxListingLength);
+    scanner_.SkipLine();
+    UncountElement(netlist_);
+}
+
+void NetlistParser::Run() {
+    if (!ReadHeader()) return;
+    while (!scanner_.SeekEndOfText()) {
+        if (!ReadElementLine()) return;
+    }
+    outcome_.listingComplete = true;
+    outcome_.finishingFrom = outcome_.messages.size();
+    SetSensitivityDefaults(netlist_);
+    Message("Number of effective elements: " + IntToText(netlist_.elementCount));
+    Message("Equations in the resulting system: " + IntToText(netlist_.equationCount));
+    if (netlist_.equationCount > MaxEquations) {
+        Fail(ParseFailure::Fatal, "The maximum number of equations is " + IntToText(MaxEquations));
+        return;
+    }
+    Message("Number of variables: " + IntToText(netlist_.variableCount));
+    const int introduced = FindChargeRows(netlist_);
+    if (introduced != 0) {
+        Message("Introduced " + IntToText(introduced) + " extra zeros/poles at zero in z^(1/" +
+                IntToText(netlist_.phaseCount) + ")");
+    }
+    Message("Maximum complexity order (in z): " + IntToText(netlist_.complexityOrder));
+}
+
+}  // namespace
+
+ParseOutcome ParseNetlist(const std::string& text, int phaseCount, const MosfetOptions& options,
+                          Netlist& netlist) {
+    std::string circuitName = std::move(netlist.circuitName);
+    netlist = Netlist{};
+    netlist.circuitName = std::move(circuitName);
+    ParseOutcome outcome;
+    NetlistParser(text, phaseCount, options, netlist, outcome).Run();
+    return outcome;
+}
+
+namespace {
+
+std::size_t NamePartStart(const std::string& path) {
+    std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
+}  // namespace
+
+std::string NetlistFileName(const std::string& entry) {
+    std::string name = entry;
+    if (name.find('.', NamePartStart(name)) == std::string::npos) name += ".net";
+    if (name.size() > MaxFileNameLength) name.resize(MaxFileNameLength);
+    return name;
+}
+
+std::string CircuitNameOf(const std::string& fileName) {
+    std::size_t dot = fileName.find('.', NamePartStart(fileName));
+    return fileName.substr(0, dot);
+}
