@@ -1,8 +1,8 @@
 // The circuit subsystem's entries of the program's command table.
-#if __has_include("shell/commands.h")
+#include "shell/commands.h"
+
 #include "circuit/directory_window.h"
 #include "circuit/netlist_read.h"
-#include "shell/commands.h"
 
 void RegisterCircuitCommands() {
     Commands& commands = ProgramCommands();
@@ -11,4 +11,3 @@ void RegisterCircuitCommands() {
     commands.drawDirectory = DrawDirectory;
     commands.directoryEvent = DirectoryClick;
 }
-#endif
