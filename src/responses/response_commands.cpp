@@ -1,6 +1,4 @@
-// The handlers the responses contribute to the desktop.
-#include "responses/response_commands.h"
-
+// The responses' entries of the program's command table.
 #include "responses/frequency_events.h"
 #include "responses/frequency_plot.h"
 #include "shell/commands.h"

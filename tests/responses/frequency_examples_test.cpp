@@ -10,9 +10,7 @@
 
 #include "../ui/toolkit_fixture.h"
 #include "polynomials/plot_frame.h"
-#include "analysis/analysis_driver.h"
 #include "responses/frequency_plot.h"
-#include "responses/response_commands.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/forms.h"
@@ -60,9 +58,6 @@ protected:
         Validity() = ValidityFlags{};
         ResetFrequencyPlot();
         RegisterAllCommands();
-        RegisterResponseCommands();
-        Commands& commands = ProgramCommands();
-        if (!commands.analyze) commands.analyze = [](Widget&) { AnalyzeCommand(); };
         CreateMenus();
         CreateForms("");
         CreatePlotWindows();

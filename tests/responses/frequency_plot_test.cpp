@@ -10,7 +10,6 @@
 #include "polynomials/plot_frame.h"
 #include "polynomials/polynomial_store.h"
 #include "responses/frequency_plot.h"
-#include "responses/response_commands.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/forms.h"
