@@ -297,6 +297,26 @@ TEST_F(FrequencyPlotTest, CursorReadoutAndRetainMessages) {
     EXPECT_NE(Log().find("New plot retains old plot"), std::string::npos);
 }
 
+TEST_F(FrequencyPlotTest, GainBoxAtTheCursor) {
+    Form().maximumGain->realValue = 0;
+    PlotFrequencyResponse(nullptr);
+    EXPECT_EQ(CanvasPixels(Program().PlotColors[5]), 0);
+    CanvasArrow(scan::Right);
+    CanvasKey('v');
+    Run();
+    // A 58 x 9 box in c6 less the digits written into it.
+    const int box = CanvasPixels(Program().PlotColors[5]);
+    EXPECT_GT(box, 58 * 9 / 2);
+    EXPECT_LE(box, 58 * 9);
+}
+
+TEST_F(FrequencyPlotTest, KeysOfCommandsNotBuiltInWriteANotice) {
+    PlotFrequencyResponse(nullptr);
+    CanvasKey('e');
+    Run();
+    EXPECT_NE(Log().find("* Not implemented"), std::string::npos);
+}
+
 TEST_F(FrequencyPlotTest, ColourKeysSwapAndRestore) {
     PlotFrequencyResponse(nullptr);
     const auto original = Program().PlotColors;
