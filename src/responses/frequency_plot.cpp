@@ -168,7 +168,7 @@ void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, int gainColo
     }
     FrequencyPlotExtensions& extensions = FrequencyExtensions();
     if (withDeviation && (computed || listOnly) && extensions.deviationStep)
-        extensions.deviationStep(point, i, listOnly);
+        extensions.deviationStep(curve, point, i, listOnly);
     if (!listOnly && i > 0)
         DrawResponseSegments(curve, i, gainColor, phaseColor, delayColor, withDeviation);
 }
