@@ -54,6 +54,8 @@ FrequencyPlotExtensions& FrequencyExtensions();
 // count, the "Sampling mode" field and the program's sweep arrays.
 ResponseCurve CurrentCurve();
 SweepUnits CurrentSweepUnits();
+// The frequency, gain and delay ranges of the Frequency Response Parameters form.
+FrequencyRanges FrequencyRangesFromForm();
 
 // The "Plot" button of the Frequency Response Parameters form, the redraw of the canvas and
 // the plot's own keys. invoker is the widget that called, or nullptr.
