@@ -20,7 +20,8 @@ struct LargestCurve {
     explicit LargestCurve(SamplingMode mode) {
         for (int k = 0; k < TransferCapacity; ++k) numerator.a[k] = std::sin(0.37 * k) / (1 + k);
         numerator.degree = TransferCapacity - 1;
-        for (int k = 0; k < 32; ++k) denominatorCoefficients[k] = std::cos(0.11 * k) * std::pow(0.8, 32 - k);
+        for (int k = 0; k < 32; ++k)
+            denominatorCoefficients[k] = std::cos(0.11 * k) * std::pow(0.8, 32 - k);
         denominatorCoefficients[31] = 1;
         denominator.coefficients = denominatorCoefficients.data();
         denominator.degree = 31;

@@ -22,7 +22,9 @@ constexpr int MoveWithButton = 257;
 constexpr int LeftPress = 1001;
 constexpr int ShiftedPressButtons = 4;
 
-int Color(int k) { return Program().PlotColors[k - 1]; }
+int Color(int k) {
+    return Program().PlotColors[k - 1];
+}
 
 void RangesToForm(const FrequencyRanges& r, bool logScale) {
     FrequencyResponseForm& form = Forms().frequency;
@@ -40,9 +42,13 @@ void Recompute() {
 }
 
 // The points up to the valid count drawn from the arrays.
-void Redraw() { PlotFrequencyResponse(nullptr); }
+void Redraw() {
+    PlotFrequencyResponse(nullptr);
+}
 
-void NotYetAvailable() { WriteMessage("* Not implemented"); }
+void NotYetAvailable() {
+    WriteMessage("* Not implemented");
+}
 
 void XorZoomRectangle() {
     const FrequencyResponsePlot& plot = FrequencyPlot();
@@ -141,23 +147,31 @@ void HandleKey(Widget& canvas, int code) {
             return;
         case 'X':
             plot.retainOldPlot = !plot.retainOldPlot;
-            WriteMessage(plot.retainOldPlot ? "New plot retains old plot" : "New plot erases old plot");
+            WriteMessage(plot.retainOldPlot ? "New plot retains old plot"
+                                            : "New plot erases old plot");
             return;
         case 'V':
             ShowGainBox();
             return;
         case 'S':
-            if (!extensions.listSensitivities) NotYetAvailable();
-            else if (plot.deviationOn) extensions.listSensitivities();
-            else UpdateFrequencyCursor(canvas);
+            if (!extensions.listSensitivities)
+                NotYetAvailable();
+            else if (plot.deviationOn)
+                extensions.listSensitivities();
+            else
+                UpdateFrequencyCursor(canvas);
             return;
         case 'E':
-            if (extensions.plotSpectrum) extensions.plotSpectrum();
-            else NotYetAvailable();
+            if (extensions.plotSpectrum)
+                extensions.plotSpectrum();
+            else
+                NotYetAvailable();
             return;
         case 'W':
-            if (extensions.listSpectrum) extensions.listSpectrum();
-            else NotYetAvailable();
+            if (extensions.listSpectrum)
+                extensions.listSpectrum();
+            else
+                NotYetAvailable();
             return;
         default:
             UpdateFrequencyCursor(canvas);
@@ -215,8 +229,10 @@ void HandlePointer(Widget& canvas) {
 void FrequencyResponseEvent(Widget& canvas) {
     if (!Validity().frequencyValid) return;
     const int code = Toolkit().EventCode;
-    if (code >= 0 && code <= 255) HandleKey(canvas, code);
-    else HandlePointer(canvas);
+    if (code >= 0 && code <= 255)
+        HandleKey(canvas, code);
+    else
+        HandlePointer(canvas);
 }
 
 void UpdateFrequencyCursor(Widget& canvas) {
@@ -248,7 +264,8 @@ void UpdateFrequencyCursor(Widget& canvas) {
     if (!plot.deviationOn) return;
     const FormSet& forms = Forms();
     const Extended v = forms.sensitivity.variability->realValue;
-    std::string text = " Dg:" + RealToText(static_cast<double>(v * program.gainDeviation[index]), 10, 4);
+    std::string text =
+        " Dg:" + RealToText(static_cast<double>(v * program.gainDeviation[index]), 10, 4);
     if (forms.sensitivity.gainDiscount->selected == 1 && Validity().sensitivityListed)
         text += " (desc)";
     text += " Dp:" + RealToText(static_cast<double>(v * program.phaseDeviation[index]), 9, 4);

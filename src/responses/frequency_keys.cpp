@@ -25,12 +25,16 @@ RangeKeyEffect ApplyRangeKey(const RangeKeyInput& input, FrequencyRanges& r, boo
             logScale = !logScale;
             return RangeKeyEffect::Recompute;
         case 'R':
-            if (logScale) fmax = fmin * (fmax / fmin) * (fmax / fmin);
-            else fmax = fmin + 2 * (fmax - fmin);
+            if (logScale)
+                fmax = fmin * (fmax / fmin) * (fmax / fmin);
+            else
+                fmax = fmin + 2 * (fmax - fmin);
             return RangeKeyEffect::Recompute;
         case 'A':
-            if (logScale) fmax = fmin * std::sqrt(fmax / fmin);
-            else fmax = fmin + (fmax - fmin) / 2;
+            if (logScale)
+                fmax = fmin * std::sqrt(fmax / fmin);
+            else
+                fmax = fmin + (fmax - fmin) / 2;
             return RangeKeyEffect::Recompute;
         case '>':
         case '.':

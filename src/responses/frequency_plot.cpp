@@ -17,7 +17,9 @@ FrequencyResponsePlot& FrequencyPlot() {
     return plot;
 }
 
-void ResetFrequencyPlot() { FrequencyPlot() = FrequencyResponsePlot{}; }
+void ResetFrequencyPlot() {
+    FrequencyPlot() = FrequencyResponsePlot{};
+}
 
 FrequencyPlotExtensions& FrequencyExtensions() {
     static FrequencyPlotExtensions extensions;
@@ -58,7 +60,9 @@ SweepUnits CurrentSweepUnits() {
 
 namespace {
 
-int Color(int k) { return Program().PlotColors[k - 1]; }  // c1..c6
+int Color(int k) {
+    return Program().PlotColors[k - 1];
+}  // c1..c6
 
 // Deviation bands need the adjoint network of the output node and a sampled input.
 bool DeviationWanted() {
@@ -151,8 +155,8 @@ void PlotFrequencyResponse(Widget* invoker) {
     valid.frequencyValid = true;
 }
 
-void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, int gainColor,
-                           int phaseColor, int delayColor, bool withDeviation, bool listOnly) {
+void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, int gainColor, int phaseColor,
+                           int delayColor, bool withDeviation, bool listOnly) {
     ProgramState& program = Program();
     FrequencyResponsePlot& plot = FrequencyPlot();
     raster::setlinestyle(raster::SolidLine, 0, 1);

@@ -11,16 +11,16 @@
 #include "ui/widget.h"
 
 struct FrequencyResponsePlot {
-    SweepCounters sweep;             // valid count and point index
+    SweepCounters sweep;  // valid count and point index
     int cursorIndex = 0;
-    int cursorColumn = -100;         // off the canvas until the first cursor update
-    bool deviationOn = false;        // decided at the start of every sweep
-    PlotTransforms transforms;       // of the last sweep
+    int cursorColumn = -100;    // off the canvas until the first cursor update
+    bool deviationOn = false;   // decided at the start of every sweep
+    PlotTransforms transforms;  // of the last sweep
     bool showPhase = true;
     bool showDelay = true;
     bool retainOldPlot = false;
     std::array<int, 6> savedColors{1, 1, 1, 1, 1, 1};  // the "C" key's saved c1..c6
-    long evaluatedPoints = 0;        // points of the current curve computed, not redrawn
+    long evaluatedPoints = 0;  // points of the current curve computed, not redrawn
 
     // The zoom rectangle being dragged, in canvas pixels.
     bool dragging = false;
@@ -62,8 +62,8 @@ FrequencyRanges FrequencyRangesFromForm();
 void PlotFrequencyResponse(Widget* invoker);
 
 // Evaluates (unless already in the arrays) and draws point i of one curve at frequency f.
-void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, int gainColor,
-                           int phaseColor, int delayColor, bool withDeviation, bool listOnly);
+void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, int gainColor, int phaseColor,
+                           int delayColor, bool withDeviation, bool listOnly);
 
 // Draws the segments from point i - 1 to point i of one curve.
 void DrawResponseSegments(const ResponseCurve& curve, int i, int gainColor, int phaseColor,

@@ -100,15 +100,14 @@ ResponsePoint ComputeResponsePoint(const ResponseCurve& curve, Extended frequenc
     p.z = {std::cos(theta), std::sin(theta)};
     p.d = EvaluateHorner(curve.denominator->coefficients, curve.denominator->degree, p.z);
     p.h = DivideResponse(p.n, p.d);
-    const Extended feedThrough =
-        curve.samplingMode == SamplingMode::None ? FeedThrough(curve) : 0;
+    const Extended feedThrough = curve.samplingMode == SamplingMode::None ? FeedThrough(curve) : 0;
     p.g = GuardResponse(CorrectSampling(p.h, curve.samplingMode, theta, curve.phases, feedThrough));
     GainAndPhaseOf(p.g, p.gainDb, p.phaseDegrees);
     return p;
 }
 
-double GroupDelay(double previousPhase, double phase, Extended frequency,
-                  double previousFrequency, const SweepUnits& units) {
+double GroupDelay(double previousPhase, double phase, Extended frequency, double previousFrequency,
+                  const SweepUnits& units) {
     Extended d = static_cast<Extended>(previousPhase) - phase;
     while (d > 170) d -= 180;
     while (d < -170) d += 180;
@@ -119,14 +118,14 @@ double GroupDelay(double previousPhase, double phase, Extended frequency,
     return static_cast<double>(delay);
 }
 
-bool EvaluateCurvePoint(ResponseCurve& curve, double* frequency, int i, Extended f,
-                        int validCount, const SweepUnits& units, ResponsePoint* point) {
+bool EvaluateCurvePoint(ResponseCurve& curve, double* frequency, int i, Extended f, int validCount,
+                        const SweepUnits& units, ResponsePoint* point) {
     if (i <= validCount) return false;
     const ResponsePoint p = ComputeResponsePoint(curve, f, units);
     curve.gain[i] = p.gainDb;
     curve.phase[i] = p.phaseDegrees;
-    curve.delay[i] = i > 0 ? GroupDelay(curve.phase[i - 1], p.phaseDegrees, f, frequency[i - 1], units)
-                           : 0;
+    curve.delay[i] =
+        i > 0 ? GroupDelay(curve.phase[i - 1], p.phaseDegrees, f, frequency[i - 1], units) : 0;
     frequency[i] = static_cast<double>(f);
     if (point) *point = p;
     return true;

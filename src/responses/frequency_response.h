@@ -74,13 +74,13 @@ ResponsePoint ComputeResponsePoint(const ResponseCurve& curve, Extended frequenc
 // Group delay in seconds between two neighbouring points. The phase difference is reduced
 // modulo 180 degrees into [-170, 170], so a sign change of the response adds no spike.
 // A zero frequency step gives 0.
-double GroupDelay(double previousPhase, double phase, Extended frequency,
-                  double previousFrequency, const SweepUnits& units);
+double GroupDelay(double previousPhase, double phase, Extended frequency, double previousFrequency,
+                  const SweepUnits& units);
 
 // Point i of a curve at a frequency: when i > validCount, computes it and stores gain, phase,
 // delay and frequency[i]; returns whether it did (false: the arrays already hold the point).
-bool EvaluateCurvePoint(ResponseCurve& curve, double* frequency, int i, Extended f,
-                        int validCount, const SweepUnits& units, ResponsePoint* point);
+bool EvaluateCurvePoint(ResponseCurve& curve, double* frequency, int i, Extended f, int validCount,
+                        const SweepUnits& units, ResponsePoint* point);
 
 // The frequency grid of a sweep: S segments from fmin to fmax, S + 1 points.
 struct SweepGrid {

@@ -10,8 +10,8 @@ int NearestPixel(Extended v) {
     return static_cast<int>(std::nearbyint(v));  // the default rounding: half to even
 }
 
-PlotTransforms ComputeTransforms(const FrequencyRanges& r, int segments, bool logScale,
-                                 int right, int bottom) {
+PlotTransforms ComputeTransforms(const FrequencyRanges& r, int segments, bool logScale, int right,
+                                 int bottom) {
     PlotTransforms t;
     t.right = right;
     t.bottom = bottom;
@@ -43,7 +43,9 @@ int PlotTransforms::ClippedY(Extended y) const {
     return NearestPixel(y);
 }
 
-int PlotTransforms::GainY(Extended gainDb) const { return ClippedY(gainDb * kg + gainC); }
+int PlotTransforms::GainY(Extended gainDb) const {
+    return ClippedY(gainDb * kg + gainC);
+}
 
 int PlotTransforms::PhaseY(Extended degrees) const {
     return NearestPixel(degrees * kp + bottom + 180 * kp);
@@ -53,11 +55,15 @@ int PlotTransforms::PhaseBandY(Extended degrees) const {
     return ClippedY(degrees * kp + bottom + 180 * kp);
 }
 
-int PlotTransforms::DelayY(Extended seconds) const { return ClippedY(seconds * kd + delayC); }
+int PlotTransforms::DelayY(Extended seconds) const {
+    return ClippedY(seconds * kd + delayC);
+}
 
 Extended PlotTransforms::FrequencyAtX(int x) const {
     const Extended v = (x - b) / a;
     return logScale ? std::exp(v) : v;
 }
 
-Extended PlotTransforms::GainAtY(int y) const { return (y - gainC) / kg; }
+Extended PlotTransforms::GainAtY(int y) const {
+    return (y - gainC) / kg;
+}

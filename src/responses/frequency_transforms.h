@@ -18,15 +18,15 @@ struct PlotTransforms {
     int right = 0, bottom = 0;
     int segments = 1;
     bool logScale = false;
-    Extended a = 0, b = 0;         // frequency: x = a f + b, or a ln f + b
-    Extended kg = 0, gainC = 0;    // gain: y = kg g + gainC
-    Extended kp = 0;               // phase: y = kp phi + bottom + 180 kp
-    Extended kd = 0, delayC = 0;   // delay: y = kd tau + delayC
+    Extended a = 0, b = 0;        // frequency: x = a f + b, or a ln f + b
+    Extended kg = 0, gainC = 0;   // gain: y = kg g + gainC
+    Extended kp = 0;              // phase: y = kp phi + bottom + 180 kp
+    Extended kd = 0, delayC = 0;  // delay: y = kd tau + delayC
 
     int PointX(int i) const;
-    int GainY(Extended gainDb) const;    // clipped to 18..bottom
-    int PhaseY(Extended degrees) const;  // not clipped
-    int DelayY(Extended seconds) const;  // clipped to 18..bottom
+    int GainY(Extended gainDb) const;        // clipped to 18..bottom
+    int PhaseY(Extended degrees) const;      // not clipped
+    int DelayY(Extended seconds) const;      // clipped to 18..bottom
     int PhaseBandY(Extended degrees) const;  // the phase transform, clipped
     int ClippedY(Extended y) const;
     Extended FrequencyAtX(int x) const;

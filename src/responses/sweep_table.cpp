@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-
 std::string SweepTableText(const double* frequency, const double* gain, const double* phase,
                            const double* delay, int count) {
     std::string text = "frequency,gain_db,phase_deg,delay_s\n";

@@ -51,7 +51,7 @@ struct Case {
 };
 
 class ExampleResponse : public ToolkitTest, public testing::WithParamInterface<Case> {
-protected:
+  protected:
     void SetUp() override {
         ToolkitTest::SetUp();
         Program() = ProgramState{};
@@ -116,8 +116,10 @@ TEST_P(ExampleResponse, GainAndPhaseMatchTheHandDerivedTransferFunction) {
         const Complex z = std::polar(1.0, theta), w = std::polar(1.0, theta / P);
         Complex g = example.transfer(z, w);
         const double x = theta / P;
-        if (GetParam().samplingMode == 1) g *= Complex(std::sin(x), std::cos(x) - 1) / (x * P);
-        else g /= P;
+        if (GetParam().samplingMode == 1)
+            g *= Complex(std::sin(x), std::cos(x) - 1) / (x * P);
+        else
+            g /= P;
         EXPECT_NEAR(Program().gain[i], 20 * std::log10(std::abs(g)), 1e-6);
         EXPECT_LT(DegreesApart(Program().phase[i], std::arg(g) * 180 / Pi), 1e-5);
     }

@@ -1,5 +1,7 @@
 // The frequency-response plot on a headless desktop: the sweep command, its notices and
 // fall-backs, the segments drawn, and the canvas keys and pointer driven like a user's.
+#include "responses/frequency_plot.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "circuit/netlist.h"
 #include "polynomials/plot_frame.h"
 #include "polynomials/polynomial_store.h"
-#include "responses/frequency_plot.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/forms.h"
@@ -20,7 +21,7 @@
 namespace {
 
 class FrequencyPlotTest : public ToolkitTest {
-protected:
+  protected:
     void SetUp() override {
         ToolkitTest::SetUp();
         Program() = ProgramState{};
@@ -210,7 +211,8 @@ TEST_F(FrequencyPlotTest, DraggingARectangleZoomsIntoIt) {
     ClickPlot();
     Then([&] {
         const PlotTransforms t = Plot().transforms;
-        Drag(ScreenX(Canvas(), 140), ScreenY(Canvas(), 100), ScreenX(Canvas(), 340), ScreenY(Canvas(), 300));
+        Drag(ScreenX(Canvas(), 140), ScreenY(Canvas(), 100), ScreenX(Canvas(), 340),
+             ScreenY(Canvas(), 300));
         Then([&, t] {
             EXPECT_FALSE(Plot().dragging);
             EXPECT_NEAR(static_cast<double>(Form().minimumFrequency->realValue),
@@ -223,7 +225,8 @@ TEST_F(FrequencyPlotTest, DraggingARectangleZoomsIntoIt) {
                         static_cast<double>(t.GainAtY(300)), 1e-12);
             EXPECT_EQ(Plot().evaluatedPoints, 2 * 151);
             // A rectangle dragged up and to the left changes nothing.
-            Drag(ScreenX(Canvas(), 300), ScreenY(Canvas(), 300), ScreenX(Canvas(), 200), ScreenY(Canvas(), 200));
+            Drag(ScreenX(Canvas(), 300), ScreenY(Canvas(), 300), ScreenX(Canvas(), 200),
+                 ScreenY(Canvas(), 200));
         });
     });
     Run();
@@ -257,7 +260,8 @@ TEST_F(FrequencyPlotTest, AnInterruptedSweepKeepsItsPointsAndTheCursorStaysWithi
     });
     Then([&] {
         EXPECT_EQ(Plot().cursorIndex, 20);
-        EXPECT_EQ(static_cast<double>(Forms().spectrum.inputFrequency->realValue), Program().frequency[20]);
+        EXPECT_EQ(static_cast<double>(Forms().spectrum.inputFrequency->realValue),
+                  Program().frequency[20]);
         CanvasArrow(scan::Right);
     });
     Then([&] {
@@ -288,7 +292,8 @@ TEST_F(FrequencyPlotTest, CursorReadoutAndRetainMessages) {
         int readout = 0;
         for (int x = 2; x < 300; ++x)
             for (int y = 2; y < 10; ++y)
-                readout += Pixel(ScreenX(Canvas(), x), ScreenY(Canvas(), y)) == Program().PlotColors[0];
+                readout +=
+                    Pixel(ScreenX(Canvas(), x), ScreenY(Canvas(), y)) == Program().PlotColors[0];
         EXPECT_GT(readout, 50);
         CanvasKey('x');
     });

@@ -1,19 +1,21 @@
 // The numerical core of the frequency response: corrections, division, guards, gain and
 // phase, group delay, and whole points against transfer functions worked out by hand.
+#include "responses/frequency_response.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <vector>
 
-#include "responses/frequency_response.h"
-
 namespace {
 
 using Complex = std::complex<long double>;
 constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
-ComplexValue FromComplex(Complex c) { return {c.real(), c.imag()}; }
+ComplexValue FromComplex(Complex c) {
+    return {c.real(), c.imag()};
+}
 
 // A curve over its own storage, for transfer functions written down directly.
 struct TestCurve {
@@ -47,7 +49,8 @@ void ExpectNear(ComplexValue actual, Complex expected, long double tolerance) {
 
 TEST(SamplingCorrection, AtZeroFrequencyEveryModeDividesByThePhaseCount) {
     for (int phases : {1, 2, 3, 16}) {
-        for (SamplingMode mode : {SamplingMode::SampleHold, SamplingMode::Impulse, SamplingMode::None}) {
+        for (SamplingMode mode :
+             {SamplingMode::SampleHold, SamplingMode::Impulse, SamplingMode::None}) {
             SCOPED_TRACE(testing::Message() << "P = " << phases << " mode " << int(mode));
             const ComplexValue g = CorrectSampling({3, 0}, mode, 0, phases, 0.75L);
             EXPECT_NEAR(static_cast<double>(g.re), 3.0 / phases, 1e-15);
@@ -84,9 +87,11 @@ TEST(SamplingCorrection, MatchesValuesWorkedOutByHand) {
         {SamplingMode::None, {1, 0}, Pi, 1, 0, {0, 2 * i}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "theta " << double(row.theta) << " mode " << int(row.mode));
-        ExpectNear(CorrectSampling(FromComplex(row.h), row.mode, row.theta, row.phases, row.feedThrough),
-                   row.expected, 1e-15);
+        SCOPED_TRACE(testing::Message()
+                     << "theta " << double(row.theta) << " mode " << int(row.mode));
+        ExpectNear(
+            CorrectSampling(FromComplex(row.h), row.mode, row.theta, row.phases, row.feedThrough),
+            row.expected, 1e-15);
     }
 }
 
@@ -102,7 +107,8 @@ TEST(ResponseDivision, AgreesWithComplexDivisionInBothFormulas) {
     const Complex denominators[] = {{2, 0}, {0, -3}, {0.25, 0.5}, {-1e3, 1e-3}, {-4, -9}};
     for (Complex n : numerators)
         for (Complex d : denominators) {
-            SCOPED_TRACE(testing::Message() << "d = " << double(d.real()) << "," << double(d.imag()));
+            SCOPED_TRACE(testing::Message()
+                         << "d = " << double(d.real()) << "," << double(d.imag()));
             const Complex expected = n / d;
             ExpectNear(DivideResponse(FromComplex(n), FromComplex(d)), expected,
                        1e-15 * (1 + std::abs(expected)));
@@ -133,14 +139,10 @@ TEST(GainAndPhase, PhaseLiesInTheHalfOpenRange) {
         double gainDb, phaseDegrees;
     };
     const Row rows[] = {
-        {{1, 0}, 0, 0},
-        {{10, 0}, 20, 0},
-        {{-1, 0}, 0, -180},
-        {{0.5, 0.5}, -3.0103, 45},
-        {{-1, -1}, 3.0103, -135},
-        {{-1, 1}, 3.0103, 135},
-        {{1e-11, 1}, 0, 90},
-        {{-1e-11, -1}, 0, -90},
+        {{1, 0}, 0, 0},           {{10, 0}, 20, 0},
+        {{-1, 0}, 0, -180},       {{0.5, 0.5}, -3.0103, 45},
+        {{-1, -1}, 3.0103, -135}, {{-1, 1}, 3.0103, 135},
+        {{1e-11, 1}, 0, 90},      {{-1e-11, -1}, 0, -90},
     };
     for (const Row& row : rows) {
         double gain = 0, phase = 0;

@@ -81,7 +81,7 @@ struct CountedCurve {
         numerator.degree = 1;
         denominator.coefficients = denominatorCoefficients;
         denominator.degree = 1;
-        curve = {&numerator, &denominator, 2, SamplingMode::SampleHold,
+        curve = {&numerator,  &denominator, 2,           SamplingMode::SampleHold,
                  gain.data(), phase.data(), delay.data()};
     }
 
