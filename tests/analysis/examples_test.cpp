@@ -116,3 +116,49 @@ TEST(Examples, IntegratorDenominatorIsZMinusOneAndBiquadHasItsPoles) {
         FreeStore(store);
     }
 }
+
+TEST(Examples, AdjointNumeratorsMirrorTheNormalOnesFromTheInputEquation) {
+    // The adjoint is excited with -w at the output's unknowns and divided by w off charge
+    // rows, so its entry at the source's equation r of phase 1, for output phase k, is
+    // -N(output in phase k, input phase 1) / e, e being the source's entry in row r.
+    const struct {
+        const char* file;
+        int phases, output;
+    } examples[] = {{"memory_cell.net", 2, 3}, {"si_integrator.net", 2, 5},
+                    {"si_biquad.net", 2, 6},   {"three_phase.net", 3, 6},
+                    {"sc_integrator.net", 2, 5}};
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.file);
+        auto circuit = ReadExample(example.file, example.phases);
+        int row = 0;
+        double entry = 0;
+        for (int e = 1; e <= circuit->elementCount; ++e) {
+            const Element& el = circuit->elements[e];
+            if (el.kind == ElementKind::CurrentSource) {
+                row = circuit->rowMap[1][el.node2];
+                entry = el.value;
+            } else if (el.kind == ElementKind::VoltageSource) {
+                row = circuit->rowMap[1][el.branchVariable];
+                entry = -el.value;
+            }
+        }
+        ASSERT_NE(row, 0);
+        ASSERT_FALSE(circuit->isChargeRow[row]);
+        PolynomialStore store;
+        ASSERT_EQ(Analyse(*circuit, store, circuit->complexityOrder, 1.1, example.output),
+                  AnalysisFailure::None);
+        for (int k = 1; k <= example.phases; ++k) {
+            const int v = circuit->columnMap[k][example.output];
+            if (v == 0) continue;
+            const Polynomial& normal = store.Normal(v, 1);
+            const Polynomial& adjoint = store.Adjoint(row, k);
+            EXPECT_EQ(adjoint.shift, normal.shift) << "output phase " << k;
+            ASSERT_EQ(adjoint.degree, normal.degree) << "output phase " << k;
+            for (int i = 0; i <= normal.degree; ++i) {
+                EXPECT_NEAR(adjoint.coefficients[i], -normal.coefficients[i] / entry, 1e-12)
+                    << "output phase " << k << ", c" << i;
+            }
+        }
+        FreeStore(store);
+    }
+}
