@@ -2,6 +2,8 @@
 // start-up. Commands read their parameters straight from these widgets.
 #pragma once
 
+#include <string>
+
 #include "ui/widget.h"
 
 struct FrequencyResponseForm {
@@ -130,7 +132,8 @@ struct FormSet {
 };
 
 FormSet& Forms();
-void CreateForms();  // in creation order; sets FieldColumns as it goes
+// In creation order; sets FieldColumns as it goes. The netlist name fills "Filename".
+void CreateForms(const std::string& netlistName);
 
 // Choice predicates.
 bool DeviationIsStatistic();
