@@ -100,4 +100,16 @@ field "Analysis and Sampling Parameters" "Estimated complexity order" "32"
 press "Analysis and Sampling Parameters" "Analyze"' si_integrator.net
 [ "$(lines exit.txt | tail -n 5)" = $'Interpolation degree (in z): 64\n\n* Error: The maximum degree is 31\n\nTouch any key to interrupt...' ] ||
   fail "order 32: $(lines exit.txt | tail -n 5)"
+# A radius without a logarithm and a dispersion factor that would clear the whole
+# denominator are refused before anything is sampled.
+run 'press "Netlist File" "Read"
+field "Analysis and Sampling Parameters" "Interpolation circle radius" "0"
+press "Analysis and Sampling Parameters" "Analyze"
+field "Analysis and Sampling Parameters" "Interpolation circle radius" "1.1"
+field "Analysis and Sampling Parameters" "Polynomial dispersion factor" "0.5"
+press "Analysis and Sampling Parameters" "Analyze"
+log "refused.txt"
+quit' si_integrator.net
+[ "$(lines refused.txt | tail -n 2)" = $'* Interpolation circle radius must be positive\n* Polynomial dispersion factor must be at least 1' ] ||
+  fail "refusals: $(lines refused.txt | tail -n 2)"
 echo "analysis sessions passed"

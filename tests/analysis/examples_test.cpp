@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -160,5 +161,29 @@ TEST(Examples, AdjointNumeratorsMirrorTheNormalOnesFromTheInputEquation) {
             }
         }
         FreeStore(store);
+    }
+}
+
+TEST(Examples, GeneratedDelayLinesReadFromTheirTextAnalyseAsTheBuiltOnes) {
+    for (const circuits::DelayLineShape& shape :
+         {circuits::FourPhaseShape(), circuits::TwoPhaseShape(), circuits::SixteenPhaseShape()}) {
+        SCOPED_TRACE(shape.phases);
+        auto built = circuits::DelayLine(shape);
+        auto read = std::make_unique<Netlist>();
+        const ParseOutcome outcome =
+            ParseNetlist(circuits::DelayLineText(shape), shape.phases, MosfetOptions{}, *read);
+        ASSERT_EQ(outcome.failure, ParseFailure::None) << outcome.failureText;
+        EXPECT_EQ(read->equationCount, built->equationCount);
+        EXPECT_EQ(read->chargeRowCount, built->chargeRowCount);
+        EXPECT_EQ(read->complexityOrder, built->complexityOrder);
+        EXPECT_EQ(read->columnMap, built->columnMap);
+        EXPECT_EQ(read->rowMap, built->rowMap);
+        if (shape.phases == 16) continue;  // the maps settle it; the analyses take longer
+        PolynomialStore a, b;
+        ASSERT_EQ(Analyse(*built, a, built->complexityOrder), AnalysisFailure::None);
+        ASSERT_EQ(Analyse(*read, b, read->complexityOrder), AnalysisFailure::None);
+        EXPECT_EQ(std::memcmp(a.block, b.block, a.blockBytes), 0);
+        FreeStore(a);
+        FreeStore(b);
     }
 }
