@@ -190,3 +190,14 @@ TEST(AnalysisDriver, PlainAndSkippingLoopsGiveIdenticalStores) {
         FreeStore(skipping);
     }
 }
+
+TEST(AnalysisDriver, CircuitWithoutEquationsHasTheConstantDenominatorOne) {
+    auto circuit = CircuitBuilder(1, 1).Resistor(1, 0, 1).Switch(1, 0, 1).Finish();
+    ASSERT_EQ(circuit->equationCount, 0);
+    PolynomialStore store;
+    ASSERT_EQ(Analyse(*circuit, store, 0), AnalysisFailure::None);
+    EXPECT_EQ(store.denominator.degree, 0);
+    EXPECT_EQ(store.denominator.coefficients[0], 1);
+    EXPECT_TRUE(store.normal.empty());
+    FreeStore(store);
+}
