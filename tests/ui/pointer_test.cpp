@@ -228,3 +228,27 @@ TEST_F(PointerTest, EverySaveUnderLeavesTheDesktopUnpainted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PointerTest, TheArrowLeavesTheDrawingSettingsAsTheyWere) {
+    raster::setviewport(100, 100, 300, 300, true);
+    raster::moveto(7, 9);
+    raster::setcolor(5);
+    raster::setwritemode(raster::XorPut);
+    raster::setfillstyle(raster::XHatchFill, 4);
+    MovePointer(150, 150);
+    ShowPointer();
+    HidePointer();
+    EXPECT_EQ(raster::getx(), 7);
+    EXPECT_EQ(raster::gety(), 9);
+    EXPECT_EQ(raster::getcolor(), 5);
+    EXPECT_EQ(raster::getviewsettings().x1, 100);
+    // Still exclusive-or: a line drawn twice leaves nothing.
+    const std::vector<std::uint8_t> before = Screen();
+    raster::line(0, 0, 50, 0);
+    raster::line(0, 0, 50, 0);
+    EXPECT_EQ(Differences(Screen(), before), 0);
+}
+
+}  // namespace
