@@ -15,7 +15,7 @@ namespace circuits {
 // Builds a Netlist the way the reader does: maps initialised per phase, switches and
 // operational amplifiers merged, branch variables added, charge rows found at the end.
 class CircuitBuilder {
-public:
+  public:
     CircuitBuilder(int nodes, int phases) : net_(std::make_unique<Netlist>()) {
         Netlist& c = *net_;
         c.nodeCount = static_cast<std::int16_t>(nodes);
@@ -105,14 +105,15 @@ public:
         return std::move(net_);
     }
 
-private:
+  private:
     CircuitBuilder& Add(ElementKind kind, int a, int b, double value) {
         Netlist& c = *net_;
         ++c.elementCount;
         assert(c.elementCount <= MaxElements);
         Element& el = c.elements[c.elementCount];
         el = Element{};
-        el.name = std::string(1, "R?ISCXGE"[static_cast<int>(kind)]) + std::to_string(c.elementCount);
+        el.name =
+            std::string(1, "R?ISCXGE"[static_cast<int>(kind)]) + std::to_string(c.elementCount);
         el.kind = kind;
         el.node1 = static_cast<std::int16_t>(a);
         el.node2 = static_cast<std::int16_t>(b);
@@ -229,7 +230,8 @@ inline std::string DelayLineText(const DelayLineShape& shape) {
         t += "C" + n + " " + gate(i) + " 0 1\n";
         t += "G" + n + " " + drain(i) + " 0 " + gate(i) + " 0 1\n";
         t += "R" + n + " " + drain(i) + " 0 " + number(shape.drainResistance) + "\n";
-        t += "S" + n + " " + gate(i) + " " + drain(i) + " " + std::to_string((i - 1) % P + 1) + "\n";
+        t +=
+            "S" + n + " " + gate(i) + " " + drain(i) + " " + std::to_string((i - 1) % P + 1) + "\n";
         t += "GM" + n + " 0 " + drain(i) + " " + gate(previous) + " 0 " + number(-gain) + "\n";
     }
     t += "I1 0 2 1\n";
@@ -245,7 +247,8 @@ inline std::string DelayLineText(const DelayLineShape& shape) {
     int previous = 2 * K;
     for (int l = 1; l <= shape.ladderNodes; ++l) {
         const int node = 2 * K + l;
-        t += "RL" + std::to_string(l) + " " + std::to_string(previous) + " " + std::to_string(node) + " 1\n";
+        t += "RL" + std::to_string(l) + " " + std::to_string(previous) + " " +
+             std::to_string(node) + " 1\n";
         t += "RG" + std::to_string(l) + " " + std::to_string(node) + " 0 2\n";
         previous = node;
     }
@@ -253,8 +256,14 @@ inline std::string DelayLineText(const DelayLineShape& shape) {
 }
 
 // The generated circuits of the benchmarks.
-inline DelayLineShape SixteenPhaseShape() { return {16, 31, true, 0, 0.5}; }
-inline DelayLineShape TwoPhaseShape() { return {2, 62, false, 32, 0.5, 1, 2}; }
-inline DelayLineShape FourPhaseShape() { return {4, 30, true, 0, 0.5}; }
+inline DelayLineShape SixteenPhaseShape() {
+    return {16, 31, true, 0, 0.5};
+}
+inline DelayLineShape TwoPhaseShape() {
+    return {2, 62, false, 32, 0.5, 1, 2};
+}
+inline DelayLineShape FourPhaseShape() {
+    return {4, 30, true, 0, 0.5};
+}
 
 }  // namespace circuits

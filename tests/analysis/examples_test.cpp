@@ -49,27 +49,35 @@ struct Example {
     std::vector<ExampleOutput> outputs;
 };
 
-Value Root(Value z, int k, int P) { return std::pow(z, static_cast<long double>(k) / P); }
+Value Root(Value z, int k, int P) {
+    return std::pow(z, static_cast<long double>(k) / P);
+}
 
 }  // namespace
 
 TEST(Examples, AnalysedTransferFunctionsMatchTheHandDerivedOnes) {
     const std::vector<Example> examples = {
-        {"memory_cell.net", 2,
+        {"memory_cell.net",
+         2,
          {{3, 1, 2, [](Value z) { return -1.0L / (1.01L * 1.01L) / Root(z, 1, 2); }}}},
-        {"sc_integrator.net", 2,
+        {"sc_integrator.net",
+         2,
          {{5, 1, 2, [](Value z) { return 0.25L * Root(z, 1, 2) / (z - 1.0L); }},
           {5, 1, 1, [](Value z) { return 0.25L / (z - 1.0L); }}}},
-        {"si_integrator.net", 2,
+        {"si_integrator.net",
+         2,
          {{5, 1, 1, [](Value z) { return -0.25L * z / (z - 1.0L); }},
           {5, 1, 2, [](Value z) { return -0.25L * Root(z, 1, 2) / (z - 1.0L); }}}},
-        {"si_biquad.net", 2,
+        {"si_biquad.net",
+         2,
          {{2, 1, 1, [](Value z) { return z * (z - 1.0L) / (1.25L * z * z - 2.0L * z + 1.0L); }},
           {6, 1, 1, [](Value z) { return -0.5L * z * z / (1.25L * z * z - 2.0L * z + 1.0L); }}}},
-        {"three_phase.net", 3,
+        {"three_phase.net",
+         3,
          {{6, 1, 3, [](Value z) { return -2.0L * Root(z, 1, 3) / (z - 1.0L); }}}},
     };
-    const Value points[] = {std::polar(1.0L, 0.3L), std::polar(1.0L, 1.7L), std::polar(0.7L, -2.6L)};
+    const Value points[] = {std::polar(1.0L, 0.3L), std::polar(1.0L, 1.7L),
+                            std::polar(0.7L, -2.6L)};
     for (const Example& example : examples) {
         SCOPED_TRACE(example.file);
         auto circuit = ReadExample(example.file, example.phases);
@@ -85,7 +93,8 @@ TEST(Examples, AnalysedTransferFunctionsMatchTheHandDerivedOnes) {
                 const Value got = TransferValue(store, n, z);
                 const Value want = output.expected(z);
                 EXPECT_NEAR(static_cast<double>(std::abs(got - want)), 0, 1e-9 * std::abs(want))
-                    << "at z = " << static_cast<double>(z.real()) << "+" << static_cast<double>(z.imag()) << "j";
+                    << "at z = " << static_cast<double>(z.real()) << "+"
+                    << static_cast<double>(z.imag()) << "j";
             }
         }
         FreeStore(store);
@@ -125,8 +134,10 @@ TEST(Examples, AdjointNumeratorsMirrorTheNormalOnesFromTheInputEquation) {
     const struct {
         const char* file;
         int phases, output;
-    } examples[] = {{"memory_cell.net", 2, 3}, {"si_integrator.net", 2, 5},
-                    {"si_biquad.net", 2, 6},   {"three_phase.net", 3, 6},
+    } examples[] = {{"memory_cell.net", 2, 3},
+                    {"si_integrator.net", 2, 5},
+                    {"si_biquad.net", 2, 6},
+                    {"three_phase.net", 3, 6},
                     {"sc_integrator.net", 2, 5}};
     for (const auto& example : examples) {
         SCOPED_TRACE(example.file);
