@@ -60,8 +60,12 @@ void ReadNetlist() {
     Netlist& circuit = Circuit();
     circuit.circuitName = CircuitNameOf(fileName);
 
+    // Directory parts written with backslashes are accepted as the Directory window shows them.
+    std::string path = fileName;
+    for (char& c : path)
+        if (c == '\\') c = '/';
     std::string content;
-    if (!platform::ReadWholeFile(fileName, content)) {
+    if (!platform::ReadWholeFile(path, content)) {
         WriteMessage("* File " + fileName + " not found");
         return;
     }
@@ -70,12 +74,14 @@ void ReadNetlist() {
     // A failed read ends the program, so the circuit is parsed in place.
     const ParseOutcome outcome =
         ParseNetlist(content, forms.netlistFile.phases->intValue, MosfetOptionsFromForm(), circuit);
-    const std::size_t listed = outcome.listingComplete ? outcome.finishingFrom : outcome.messages.size();
+    const std::size_t listed =
+        outcome.listingComplete ? outcome.finishingFrom : outcome.messages.size();
     for (std::size_t i = 0; i < listed; ++i) WriteMessage(outcome.messages[i]);
     if (outcome.listingComplete) {
         // The sensitivity selections it shows are reset with the element table.
         CloseWindow(*forms.sensitivity.window);
-        for (std::size_t i = listed; i < outcome.messages.size(); ++i) WriteMessage(outcome.messages[i]);
+        for (std::size_t i = listed; i < outcome.messages.size(); ++i)
+            WriteMessage(outcome.messages[i]);
     }
     switch (outcome.failure) {
         case ParseFailure::None:

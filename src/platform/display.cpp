@@ -13,6 +13,10 @@ Display*& Current() {
 
 }  // namespace
 
+Display::~Display() {
+    if (Current() == this) Current() = nullptr;
+}
+
 void SetDisplay(Display* display) { Current() = display; }
 
 void PresentScreen() {

@@ -94,6 +94,7 @@ public:
         if (!TheWindow().inputAttached) DropEvents();
         if (window_ == nullptr) return;
         if (frame.width != frameWidth_ || frame.height != frameHeight_) FitWindow(frame);
+        if (window_ == nullptr) return;
         if (!dirty_ && SameAsLast(frame)) return;
         Remember(frame);
         Paint(frame);
@@ -102,11 +103,8 @@ public:
     void Close() override {
         if (window_ == nullptr) return;
         MaskedFaults masked;
-        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        DestroyRenderer();
         SDL_DestroyWindow(window_);
-        texture_ = nullptr;
-        renderer_ = nullptr;
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (TheWindow().display == this) TheWindow().display = nullptr;
@@ -137,10 +135,23 @@ private:
             bounds.h = frame.height;
         }
         int scale = FitScale(frame.width, frame.height, bounds.w, bounds.h - DecorationAllowance);
+        int width = frame.width * scale, height = frame.height * scale;
+        int x = bounds.x + std::max(0, (bounds.w - width) / 2);
+        int y = bounds.y + std::max(0, (bounds.h - height) / 2);
+        if (!shown_) {
+            // The first frame decides the size: the hidden window that proved the display
+            // can be opened is replaced by one made with its final place and size, since
+            // window systems without a manager ignore moves of a window not yet shown.
+            DestroyRenderer();
+            SDL_DestroyWindow(window_);
+            window_ = SDL_CreateWindow("BLIV", x, y, width, height, SDL_WINDOW_RESIZABLE);
+            if (window_ == nullptr) return;
+            shown_ = true;
+        } else {
+            SDL_SetWindowSize(window_, width, height);
+            SDL_SetWindowPosition(window_, x, y);
+        }
         SDL_SetWindowMinimumSize(window_, frame.width, frame.height);
-        SDL_SetWindowSize(window_, frame.width * scale, frame.height * scale);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        SDL_ShowWindow(window_);
         dirty_ = true;
     }
 
@@ -152,7 +163,7 @@ private:
     }
 
     static int PaletteEntries(const raster::Frame& frame) {
-        return frame.palette == nullptr ? 0 : raster::getmaxcolor() + 1;
+        return frame.palette == nullptr ? 0 : frame.colors;
     }
 
     static std::vector<std::uint8_t> PaletteBytes(const raster::Frame& frame) {
@@ -166,6 +177,13 @@ private:
         lastPixels_.assign(frame.pixels, frame.pixels + count);
         lastPalette_ = PaletteBytes(frame);
         dirty_ = false;
+    }
+
+    void DestroyRenderer() {
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
     }
 
     bool EnsureRenderer() {
@@ -210,6 +228,7 @@ private:
     int textureWidth_ = 0, textureHeight_ = 0;
     int frameWidth_ = 0, frameHeight_ = 0;
     bool dirty_ = true;
+    bool shown_ = false;
     std::vector<std::uint8_t> lastPixels_;
     std::vector<std::uint8_t> lastPalette_;
 };

@@ -30,7 +30,6 @@ namespace platform {
 namespace {
 
 constexpr int TrappedFaults = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
-constexpr int GeneralFault = 216;  // a wild memory access or an illegal instruction
 constexpr unsigned WatchdogSeconds = 3;
 constexpr std::size_t AlternateStackBytes = 1 << 20;  // the hooks run on it after a stack overflow
 constexpr std::uintptr_t StackSlackBytes = 1 << 20;

@@ -14,17 +14,20 @@ enum ExitStatus : int {
     HeapOverflow = 203,
     FloatingOverflow = 205,
     InvalidOperation = 207,
+    GeneralFault = 216,  // a wild memory access or an illegal instruction ("Error # 216")
     UserBreak = 255,
 };
 
 // Installs the traps and the exit routine; first thing at start-up.
 void InstallExitRoutine();
-// Runs before the exit message at every end of the program (quit, fatal error, fault).
+// Runs before the exit message at every end of the program (quit, fatal error, fault), in
+// the order added, each once. Opening a window adds EnterTextMode.
 void AddExitHook(std::function<void()> hook);
-// Ends the program through the exit routine with the given status.
+// Ends the program through the exit routine with the given status (0: a quiet normal end).
 [[noreturn]] void RunTimeExit(int status);
-// The message the exit routine writes for a status.
-const char* ExitMessage(int status);  // "Error # " statuses are formatted by the routine
+// The message the exit routine writes for a status; nullptr for the statuses that the
+// routine writes as "Error # " and the number.
+const char* ExitMessage(int status);
 
 // Third-party code (window system, image writer, C formatting) runs inside this scope so
 // that only the program's own arithmetic can fault.

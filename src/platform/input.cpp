@@ -4,11 +4,15 @@
 // button change, which it leaves at the head of the queue; a mouse read applies events up
 // to and including one such change. So keys typed after a click reach the keyboard buffer
 // only once the click has been read, and no press is swallowed between two polls.
+// Two exceptions keep a program that only polls the keyboard (a long computation) in
+// touch: the user break acts at once wherever it lies in the queue, and after many
+// keyboard calls without a mouse read the held-back pointer changes are simply applied,
+// as a mouse driver would have done, so the keys behind them come through.
 #include "platform/input.h"
 
 #include <deque>
-#include <optional>
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/fault_trap.h"
 
@@ -18,10 +22,15 @@ namespace {
 constexpr int ScreenMaxX = 639;  // the ranges a driver reset sets (the detected mode)
 constexpr int ScreenMaxY = 479;
 constexpr std::size_t KeyBufferCapacity = 256;  // keys beyond this are dropped
+constexpr double PresentInterval = 0.04;         // seconds between presents while polling
+// Keyboard calls without a mouse read after which pointer changes stop holding keys back;
+// the event loop makes two or three between its mouse reads.
+constexpr int UnreadPointerLimit = 16;
 
 struct InputState {
     InputSource* source = nullptr;
-    std::optional<InputEvent> pending;  // the one event read ahead of the services
+    std::deque<InputEvent> ahead;  // events read from the source but not applied yet
+    int keyCallsUnread = 0;        // keyboard calls since the last mouse read
     bool mouseAbsent = false;
     int x = ScreenMaxX / 2, y = ScreenMaxY / 2;
     int buttons = 0;
@@ -29,6 +38,7 @@ struct InputState {
     int mickeysX = 8, mickeysY = 16;
     int shift = 0;
     std::deque<Key> keys;
+    double lastPresent = 0;
 };
 
 InputState& State() {
@@ -40,12 +50,18 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 bool NextEvent(InputEvent& event) {
     InputState& s = State();
-    if (s.pending) {
-        event = *s.pending;
-        s.pending.reset();
+    if (!s.ahead.empty()) {
+        event = s.ahead.front();
+        s.ahead.pop_front();
         return true;
     }
     return s.source != nullptr && s.source->Poll(event);
+}
+
+void ReadAhead() {
+    InputState& s = State();
+    InputEvent event;
+    while (s.source != nullptr && s.source->Poll(event)) s.ahead.push_back(event);
 }
 
 // Whether applying the event would change the pointer position or the buttons.
@@ -87,12 +103,27 @@ void Apply(const InputEvent& event) {
     }
 }
 
+// A long computation only polls: the screen is brought up to date now and then meanwhile.
+void PresentIfDue() {
+    InputState& s = State();
+    double now = Seconds();
+    if (now - s.lastPresent < PresentInterval) return;
+    s.lastPresent = now;
+    PresentScreen();
+}
+
 // Keyboard services: everything before the next pointer change.
 void PumpKeys() {
+    PresentIfDue();
+    InputState& s = State();
+    bool applyAll = ++s.keyCallsUnread > UnreadPointerLimit;
     InputEvent event;
     while (NextEvent(event)) {
-        if (ChangesPointer(event)) {
-            State().pending = event;
+        if (!applyAll && ChangesPointer(event)) {
+            s.ahead.push_front(event);
+            ReadAhead();
+            for (const InputEvent& later : s.ahead)
+                if (later.kind == InputEvent::Kind::Break) RunTimeExit(UserBreak);
             return;
         }
         Apply(event);
@@ -101,6 +132,8 @@ void PumpKeys() {
 
 // Mouse services: everything up to and including the next pointer change.
 void PumpPointer() {
+    PresentIfDue();
+    State().keyCallsUnread = 0;
     InputEvent event;
     while (NextEvent(event)) {
         bool change = ChangesPointer(event);
@@ -113,7 +146,7 @@ void PumpPointer() {
 
 void SetInputSource(InputSource* source) {
     State().source = source;
-    State().pending.reset();
+    State().ahead.clear();
 }
 
 void SetMouseAbsent(bool absent) { State().mouseAbsent = absent; }
@@ -186,7 +219,7 @@ Key KeyRead() {
             return key;
         }
         // Waiting for a key: pointer changes ahead of it are applied, not waited on.
-        if (s.pending) {
+        if (!s.ahead.empty()) {
             PumpPointer();
             continue;
         }
@@ -207,7 +240,8 @@ bool ConsoleKeyWaiting() {
 void WaitForInput() {
     InputState& s = State();
     PresentScreen();
-    if (s.pending || s.source == nullptr) return;
+    s.lastPresent = Seconds();
+    if (!s.ahead.empty() || s.source == nullptr) return;
     s.source->Wait();
 }
 

@@ -73,6 +73,9 @@ std::unique_ptr<InputSource> OpenWindowInput();
 // change has been applied (keys go to the keyboard buffer), so every poll sees one change.
 // A keyboard service stops before that change and leaves it for the next mouse read, so no
 // press or release is lost between two polls and keys stay behind the clicks before them.
+// The user break acts at once wherever it lies; and a program that polls only the keyboard
+// (many keyboard calls without a mouse read) gets the held-back pointer changes applied so
+// the keys behind them come through.
 void SetInputSource(InputSource* source);
 void SetMouseAbsent(bool absent);  // --no-mouse: MouseReset then reports no driver
 

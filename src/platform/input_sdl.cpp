@@ -110,8 +110,13 @@ private:
                 return;
             }
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) Break();
-                else window::HandleWindowEvent(e);
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    Break();
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    UpdateShift(SDL_GetModState());  // lock keys changed in other windows
+                } else {
+                    window::HandleWindowEvent(e);
+                }
                 return;
             case SDL_QUIT:
                 Break();

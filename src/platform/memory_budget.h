@@ -9,6 +9,7 @@ namespace platform {
 
 constexpr std::size_t DefaultMemoryBudget = std::size_t{1} << 30;  // generous: never the limit
 
+// A new budget starts with nothing taken: blocks allocated before are not counted.
 void SetMemoryBudget(std::size_t bytes);
 std::size_t FreeMemory();
 std::size_t LargestFreeBlock();

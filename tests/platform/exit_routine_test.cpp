@@ -111,6 +111,10 @@ TEST(ExitRoutine, EachFaultWritesItsMessageAndStatus) {
         {"window break",
          [] {
              ScriptInput script;
+             InputEvent press;
+             press.kind = InputEvent::Kind::Buttons;
+             press.buttons = LeftButton;
+             script.Push(press);  // the break does not wait behind the click
              InputEvent brk;
              brk.kind = InputEvent::Kind::Break;
              script.Push(brk);

@@ -103,6 +103,18 @@ TEST_F(InputServices, KeyboardPollsDoNotSwallowAPressAndRelease) {
     EXPECT_EQ(Read().buttons, 0);
 }
 
+TEST_F(InputServices, AProgramPollingOnlyTheKeyboardStillGetsItsKeys) {
+    script.Push(Move(50, 60));
+    script.Push(Buttons(LeftButton));
+    script.Push(Buttons(0));
+    script.Push(Press(1, 27));
+    bool seen = false;
+    for (int poll = 0; poll < 100 && !seen; ++poll) seen = ConsoleKeyWaiting();
+    ASSERT_TRUE(seen) << "the Escape stays behind pointer changes nobody reads";
+    EXPECT_EQ(KeyRead().character, 27);
+    EXPECT_EQ(Read(), (Pointer{50, 60, 0})) << "the pointer changes were applied meanwhile";
+}
+
 TEST_F(InputServices, PeekLeavesTheKeyInTheBuffer) {
     script.Push(Press(72, 0));
     script.Push(Press(28, 13));

@@ -50,9 +50,10 @@ TEST(WindowGeometry, ConversionRepeatsEveryPixelScaleTimes) {
     frame.height = 2;
     frame.pixels = pixels;
     frame.palette = palette;
+    frame.colors = 4;
     const int pitch = 7;  // wider than the 6 scaled pixels
     std::vector<std::uint32_t> out(pitch * 4, 0x12345678u);
-    ConvertFrame(frame, 4, 2, out.data(), pitch);
+    ConvertFrame(frame, frame.colors, 2, out.data(), pitch);
     const std::uint32_t black = 0xFF000000u, red = 0xFFFF0000u, green = 0xFF00FF00u,
                         blue = 0xFF0000FFu, untouched = 0x12345678u;
     const std::vector<std::uint32_t> top = {black, black, red, red, green, green, untouched};
