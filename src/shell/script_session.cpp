@@ -294,7 +294,8 @@ bool Session::ChooseMainMenuEntry(const ScriptAction& a) {
     Widget* w = top;
     std::optional<ScreenPoint> point;
     while (w != nullptr) {
-        if (w->popupMenu == Program().MainMenu && (point = FramePoint(*w))) break;
+        if (w->popupMenu != nullptr && w->popupMenu == Program().MainMenu && (point = FramePoint(*w)))
+            break;
         w = w->below;
         if (w == top) w = nullptr;
     }
