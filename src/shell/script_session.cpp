@@ -17,6 +17,7 @@
 #include "platform/display.h"
 #include "platform/fault_trap.h"
 #include "platform/files.h"
+#include "responses/sweep_table.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/script_geometry.h"
@@ -219,6 +220,11 @@ bool Session::RunImmediate(const ScriptAction& a) {
         platform::TextWriter writer;
         if (!writer.Create(path)) Fail("cannot write " + path);
         writer.Write(OpenWindowList());
+        return true;
+    }
+    if (a.verb == "table") {
+        const std::string path = PathOf(a.arguments[0]);
+        if (!WriteSweepTable(path)) Fail("no frequency response to write to " + path);
         return true;
     }
     if (a.verb == "exitlog") {
