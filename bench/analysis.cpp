@@ -30,8 +30,9 @@ struct Timings {
         for (int c = 0; c < 3; ++c) {
             const double skipping = milliseconds[c][0], plain = milliseconds[c][1];
             if (skipping == 0 || plain == 0) continue;
-            std::printf("  %-10s skipping %8.2f ms   plain %9.2f ms   ratio %6.1f   store %zu bytes\n",
-                        Circuits[c].name, skipping, plain, plain / skipping, storeBytes[c]);
+            std::printf(
+                "  %-10s skipping %8.2f ms   plain %9.2f ms   ratio %6.1f   store %zu bytes\n",
+                Circuits[c].name, skipping, plain, plain / skipping, storeBytes[c]);
         }
     }
 };
@@ -62,7 +63,8 @@ void AnalyseGenerated(benchmark::State& state, int which, SolverLoops loops) {
         }
         benchmark::DoNotOptimize(store.normaliser);
     }
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::milli> elapsed =
+        std::chrono::steady_clock::now() - start;
     TheTimings.milliseconds[which][loops == SolverLoops::Plain ? 1 : 0] =
         elapsed.count() / static_cast<double>(state.iterations());
     TheTimings.storeBytes[which] = store.blockBytes;
@@ -74,12 +76,24 @@ void AnalyseGenerated(benchmark::State& state, int which, SolverLoops loops) {
     FreeStore(store);
 }
 
-void Skipping16(benchmark::State& s) { AnalyseGenerated(s, 0, SolverLoops::Skipping); }
-void Plain16(benchmark::State& s) { AnalyseGenerated(s, 0, SolverLoops::Plain); }
-void Skipping2(benchmark::State& s) { AnalyseGenerated(s, 1, SolverLoops::Skipping); }
-void Plain2(benchmark::State& s) { AnalyseGenerated(s, 1, SolverLoops::Plain); }
-void Skipping4(benchmark::State& s) { AnalyseGenerated(s, 2, SolverLoops::Skipping); }
-void Plain4(benchmark::State& s) { AnalyseGenerated(s, 2, SolverLoops::Plain); }
+void Skipping16(benchmark::State& s) {
+    AnalyseGenerated(s, 0, SolverLoops::Skipping);
+}
+void Plain16(benchmark::State& s) {
+    AnalyseGenerated(s, 0, SolverLoops::Plain);
+}
+void Skipping2(benchmark::State& s) {
+    AnalyseGenerated(s, 1, SolverLoops::Skipping);
+}
+void Plain2(benchmark::State& s) {
+    AnalyseGenerated(s, 1, SolverLoops::Plain);
+}
+void Skipping4(benchmark::State& s) {
+    AnalyseGenerated(s, 2, SolverLoops::Skipping);
+}
+void Plain4(benchmark::State& s) {
+    AnalyseGenerated(s, 2, SolverLoops::Plain);
+}
 
 BENCHMARK(Skipping16)->Unit(benchmark::kMillisecond);
 BENCHMARK(Plain16)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -14,7 +15,7 @@ namespace circuits {
 // Builds a Netlist the way the reader does: maps initialised per phase, switches and
 // operational amplifiers merged, branch variables added, charge rows found at the end.
 class CircuitBuilder {
-public:
+  public:
     CircuitBuilder(int nodes, int phases) : net_(std::make_unique<Netlist>()) {
         Netlist& c = *net_;
         c.nodeCount = static_cast<std::int16_t>(nodes);
@@ -104,14 +105,15 @@ public:
         return std::move(net_);
     }
 
-private:
+  private:
     CircuitBuilder& Add(ElementKind kind, int a, int b, double value) {
         Netlist& c = *net_;
         ++c.elementCount;
         assert(c.elementCount <= MaxElements);
         Element& el = c.elements[c.elementCount];
         el = Element{};
-        el.name = std::string(1, "R?ISCXGE"[static_cast<int>(kind)]) + std::to_string(c.elementCount);
+        el.name =
+            std::string(1, "R?ISCXGE"[static_cast<int>(kind)]) + std::to_string(c.elementCount);
         el.kind = kind;
         el.node1 = static_cast<std::int16_t>(a);
         el.node2 = static_cast<std::int16_t>(b);
@@ -209,9 +211,59 @@ inline std::unique_ptr<Netlist> DelayLine(const DelayLineShape& shape) {
     return b.Finish();
 }
 
+// The same circuit as a netlist file's text, element for element in the builder's order.
+inline std::string DelayLineText(const DelayLineShape& shape) {
+    const int P = shape.phases;
+    const int K = shape.cells;
+    std::string t = std::to_string(2 * K + shape.ladderNodes) + " switched-current delay line\n";
+    auto number = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        return std::string(text);
+    };
+    auto gate = [](int i) { return std::to_string(2 * i - 1); };
+    auto drain = [](int i) { return std::to_string(2 * i); };
+    for (int i = 1; i <= K; ++i) {
+        const std::string n = std::to_string(i);
+        const int previous = i == 1 ? K : i - 1;
+        const double gain = i == 1 ? shape.feedback : shape.mirrorGain;
+        t += "C" + n + " " + gate(i) + " 0 1\n";
+        t += "G" + n + " " + drain(i) + " 0 " + gate(i) + " 0 1\n";
+        t += "R" + n + " " + drain(i) + " 0 " + number(shape.drainResistance) + "\n";
+        t +=
+            "S" + n + " " + gate(i) + " " + drain(i) + " " + std::to_string((i - 1) % P + 1) + "\n";
+        t += "GM" + n + " 0 " + drain(i) + " " + gate(previous) + " 0 " + number(-gain) + "\n";
+    }
+    t += "I1 0 2 1\n";
+    if (shape.groundDrainWhileHolding) {
+        for (int i = 1; i <= K; ++i) {
+            t += "SG" + std::to_string(i) + " " + drain(i) + " 0";
+            for (int p = 1; p <= P; ++p) {
+                if (p != (i - 1) % P + 1) t += " " + std::to_string(p);
+            }
+            t += "\n";
+        }
+    }
+    int previous = 2 * K;
+    for (int l = 1; l <= shape.ladderNodes; ++l) {
+        const int node = 2 * K + l;
+        t += "RL" + std::to_string(l) + " " + std::to_string(previous) + " " +
+             std::to_string(node) + " 1\n";
+        t += "RG" + std::to_string(l) + " " + std::to_string(node) + " 0 2\n";
+        previous = node;
+    }
+    return t;
+}
+
 // The generated circuits of the benchmarks.
-inline DelayLineShape SixteenPhaseShape() { return {16, 31, true, 0, 0.5}; }
-inline DelayLineShape TwoPhaseShape() { return {2, 62, false, 32, 0.5, 1, 2}; }
-inline DelayLineShape FourPhaseShape() { return {4, 30, true, 0, 0.5}; }
+inline DelayLineShape SixteenPhaseShape() {
+    return {16, 31, true, 0, 0.5};
+}
+inline DelayLineShape TwoPhaseShape() {
+    return {2, 62, false, 32, 0.5, 1, 2};
+}
+inline DelayLineShape FourPhaseShape() {
+    return {4, 30, true, 0, 0.5};
+}
 
 }  // namespace circuits

@@ -36,10 +36,10 @@ void RunAnalysis() {
 void InterpolatePolynomials() {
     const AnalysisParameters parameters = ParametersFromForm();
     MessageSink sink = LogSink();
-    InterpolateStore(Store(),
-                     CleanUpParameters{parameters.radius, parameters.dispersion,
-                                       parameters.minimumNonZero},
-                     sink);
+    InterpolateStore(
+        Store(),
+        CleanUpParameters{parameters.radius, parameters.dispersion, parameters.minimumNonZero},
+        sink);
 }
 
 void AnalyzeCommand() {

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int MaxSampleCount = 32;
-
 void StoreSample(Polynomial& p, int k, int N, const Complex& x) {
     const int mirror = (N - k) % N;
     p.coefficients[k] = static_cast<double>(x.re);
@@ -35,12 +33,18 @@ EquationSystem& System() {
 
 std::string FailureText(AnalysisFailure failure) {
     switch (failure) {
-    case AnalysisFailure::None: return "";
-    case AnalysisFailure::DegreeTooHigh: return "The maximum degree is " + IntToText(31);
-    case AnalysisFailure::NoMemoryForPolynomials: return "Not enough memory for the polynomials";
-    case AnalysisFailure::NoMemoryForSystem: return "Not enough memory for the system of equations";
-    case AnalysisFailure::DeterminantTooSmall: return "System determinant too small";
-    case AnalysisFailure::UnknownElement: return "Something is wrong";
+        case AnalysisFailure::None:
+            return "";
+        case AnalysisFailure::DegreeTooHigh:
+            return "The maximum degree is " + IntToText(31);
+        case AnalysisFailure::NoMemoryForPolynomials:
+            return "Not enough memory for the polynomials";
+        case AnalysisFailure::NoMemoryForSystem:
+            return "Not enough memory for the system of equations";
+        case AnalysisFailure::DeterminantTooSmall:
+            return "System determinant too small";
+        case AnalysisFailure::UnknownElement:
+            return "Something is wrong";
     }
     return "Something is wrong";
 }
@@ -133,21 +137,23 @@ AnalysisFailure RunSampling(const Netlist& circuit, const AnalysisParameters& pa
     int m = 0;
     const int N = SamplePointCount(parameters.estimatedOrder, m);
     sink.writeLine("Interpolation degree (in z): " + IntToText(N));
-    if (N > MaxSampleCount) return AnalysisFailure::DegreeTooHigh;
+    if (N > MaxSamplePoints) return AnalysisFailure::DegreeTooHigh;
 
     FreeStore(store);
     const std::size_t freeBefore = platform::FreeMemory();
     if (!AllocateStore(store, N, m, E, P)) return AnalysisFailure::NoMemoryForPolynomials;
-    sink.writeLine("Allocated " + IntToText(static_cast<long>(freeBefore - platform::FreeMemory())) +
+    sink.writeLine("Allocated " +
+                   IntToText(static_cast<long>(freeBefore - platform::FreeMemory())) +
                    " bytes (polynomials)");
     const std::size_t freeAfterStore = platform::FreeMemory();
 
     EquationSystem& system = System();
     if (!AllocateSystem(system, E, P)) return AnalysisFailure::NoMemoryForSystem;
     const std::size_t largest = platform::LargestFreeBlock();
-    sink.writeLine("Allocated " +
-                   IntToText(static_cast<long>(freeAfterStore > largest ? freeAfterStore - largest : 0)) +
-                   " bytes (equations)");
+    sink.writeLine(
+        "Allocated " +
+        IntToText(static_cast<long>(freeAfterStore > largest ? freeAfterStore - largest : 0)) +
+        " bytes (equations)");
     sink.append("Analyzing...");
 
     std::vector<std::int16_t> permutation(E + 1);
@@ -187,9 +193,9 @@ AnalysisFailure AnalyseCircuit(const Netlist& circuit, const AnalysisParameters&
                                PolynomialStore& store, MessageSink& sink) {
     const AnalysisFailure failure = RunSampling(circuit, parameters, store, sink);
     if (failure != AnalysisFailure::None) return failure;
-    InterpolateStore(store,
-                     CleanUpParameters{parameters.radius, parameters.dispersion,
-                                       parameters.minimumNonZero},
-                     sink);
+    InterpolateStore(
+        store,
+        CleanUpParameters{parameters.radius, parameters.dispersion, parameters.minimumNonZero},
+        sink);
     return AnalysisFailure::None;
 }

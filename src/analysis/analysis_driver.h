@@ -14,11 +14,11 @@
 #include "polynomials/polynomial_store.h"
 
 struct AnalysisParameters {
-    int estimatedOrder = 0;          // "Estimated complexity order"
-    Extended radius = 1.1;           // "Interpolation circle radius"
-    Extended dispersion = 1e6;       // "Polynomial dispersion factor"
-    Extended minimumNonZero = 1e-10; // "Minimum non zero value"
-    int outputNode = 1;              // "Output node for sensitivity"
+    int estimatedOrder = 0;           // "Estimated complexity order"
+    Extended radius = 1.1;            // "Interpolation circle radius"
+    Extended dispersion = 1e6;        // "Polynomial dispersion factor"
+    Extended minimumNonZero = 1e-10;  // "Minimum non zero value"
+    int outputNode = 1;               // "Output node for sensitivity"
     SolverLoops loops = SolverLoops::Skipping;
 };
 
@@ -81,5 +81,5 @@ AnalysisFailure AnalyseCircuit(const Netlist& circuit, const AnalysisParameters&
 
 // The commands.
 AnalysisParameters ParametersFromForm();
-void RunAnalysis();      // fatal errors end the program
-void AnalyzeCommand();   // the "Analyze" button
+void RunAnalysis();     // fatal errors end the program
+void AnalyzeCommand();  // the "Analyze" button

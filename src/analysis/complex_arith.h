@@ -8,7 +8,9 @@ struct Complex {
     Extended im = 0;
 };
 
-inline bool IsZero(const Complex& a) { return a.re == 0 && a.im == 0; }
+inline bool IsZero(const Complex& a) {
+    return a.re == 0 && a.im == 0;
+}
 
 // |re| + |im|: the magnitude behind every pivot decision and tolerance test.
 inline Extended Magnitude(const Complex& a) {

@@ -16,9 +16,9 @@ constexpr int PatternWords = 8;  // 512 bits: one per column 0..500
 
 // Compact copies of the factors that the skipping substitutions walk.
 struct FactorLists {
-    std::vector<int> rowStart, rowColumn;     // strictly lower (L) part, by rows
+    std::vector<int> rowStart, rowColumn;  // strictly lower (L) part, by rows
     std::vector<Complex> rowValue;
-    std::vector<int> upperStart, upperColumn; // strictly upper (U) part, by rows
+    std::vector<int> upperStart, upperColumn;  // strictly upper (U) part, by rows
     std::vector<Complex> upperValue;
     std::vector<int> lowerColStart, lowerColRow;  // L by columns, rows ascending
     std::vector<Complex> lowerColValue;
@@ -26,9 +26,9 @@ struct FactorLists {
     std::vector<Complex> upperColValue;
     std::vector<Complex> diagonal;
     std::vector<Extended> diagonalNorm;  // re^2 + im^2 of each pivot, as the division forms it
-    std::vector<Complex> b, d;       // one right-hand side at a time
-    std::vector<int> inverse;        // position -> original row, while factorising
-    std::vector<int> pivotColumns;   // non-zero entries of the current pivot row
+    std::vector<Complex> b, d;           // one right-hand side at a time
+    std::vector<int> inverse;            // position -> original row, while factorising
+    std::vector<int> pivotColumns;       // non-zero entries of the current pivot row
     std::vector<Complex> pivotValues;
 };
 
@@ -39,9 +39,9 @@ struct EquationSystem {
     int E = 0;
     int P = 0;
     bool allocated = false;
-    Extended** matrixRe = nullptr;   // rows of E+1 entries
+    Extended** matrixRe = nullptr;  // rows of E+1 entries
     Extended** matrixIm = nullptr;
-    Extended** normalRe = nullptr;   // rows of P+1 entries (column 0 unused)
+    Extended** normalRe = nullptr;  // rows of P+1 entries (column 0 unused)
     Extended** normalIm = nullptr;
     Extended** adjointRe = nullptr;
     Extended** adjointIm = nullptr;

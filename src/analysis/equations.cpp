@@ -49,59 +49,60 @@ bool BuildSystem(const Netlist& circuit, double zRootRe, double zRootIm, int out
         const Element& el = circuit.elements[e];
         const Extended value = el.value;
         switch (el.kind) {
-        case ElementKind::Resistor: {
-            const Extended g = 1 / value;
-            for (int p = 1; p <= P; ++p) {
-                StampTransadmittance(context, el.node1, el.node2, el.node1, el.node2, p, p, g, 0);
+            case ElementKind::Resistor: {
+                const Extended g = 1 / value;
+                for (int p = 1; p <= P; ++p) {
+                    StampTransadmittance(context, el.node1, el.node2, el.node1, el.node2, p, p, g,
+                                         0);
+                }
+                break;
             }
-            break;
-        }
-        case ElementKind::Transconductor:
-            for (int p = 1; p <= P; ++p) {
-                StampTransadmittance(context, el.node1, el.node2, el.controlPlus, el.controlMinus,
-                                     p, p, value, 0);
+            case ElementKind::Transconductor:
+                for (int p = 1; p <= P; ++p) {
+                    StampTransadmittance(context, el.node1, el.node2, el.controlPlus,
+                                         el.controlMinus, p, p, value, 0);
+                }
+                break;
+            case ElementKind::CurrentSource:
+                for (int p = 1; p <= P; ++p) {
+                    system.normalRe[Lookup(rows, p, el.node1)][p] -= value;
+                    system.normalRe[Lookup(rows, p, el.node2)][p] += value;
+                }
+                break;
+            case ElementKind::VoltageSource:
+                for (int p = 1; p <= P; ++p) {
+                    const int r = Lookup(rows, p, el.branchVariable);
+                    system.normalRe[r][p] -= value;
+                    AddToMatrix(system, r, Lookup(columns, p, el.node1), -1, 0);
+                    AddToMatrix(system, r, Lookup(columns, p, el.node2), 1, 0);
+                }
+                break;
+            case ElementKind::VoltageAmplifier: {
+                const Extended k = 1 / value;
+                for (int p = 1; p <= P; ++p) {
+                    const int r = Lookup(rows, p, el.branchVariable);
+                    AddToMatrix(system, r, Lookup(columns, p, el.node1), -k, 0);
+                    AddToMatrix(system, r, Lookup(columns, p, el.node2), k, 0);
+                    AddToMatrix(system, r, Lookup(columns, p, el.controlPlus), 1, 0);
+                    AddToMatrix(system, r, Lookup(columns, p, el.controlMinus), -1, 0);
+                }
+                break;
             }
-            break;
-        case ElementKind::CurrentSource:
-            for (int p = 1; p <= P; ++p) {
-                system.normalRe[Lookup(rows, p, el.node1)][p] -= value;
-                system.normalRe[Lookup(rows, p, el.node2)][p] += value;
+            case ElementKind::Capacitor: {
+                const Extended cRe = value * static_cast<Extended>(zRootRe);
+                const Extended cIm = value * static_cast<Extended>(zRootIm);
+                for (int p = 1; p <= P; ++p) {
+                    context.restrictToChargeRows = true;
+                    StampTransadmittance(context, el.node1, el.node2, el.node1, el.node2, p, p, cRe,
+                                         cIm);
+                    StampTransadmittance(context, el.node1, el.node2, el.node1, el.node2, p % P + 1,
+                                         p, -value, 0);
+                    context.restrictToChargeRows = false;
+                }
+                break;
             }
-            break;
-        case ElementKind::VoltageSource:
-            for (int p = 1; p <= P; ++p) {
-                const int r = Lookup(rows, p, el.branchVariable);
-                system.normalRe[r][p] -= value;
-                AddToMatrix(system, r, Lookup(columns, p, el.node1), -1, 0);
-                AddToMatrix(system, r, Lookup(columns, p, el.node2), 1, 0);
-            }
-            break;
-        case ElementKind::VoltageAmplifier: {
-            const Extended k = 1 / value;
-            for (int p = 1; p <= P; ++p) {
-                const int r = Lookup(rows, p, el.branchVariable);
-                AddToMatrix(system, r, Lookup(columns, p, el.node1), -k, 0);
-                AddToMatrix(system, r, Lookup(columns, p, el.node2), k, 0);
-                AddToMatrix(system, r, Lookup(columns, p, el.controlPlus), 1, 0);
-                AddToMatrix(system, r, Lookup(columns, p, el.controlMinus), -1, 0);
-            }
-            break;
-        }
-        case ElementKind::Capacitor: {
-            const Extended cRe = value * static_cast<Extended>(zRootRe);
-            const Extended cIm = value * static_cast<Extended>(zRootIm);
-            for (int p = 1; p <= P; ++p) {
-                context.restrictToChargeRows = true;
-                StampTransadmittance(context, el.node1, el.node2, el.node1, el.node2, p, p, cRe,
-                                     cIm);
-                StampTransadmittance(context, el.node1, el.node2, el.node1, el.node2, p % P + 1,
-                                     p, -value, 0);
-                context.restrictToChargeRows = false;
-            }
-            break;
-        }
-        default:
-            return false;
+            default:
+                return false;
         }
     }
     return true;

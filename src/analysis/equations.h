@@ -16,8 +16,7 @@ struct StampContext {
 // the row nodes (in row phase). Entries for ground or discarded equations land in the
 // row 0 / column 0 sinks.
 void StampTransadmittance(StampContext& context, int rowPlus, int rowMinus, int columnPlus,
-                          int columnMinus, int rowPhase, int columnPhase, Extended re,
-                          Extended im);
+                          int columnMinus, int rowPhase, int columnPhase, Extended re, Extended im);
 
 // Overwrites the matrix and both excitations. outputNode is the node whose unknown the
 // adjoint network is excited at; a number outside 1..variableCount excites only the sink.

@@ -25,7 +25,9 @@ void BuildTransferNumerator() {
                            Forms().analysis.minimumNonZero->realValue, Transfer());
 }
 
-std::string NumeratorLabel() { return NumeratorLabel(SelectionFromForm(), Circuit().nodeCount); }
+std::string NumeratorLabel() {
+    return NumeratorLabel(SelectionFromForm(), Circuit().nodeCount);
+}
 
 void ListDenominator() {
     if (!CheckAnalysis()) return;

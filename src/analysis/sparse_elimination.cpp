@@ -191,8 +191,7 @@ void CollectFactors(EquationSystem& s) {
             }
         }
     };
-    transpose(f.rowStart, f.rowColumn, f.rowValue, f.lowerColStart, f.lowerColRow,
-              f.lowerColValue);
+    transpose(f.rowStart, f.rowColumn, f.rowValue, f.lowerColStart, f.lowerColRow, f.lowerColValue);
     transpose(f.upperStart, f.upperColumn, f.upperValue, f.upperColStart, f.upperColRow,
               f.upperColValue);
 }
@@ -234,7 +233,8 @@ void Substitute(EquationSystem& s) {
         b[1] = divide(b[1], 1);
         for (int a = 2; a <= n; ++a) {
             const int lower = f.rowStart[a];
-            Complex sum = dot(f.rowColumn.data() + lower, f.rowValue.data() + lower, f.rowStart[a + 1] - lower, b);
+            Complex sum = dot(f.rowColumn.data() + lower, f.rowValue.data() + lower,
+                              f.rowStart[a + 1] - lower, b);
             b[a] = divide({b[a].re - sum.re, b[a].im - sum.im}, a);
             const int upper = f.upperColStart[a];
             sum = dot(f.upperColRow.data() + upper, f.upperColValue.data() + upper,
@@ -248,7 +248,8 @@ void Substitute(EquationSystem& s) {
                               f.lowerColStart[a + 1] - lower, d);
             d[a] = divide({d[a].re - sum.re, d[a].im - sum.im}, a);
             const int upper = f.upperStart[a];
-            sum = dot(f.upperColumn.data() + upper, f.upperValue.data() + upper, f.upperStart[a + 1] - upper, b);
+            sum = dot(f.upperColumn.data() + upper, f.upperValue.data() + upper,
+                      f.upperStart[a + 1] - upper, b);
             b[a] = {b[a].re - sum.re, b[a].im - sum.im};
         }
         for (int a = 1; a <= n; ++a) {

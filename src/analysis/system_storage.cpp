@@ -1,4 +1,5 @@
 // Storage of the nodal system: row-handle tables allocated through the memory budget.
+#include <bit>
 #include <cstring>
 
 #include "analysis/complex_solver.h"
@@ -82,7 +83,7 @@ void ClearSystem(EquationSystem& s, SolverLoops loops) {
             std::uint64_t* bits = s.pattern[i];
             for (int w = 0; w < PatternWords; ++w) {
                 for (std::uint64_t word = bits[w]; word != 0; word &= word - 1) {
-                    const int k = w * 64 + __builtin_ctzll(word);
+                    const int k = w * 64 + std::countr_zero(word);
                     s.matrixRe[i][k] = 0;
                     s.matrixIm[i][k] = 0;
                 }

@@ -7,17 +7,12 @@
 #include "circuit/netlist_parse.h"
 #include "platform/fault_trap.h"
 #include "platform/files.h"
+#include "report/report_file.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
 
-#if __has_include("report/report_file.h")
-#include "report/report_file.h"
-#else
-bool ReportIsOpen();
-void CloseReport();
-#endif
 
 MosfetOptions MosfetOptionsFromForm() {
     const MosfetForm& form = Forms().mosfet;

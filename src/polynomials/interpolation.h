@@ -36,8 +36,8 @@ TransformPlan MakeTransformPlan(int N, int m);
 void InverseTransform(const TransformPlan& plan, double* re, double* im);
 
 struct CleanUpParameters {
-    Extended radius = 1.1;         // of the sample circle
-    Extended dispersion = 1e6;     // coefficients below (largest / dispersion) are cleared
+    Extended radius = 1.1;      // of the sample circle
+    Extended dispersion = 1e6;  // coefficients below (largest / dispersion) are cleared
     Extended minimumNonZero = 1e-10;
 };
 

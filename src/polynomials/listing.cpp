@@ -32,6 +32,7 @@ std::vector<std::string> PolynomialLines(const Polynomial& p, int P) {
 
 std::vector<std::string> TransferLines(const TransferNumerator& transfer, int P) {
     std::vector<std::string> lines;
-    for (int k = 0; k <= transfer.degree; ++k) lines.push_back(CoefficientLine(transfer.a[k], k, P));
+    for (int k = 0; k <= transfer.degree; ++k)
+        lines.push_back(CoefficientLine(transfer.a[k], k, P));
     return lines;
 }

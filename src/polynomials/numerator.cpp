@@ -20,7 +20,9 @@ Polynomial& TableEntry(PolynomialStore& store, Network network, int v, int j) {
     return network == Network::Adjoint ? store.Adjoint(v, j) : store.Normal(v, j);
 }
 
-bool PhaseInRange(int phase, int P) { return phase >= 1 && phase <= P; }
+bool PhaseInRange(int phase, int P) {
+    return phase >= 1 && phase <= P;
+}
 
 }  // namespace
 

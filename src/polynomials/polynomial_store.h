@@ -19,12 +19,12 @@ struct Polynomial {
 
 struct PolynomialStore {
     bool exists = false;
-    int N = 0;  // sample points, a power of two 1..32
-    int m = 0;  // log2 N
+    int N = 0;            // sample points, a power of two 1..32
+    int m = 0;            // log2 N
     int arrayLength = 0;  // N + 1 of the last allocation
     int E = 0, P = 0;     // equations and phases of the last allocation
     Polynomial denominator;
-    std::vector<Polynomial> normal;   // index (v - 1) * P + (j - 1), v = 1..E, j = 1..P
+    std::vector<Polynomial> normal;  // index (v - 1) * P + (j - 1), v = 1..E, j = 1..P
     std::vector<Polynomial> adjoint;
     double normaliser = 1;
     // All sample and coefficient arrays live in one budget block, polynomial after

@@ -7,4 +7,5 @@ void RegisterAllCommands() {
     RegisterCircuitCommands();
     RegisterAnalysisCommands();
     RegisterPolynomialCommands();
+    RegisterResponseCommands();
 }

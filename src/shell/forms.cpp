@@ -183,3 +183,4 @@ bool DeviationIsStatistic() { return Forms().sensitivity.deviation->selected == 
 bool NetworkIsAdjoint() { return Forms().numerator.network->selected == 2; }
 bool ScaleIsLog() { return Forms().frequency.scale->selected == 1; }
 bool UnitIsHertz() { return Forms().frequency.frequencyUnit->selected == 2; }
+const char* FrequencyUnitLabel() { return UnitIsHertz() ? "Hz" : "rd/s"; }

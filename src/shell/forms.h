@@ -140,3 +140,5 @@ bool DeviationIsStatistic();
 bool NetworkIsAdjoint();
 bool ScaleIsLog();
 bool UnitIsHertz();
+// The label of frequencies on axes and in listings: "rd/s" or "Hz".
+const char* FrequencyUnitLabel();

@@ -17,7 +17,7 @@ constexpr VerbRule Verbs[] = {
     {"menu", 1, 1},    {"popup", 2, 2},      {"field", 3, 3},    {"choose", 3, 3},
     {"press", 2, 2},   {"key", 2, -1},       {"click", 3, 4},    {"drag", 5, 5},
     {"screenshot", 1, 1}, {"log", 1, 1},     {"exitlog", 1, 1},  {"quit", 0, 0},
-    {"dismiss", 0, 0},  {"windows", 1, 1},
+    {"dismiss", 0, 0},  {"windows", 1, 1},   {"table", 1, 1},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }

@@ -17,6 +17,7 @@
 #include "platform/display.h"
 #include "platform/fault_trap.h"
 #include "platform/files.h"
+#include "responses/sweep_table.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/script_geometry.h"
@@ -216,6 +217,11 @@ bool Session::RunImmediate(const ScriptAction& a) {
         writer.Write(OpenWindowList());
         return true;
     }
+    if (a.verb == "table") {
+        const std::string path = PathOf(a.arguments[0]);
+        if (!WriteSweepTable(path)) Fail("no frequency response to write to " + path);
+        return true;
+    }
     if (a.verb == "exitlog") {
         if (exitLogPath.empty()) platform::AddExitHook(WriteExitLog);
         exitLogPath = PathOf(a.arguments[0]);
@@ -288,7 +294,8 @@ bool Session::ChooseMainMenuEntry(const ScriptAction& a) {
     Widget* w = top;
     std::optional<ScreenPoint> point;
     while (w != nullptr) {
-        if (w->popupMenu == Program().MainMenu && (point = FramePoint(*w))) break;
+        if (w->popupMenu != nullptr && w->popupMenu == Program().MainMenu && (point = FramePoint(*w)))
+            break;
         w = w->below;
         if (w == top) w = nullptr;
     }

@@ -19,6 +19,7 @@
 #include "shell/script_session.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
+#include "ui/toolkit_demo.h"
 
 namespace {
 
@@ -156,6 +157,10 @@ int RunProgram(int argc, char** argv) {
     ObtainWorkingArrays();
     ChooseDevices(line);
     StartGraphics(line);
+    if (line.toolkitDemo) {  // the toolkit's own desktop instead of the program's
+        RunToolkitDemo();
+        return EndProgram();
+    }
     AdjustPlotColorsAndAspect(line);
     BuildDesktop(line);
     OpenDesktop();

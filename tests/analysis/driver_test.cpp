@@ -46,8 +46,8 @@ TEST(AnalysisDriver, EightPointsSampleTheUpperHalfAndMirrorTheRest) {
     ASSERT_EQ(recorder.lines.size(), 3u);
     EXPECT_EQ(recorder.lines[0], "Interpolation degree (in z): 8");
     // Eight doubles of the denominator, eight times 2 x 2 x 2 numerators, two arrays each.
-    EXPECT_EQ(recorder.lines[1], "Allocated " + std::to_string((1 + 8) * 2 * 9 * 8) +
-                                     " bytes (polynomials)");
+    EXPECT_EQ(recorder.lines[1],
+              "Allocated " + std::to_string((1 + 8) * 2 * 9 * 8) + " bytes (polynomials)");
     EXPECT_EQ(recorder.lines[2].rfind("Allocated ", 0), 0u);
     EXPECT_NE(recorder.lines[2].find(" bytes (equations)"), std::string::npos);
     EXPECT_NE(recorder.appended.find("Analyzing...4 3 2 1 0 \r\n"), std::string::npos);
@@ -89,14 +89,21 @@ TEST(AnalysisDriver, DeterminantIsCompletedToWholePowersOfZ) {
         EquationSystem system;
         system.determinant = {1, 0};
         std::vector<std::int16_t> identity{0, 1, 2};
-        SamplingContext context{*circuit, store, system, identity, identity, radius,
+        SamplingContext context{*circuit,
+                                store,
+                                system,
+                                identity,
+                                identity,
+                                radius,
                                 PhaseOfIndex(*circuit, circuit->columnMap),
                                 PhaseOfIndex(*circuit, circuit->rowMap)};
         SamplePoint point = MakeSamplePoint(1, 4, 2, radius);
         point.theta = theta;
         StoreDenominatorSample(context, point);
-        EXPECT_NEAR(static_cast<double>(system.determinant.re), static_cast<double>(c.expected.re), 1e-15);
-        EXPECT_NEAR(static_cast<double>(system.determinant.im), static_cast<double>(c.expected.im), 1e-15);
+        EXPECT_NEAR(static_cast<double>(system.determinant.re), static_cast<double>(c.expected.re),
+                    1e-15);
+        EXPECT_NEAR(static_cast<double>(system.determinant.im), static_cast<double>(c.expected.im),
+                    1e-15);
         EXPECT_EQ(store.denominator.coefficients[3], store.denominator.coefficients[1]);
         EXPECT_EQ(store.denominator.imaginary[3], -store.denominator.imaginary[1]);
         FreeStore(store);
@@ -121,7 +128,12 @@ TEST(AnalysisDriver, NumeratorsAreDividedByTheFractionalPowerOfTheirPhasePair) {
     system.determinant = {1, 0};
     std::vector<std::int16_t> identity{0, 1, 2, 3, 4};
     const Extended radius = 1.44;
-    SamplingContext context{*circuit, store, system, identity, identity, radius,
+    SamplingContext context{*circuit,
+                            store,
+                            system,
+                            identity,
+                            identity,
+                            radius,
                             PhaseOfIndex(*circuit, circuit->columnMap),
                             PhaseOfIndex(*circuit, circuit->rowMap)};
     const SamplePoint point = MakeSamplePoint(1, 4, 2, radius);  // z = 1.44j
@@ -179,7 +191,8 @@ TEST(AnalysisDriver, PlainAndSkippingLoopsGiveIdenticalStores) {
         parameters.estimatedOrder = circuit->complexityOrder;
         parameters.outputNode = 2;
         parameters.loops = SolverLoops::Plain;
-        ASSERT_EQ(AnalyseCircuit(*circuit, parameters, plain, recorder.sink), AnalysisFailure::None);
+        ASSERT_EQ(AnalyseCircuit(*circuit, parameters, plain, recorder.sink),
+                  AnalysisFailure::None);
         parameters.loops = SolverLoops::Skipping;
         ASSERT_EQ(AnalyseCircuit(*circuit, parameters, skipping, recorder.sink),
                   AnalysisFailure::None);
@@ -189,4 +202,15 @@ TEST(AnalysisDriver, PlainAndSkippingLoopsGiveIdenticalStores) {
         FreeStore(plain);
         FreeStore(skipping);
     }
+}
+
+TEST(AnalysisDriver, CircuitWithoutEquationsHasTheConstantDenominatorOne) {
+    auto circuit = CircuitBuilder(1, 1).Resistor(1, 0, 1).Switch(1, 0, 1).Finish();
+    ASSERT_EQ(circuit->equationCount, 0);
+    PolynomialStore store;
+    ASSERT_EQ(Analyse(*circuit, store, 0), AnalysisFailure::None);
+    EXPECT_EQ(store.denominator.degree, 0);
+    EXPECT_EQ(store.denominator.coefficients[0], 1);
+    EXPECT_TRUE(store.normal.empty());
+    FreeStore(store);
 }

@@ -20,12 +20,12 @@ struct Problem {
     int n = 0;
     int P = 1;
     std::vector<Entry> matrix;
-    std::vector<Entry> normal;   // column = right-hand side 1..P
+    std::vector<Entry> normal;  // column = right-hand side 1..P
     std::vector<Entry> adjoint;
 };
 
 class SystemFixture {
-public:
+  public:
     explicit SystemFixture(const Problem& problem) : problem_(problem) {
         EXPECT_TRUE(AllocateSystem(s, problem.n, problem.P));
         ClearSystem(s, SolverLoops::Plain);
@@ -56,7 +56,7 @@ public:
     EquationSystem s;
     std::vector<std::int16_t> permutation;
 
-private:
+  private:
     const Problem& problem_;
 };
 
@@ -70,7 +70,9 @@ Problem Dense(int n, std::initializer_list<std::pair<Extended, Extended>> values
     return p;
 }
 
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(Extended a, Extended b) {
+    return std::memcmp(&a, &b, 10) == 0;
+}
 
 ::testing::AssertionResult SameBits(const Complex& a, const Complex& b) {
     if (SameBits(a.re, b.re) && SameBits(a.im, b.im)) return ::testing::AssertionSuccess();
@@ -118,7 +120,7 @@ TEST(Solver, RefusesSmallOrZeroPivots) {
     const Case cases[] = {
         {0.25L, -0.25L, 0.5L, true},  // |re| + |im| equal to the tolerance passes
         {0.25L, 0.125L, 0.5L, false},
-        {0, 0, 0, false},                      // a zero pivot is never divided by
+        {0, 0, 0, false},  // a zero pivot is never divided by
         {0, 0, -1, false},
     };
     for (const Case& c : cases) {
@@ -149,19 +151,22 @@ TEST(Solver, EmptySystemHasDeterminantOne) {
 
 TEST(Solver, EqualPivotMagnitudesKeepRowOrder) {
     // |1 + 2j| = |-3| = |0 + 3j| in the |re| + |im| sense: no exchange.
-    const Problem p = Dense(3, {{1, 2}, {5, 0}, {1, 0}, {-3, 0}, {1, 0}, {2, 0}, {0, 3}, {1, 1}, {4, 0}});
+    const Problem p =
+        Dense(3, {{1, 2}, {5, 0}, {1, 0}, {-3, 0}, {1, 0}, {2, 0}, {0, 3}, {1, 1}, {4, 0}});
     for (SolverLoops loops : {SolverLoops::Plain, SolverLoops::Skipping}) {
         SystemFixture f(p);
         ASSERT_TRUE(f.Solve(loops));
         EXPECT_EQ(f.permutation[1], 1);
         // Checked against the cofactor expansion:
         // det = a(ei - fh) - b(di - fg) + c(dh - eg)
-        const Complex a{1, 2}, b{5, 0}, c{1, 0}, d{-3, 0}, e{1, 0}, ff{2, 0}, g{0, 3}, h{1, 1}, i{4, 0};
+        const Complex a{1, 2}, b{5, 0}, c{1, 0}, d{-3, 0}, e{1, 0}, ff{2, 0}, g{0, 3}, h{1, 1},
+            i{4, 0};
         auto mul = [](Complex x, Complex y) { return ComplexMul(x, y); };
         auto sub = [](Complex x, Complex y) { return Complex{x.re - y.re, x.im - y.im}; };
         auto add = [](Complex x, Complex y) { return Complex{x.re + y.re, x.im + y.im}; };
-        const Complex det = add(sub(mul(a, sub(mul(e, i), mul(ff, h))), mul(b, sub(mul(d, i), mul(ff, g)))),
-                                mul(c, sub(mul(d, h), mul(e, g))));
+        const Complex det =
+            add(sub(mul(a, sub(mul(e, i), mul(ff, h))), mul(b, sub(mul(d, i), mul(ff, g)))),
+                mul(c, sub(mul(d, h), mul(e, g))));
         EXPECT_NEAR(static_cast<double>(f.s.determinant.re), static_cast<double>(det.re), 1e-12);
         EXPECT_NEAR(static_cast<double>(f.s.determinant.im), static_cast<double>(det.im), 1e-12);
     }
@@ -169,7 +174,8 @@ TEST(Solver, EqualPivotMagnitudesKeepRowOrder) {
 
 TEST(Solver, OneExchangeFlipsSignAndPermutes) {
     // Row 2 has the larger first entry; after that the diagonal dominates.
-    const Problem p = Dense(3, {{1, 0}, {0, 0}, {0, 0}, {2, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}, {3, 0}});
+    const Problem p =
+        Dense(3, {{1, 0}, {0, 0}, {0, 0}, {2, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}, {3, 0}});
     for (SolverLoops loops : {SolverLoops::Plain, SolverLoops::Skipping}) {
         SystemFixture f(p);
         ASSERT_TRUE(f.Solve(loops));
@@ -226,9 +232,9 @@ Problem RandomProblem(std::mt19937& random, int n, int P, double density) {
     p.P = P;
     auto value = [&]() -> std::pair<Extended, Extended> {
         const double kind = uniform(random);
-        if (kind < 0.15) return {small(random), 0};                 // ties in magnitude
+        if (kind < 0.15) return {small(random), 0};  // ties in magnitude
         if (kind < 0.2) return {-0.0L, small(random) * 0.5L};
-        if (kind < 0.25) return {-0.0L, -0.0L};                      // a marked negative zero
+        if (kind < 0.25) return {-0.0L, -0.0L};  // a marked negative zero
         return {uniform(random) * 2 - 1, uniform(random) < 0.5 ? 0.0L : uniform(random) - 0.5};
     };
     for (int i = 1; i <= n; ++i) {
@@ -264,7 +270,7 @@ TEST(Solver, SkippingLoopsAreBitIdenticalToPlainLoops) {
         int n, P;
         double density;
     };
-    const Shape shapes[] = {{1, 1, 1}, {2, 2, 1}, {3, 1, 0.5}, {8, 3, 1}, {20, 2, 0.1},
+    const Shape shapes[] = {{1, 1, 1},     {2, 2, 1},  {3, 1, 0.5},     {8, 3, 1},   {20, 2, 0.1},
                             {40, 4, 0.05}, {60, 2, 1}, {130, 16, 0.02}, {70, 1, 0.3}};
     int solved = 0, refused = 0;
     for (const Shape& shape : shapes) {
@@ -281,16 +287,17 @@ TEST(Solver, SkippingLoopsAreBitIdenticalToPlainLoops) {
             if (!a) continue;
             for (int i = 1; i <= p.n; ++i) {
                 for (int k = 1; k <= p.n; ++k) {
-                    ASSERT_TRUE(SameBits(Complex{plain.s.matrixRe[i][k], plain.s.matrixIm[i][k]},
-                                         Complex{skipping.s.matrixRe[i][k],
-                                                 skipping.s.matrixIm[i][k]}))
+                    ASSERT_TRUE(
+                        SameBits(Complex{plain.s.matrixRe[i][k], plain.s.matrixIm[i][k]},
+                                 Complex{skipping.s.matrixRe[i][k], skipping.s.matrixIm[i][k]}))
                         << "factor " << i << "," << k;
                 }
                 for (int c = 1; c <= p.P; ++c) {
-                    ASSERT_TRUE(SameBits(plain.Normal(i, c), skipping.Normal(i, c))) << i << "," << c;
-                    ASSERT_TRUE(SameBits(Complex{plain.s.adjointRe[i][c], plain.s.adjointIm[i][c]},
-                                         Complex{skipping.s.adjointRe[i][c],
-                                                 skipping.s.adjointIm[i][c]}))
+                    ASSERT_TRUE(SameBits(plain.Normal(i, c), skipping.Normal(i, c)))
+                        << i << "," << c;
+                    ASSERT_TRUE(
+                        SameBits(Complex{plain.s.adjointRe[i][c], plain.s.adjointIm[i][c]},
+                                 Complex{skipping.s.adjointRe[i][c], skipping.s.adjointIm[i][c]}))
                         << i << "," << c;
                 }
             }

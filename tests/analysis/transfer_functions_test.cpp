@@ -2,8 +2,8 @@
 // derived by hand.
 #include <gtest/gtest.h>
 
-#include "analysis_support.h"
 #include "analysis/equations.h"
+#include "analysis_support.h"
 
 using circuits::CircuitBuilder;
 

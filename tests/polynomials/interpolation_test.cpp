@@ -1,11 +1,11 @@
 // The inverse transform and the clean-up of interpolated polynomials.
+#include "polynomials/interpolation.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
 #include <vector>
-
-#include "polynomials/interpolation.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ OwnedPolynomial Sampled(const std::vector<double>& c, int N, double r) {
     for (int n = 0; n < N; ++n) {
         const std::complex<long double> z = std::polar<long double>(r, 2 * M_PIl * n / N);
         std::complex<long double> value = 0;
-        for (int i = static_cast<int>(c.size()) - 1; i >= 0; --i) value = value * z + static_cast<long double>(c[i]);
+        for (int i = static_cast<int>(c.size()) - 1; i >= 0; --i)
+            value = value * z + static_cast<long double>(c[i]);
         s.re[n] = static_cast<double>(value.real());
         s.im[n] = static_cast<double>(value.imag());
     }
@@ -78,26 +79,62 @@ struct CleanUpCase {
     std::vector<double> transformed;  // c_k r^k as the transform leaves them
     double radius, dispersion, minimum;
     PolynomialRole role;
-    double normaliser;                // given (numerator) or expected (denominator)
-    std::vector<double> expected;     // c_0..c_degree
+    double normaliser;             // given (numerator) or expected (denominator)
+    std::vector<double> expected;  // c_0..c_degree
 };
 
 }  // namespace
 
 TEST(Interpolation, CleanUpRemovesRadiusClearsNegligibleCoefficientsAndNormalises) {
     const CleanUpCase cases[] = {
-        {"radius 1 leaves the coefficients", {2, 4, 0, 0}, 1, 1e6, 1e-10,
-         PolynomialRole::Denominator, 4, {0.5, 1}},
-        {"radius 1.1 divides c_i by 1.1^i", {1, 1.1, 1.21, 2 * 1.331}, 1.1, 1e6, 1e-10,
-         PolynomialRole::Denominator, 2, {0.5, 0.5, 0.5, 1}},
-        {"a coefficient equal to M/D stays", {1, 0.25, 0, 0}, 1, 4, 1e-10,
-         PolynomialRole::Numerator, 2, {0.5, 0.125}},
-        {"one just below M/D is cleared and lowers the degree", {1, std::nextafter(0.25, 0.0), 0, 0},
-         1, 4, 1e-10, PolynomialRole::Numerator, 2, {0.5}},
-        {"a small leading coefficient makes the whole numerator zero", {1e6, 3e-5, 0, 0}, 1, 1e12,
-         1e-10, PolynomialRole::Numerator, 1e6, {0}},
-        {"all zero samples give the zero polynomial", {0, 0, 0, 0}, 1.1, 1e6, 1e-10,
-         PolynomialRole::Numerator, 3, {0}},
+        {"radius 1 leaves the coefficients",
+         {2, 4, 0, 0},
+         1,
+         1e6,
+         1e-10,
+         PolynomialRole::Denominator,
+         4,
+         {0.5, 1}},
+        {"radius 1.1 divides c_i by 1.1^i",
+         {1, 1.1, 1.21, 2 * 1.331},
+         1.1,
+         1e6,
+         1e-10,
+         PolynomialRole::Denominator,
+         2,
+         {0.5, 0.5, 0.5, 1}},
+        {"a coefficient equal to M/D stays",
+         {1, 0.25, 0, 0},
+         1,
+         4,
+         1e-10,
+         PolynomialRole::Numerator,
+         2,
+         {0.5, 0.125}},
+        {"one just below M/D is cleared and lowers the degree",
+         {1, std::nextafter(0.25, 0.0), 0, 0},
+         1,
+         4,
+         1e-10,
+         PolynomialRole::Numerator,
+         2,
+         {0.5}},
+        {"a small leading coefficient makes the whole numerator zero",
+         {1e6, 3e-5, 0, 0},
+         1,
+         1e12,
+         1e-10,
+         PolynomialRole::Numerator,
+         1e6,
+         {0}},
+        {"all zero samples give the zero polynomial",
+         {0, 0, 0, 0},
+         1.1,
+         1e6,
+         1e-10,
+         PolynomialRole::Numerator,
+         3,
+         {0}},
     };
     for (const CleanUpCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,7 +148,8 @@ TEST(Interpolation, CleanUpRemovesRadiusClearsNegligibleCoefficientsAndNormalise
             EXPECT_NEAR(normaliser, c.normaliser, 1e-12);
         }
         ASSERT_EQ(s.p.degree + 1, static_cast<int>(c.expected.size()));
-        for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(s.re[i], c.expected[i], 1e-12) << i;
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NEAR(s.re[i], c.expected[i], 1e-12) << i;
     }
 }
 

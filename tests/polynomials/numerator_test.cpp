@@ -1,15 +1,20 @@
 // Selection of partial and global numerators, the transfer numerator and its label.
+#include "polynomials/numerator.h"
+
 #include <gtest/gtest.h>
 
 #include "../../bench/circuits.h"
-#include "polynomials/numerator.h"
 
 namespace {
 
 // Two nodes, two phases; node 2 is grounded in phase 1, so it has no unknown there.
 struct NumeratorFixture : ::testing::Test {
     void SetUp() override {
-        circuit = circuits::CircuitBuilder(2, 2).Resistor(1, 0, 1).Resistor(2, 0, 1).Switch(2, 0, 1).Finish();
+        circuit = circuits::CircuitBuilder(2, 2)
+                      .Resistor(1, 0, 1)
+                      .Resistor(2, 0, 1)
+                      .Switch(2, 0, 1)
+                      .Finish();
         ASSERT_TRUE(AllocateStore(store, 2, 1, circuit->equationCount, 2));
         for (int v = 1; v <= store.E; ++v) {
             for (int j = 1; j <= 2; ++j) {
@@ -40,15 +45,21 @@ TEST_F(NumeratorFixture, PartialNumeratorComesFromTheSelectedTable) {
     s.network = Network::Adjoint;
     EXPECT_EQ(SelectPartialNumerator(*circuit, store, s), &store.Adjoint(circuit->rowMap[1][1], 2));
     // No variable for node 2 in phase 1, and nothing outside the circuit.
-    EXPECT_EQ(SelectPartialNumerator(*circuit, store, {2, NumeratorType::Partial, 1, 1, Network::Normal}), nullptr);
-    EXPECT_EQ(SelectPartialNumerator(*circuit, store, {9, NumeratorType::Partial, 1, 1, Network::Normal}), nullptr);
-    EXPECT_EQ(SelectPartialNumerator(*circuit, store, {1, NumeratorType::Partial, 1, 3, Network::Normal}), nullptr);
+    EXPECT_EQ(
+        SelectPartialNumerator(*circuit, store, {2, NumeratorType::Partial, 1, 1, Network::Normal}),
+        nullptr);
+    EXPECT_EQ(
+        SelectPartialNumerator(*circuit, store, {9, NumeratorType::Partial, 1, 1, Network::Normal}),
+        nullptr);
+    EXPECT_EQ(
+        SelectPartialNumerator(*circuit, store, {1, NumeratorType::Partial, 1, 3, Network::Normal}),
+        nullptr);
 }
 
 TEST_F(NumeratorFixture, PartialTransferSpreadsCoefficientsOverPowersOfTheRoot) {
     // Shift 1, P = 2: c_0 at index 1 and c_1 at index 3.
-    BuildTransferNumerator(*circuit, store, {1, NumeratorType::Partial, 2, 2, Network::Normal}, 1e-10,
-                           transfer);
+    BuildTransferNumerator(*circuit, store, {1, NumeratorType::Partial, 2, 2, Network::Normal},
+                           1e-10, transfer);
     const int v = circuit->columnMap[2][1];
     EXPECT_EQ(transfer.degree, 3);
     EXPECT_EQ(transfer.a[0], 0);
@@ -58,8 +69,8 @@ TEST_F(NumeratorFixture, PartialTransferSpreadsCoefficientsOverPowersOfTheRoot) 
 }
 
 TEST_F(NumeratorFixture, GlobalTransferSumsPhasesAndSkipsThoseWithoutAVariable) {
-    BuildTransferNumerator(*circuit, store, {2, NumeratorType::Global, 1, 1, Network::Normal}, 1e-10,
-                           transfer);
+    BuildTransferNumerator(*circuit, store, {2, NumeratorType::Global, 1, 1, Network::Normal},
+                           1e-10, transfer);
     const int v = circuit->columnMap[2][2];  // the only phase where node 2 has an unknown
     EXPECT_EQ(transfer.a[0], 10 * v + 1);
     EXPECT_EQ(transfer.a[1], 10 * v + 2);
@@ -72,8 +83,8 @@ TEST_F(NumeratorFixture, GlobalTransferSumsPhasesAndSkipsThoseWithoutAVariable) 
     auto grounded = b.Resistor(1, 0, 1).Switch(2, 0, {1, 2}).Finish();
     PolynomialStore small;
     ASSERT_TRUE(AllocateStore(small, 1, 0, grounded->equationCount, 2));
-    BuildTransferNumerator(*grounded, small, {2, NumeratorType::Global, 1, 1, Network::Normal}, 1e-10,
-                           transfer);
+    BuildTransferNumerator(*grounded, small, {2, NumeratorType::Global, 1, 1, Network::Normal},
+                           1e-10, transfer);
     EXPECT_EQ(transfer.degree, 0);
     EXPECT_EQ(transfer.a[0], 0);
     FreeStore(small);
@@ -81,8 +92,8 @@ TEST_F(NumeratorFixture, GlobalTransferSumsPhasesAndSkipsThoseWithoutAVariable) 
 
 TEST_F(NumeratorFixture, TrailingCoefficientsBelowTheMinimumDoNotCount) {
     store.Normal(circuit->columnMap[1][1], 1).coefficients[1] = 1e-12;
-    BuildTransferNumerator(*circuit, store, {1, NumeratorType::Partial, 1, 1, Network::Normal}, 1e-10,
-                           transfer);
+    BuildTransferNumerator(*circuit, store, {1, NumeratorType::Partial, 1, 1, Network::Normal},
+                           1e-10, transfer);
     EXPECT_EQ(transfer.degree, 0);
 }
 

@@ -70,6 +70,15 @@ TEST(StartupDesktop, TooLittleMemoryForTheWorkingArraysIsAHeapOverflow) {
     EXPECT_EQ(run.out, "\nHeap overflow\n\n");
 }
 
+TEST(StartupDesktop, ToolkitDemoRunsInsteadOfTheProgramsDesktop) {
+    SessionResult run = RunBliv("screenshot \"demo.png\"\nwindows \"w\"\nquit\n", {"--toolkit-demo"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    Image image;
+    EXPECT_TRUE(ReadPng(run.directory + "/demo.png", image));
+    EXPECT_EQ(run.File("w").find("Netlist File"), std::string::npos);
+    EXPECT_NE(run.File("w"), "");
+}
+
 TEST(StartupDesktop, ScriptWithoutQuitQuits) {
     SessionResult run = RunBliv("menu \"analysis\"\n");
     EXPECT_EQ(run.status, 0) << run.err;

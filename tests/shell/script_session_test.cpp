@@ -172,3 +172,44 @@ TEST(ScriptSession, QuitWhileAnotherMenuIsOpenDismissesItFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+const std::string ReadAndAnalyze =
+    "press \"Netlist File\" \"Read\"\n"
+    "press \"Analysis and Sampling Parameters\" \"Analyze\"\n";  // ends in the main menu
+
+TEST(ScriptSession, AfterAnalyzeMenuChoosesInThePoppedUpMainMenu) {
+    SessionResult run = RunBliv(ReadAndAnalyze + "menu \"numerator\"\nwindows \"w\"\nlog \"log.txt\"\n",
+                                {BLIV_SOURCE_DIR "/examples/memory_cell.net"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string list = run.File("w");
+    EXPECT_EQ(list.substr(0, list.find('\t')), "Numerator Parameters");
+    EXPECT_EQ(Count(run.File("log.txt"), "Denominator:"), 1);
+}
+
+TEST(ScriptSession, AfterAnalyzeAFieldEditDismissesTheMenuAndRunsNothingElse) {
+    SessionResult run = RunBliv(ReadAndAnalyze +
+                                    "log \"before.txt\"\n"
+                                    "field \"Numerator Parameters\" \"Output node\" \"2\"\n"
+                                    "log \"after.txt\"\n"
+                                    "press \"Numerator Parameters\" \"List\"\n"
+                                    "log \"listed.txt\"\n",
+                                {BLIV_SOURCE_DIR "/examples/memory_cell.net"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string before = run.File("before.txt");
+    EXPECT_EQ(Count(before, "Denominator:"), 1);
+    EXPECT_EQ(run.File("after.txt"), before);
+    const std::string listed = run.File("listed.txt");
+    ASSERT_GT(listed.size(), before.size());
+    EXPECT_EQ(listed.compare(before.size(), 22, "Global numerator N(2):"), 0)
+        << listed.substr(before.size());
+}
+
+}  // namespace

@@ -62,4 +62,26 @@ TEST_F(ChangeHandlers, SensitivityNodeIsCopiedIntoTheNumeratorForm) {
     EXPECT_EQ(outputNode.realValue, 3);
 }
 
+TEST(ChoicePredicates, ReadTheSelectedItems) {
+    Widget deviation, network, scale, unit;
+    FormSet& forms = Forms();
+    forms.sensitivity.deviation = &deviation;
+    forms.numerator.network = &network;
+    forms.frequency.scale = &scale;
+    forms.frequency.frequencyUnit = &unit;
+    deviation.selected = 1, network.selected = 1, scale.selected = 1, unit.selected = 1;
+    EXPECT_TRUE(DeviationIsStatistic());
+    EXPECT_FALSE(NetworkIsAdjoint());
+    EXPECT_TRUE(ScaleIsLog());
+    EXPECT_FALSE(UnitIsHertz());
+    EXPECT_STREQ(FrequencyUnitLabel(), "rd/s");
+    deviation.selected = 2, network.selected = 2, scale.selected = 2, unit.selected = 2;
+    EXPECT_FALSE(DeviationIsStatistic());
+    EXPECT_TRUE(NetworkIsAdjoint());
+    EXPECT_FALSE(ScaleIsLog());
+    EXPECT_TRUE(UnitIsHertz());
+    EXPECT_STREQ(FrequencyUnitLabel(), "Hz");
+    forms = FormSet{};
+}
+
 }  // namespace
