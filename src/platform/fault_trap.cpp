@@ -9,9 +9,12 @@
 // Compromise in the signal handlers: the hooks (switching the window off, dumping the
 // message log) are not async-signal-safe, but they must run. The arithmetic and stack
 // faults are synchronous, raised by the program's own code, so the hooks run in a known
-// state. SIGINT may land inside the allocator or stdio; then a hook could block, so a
-// watchdog alarm writes the message and ends the program with the status anyway. A fault
-// inside a hook ends the program at once with the first status.
+// state. SIGINT is asynchronous: when it lands inside third-party code (a MaskedFaults
+// scope: the window system, the image writer) it is only noted, and the program ends at
+// the end of that scope, since closing the window from inside the window system's own
+// wait breaks it. Elsewhere it may still land inside the allocator or stdio and a hook
+// could block, so a watchdog alarm writes the message and ends the program with the
+// status anyway. A fault inside a hook ends the program at once with the first status.
 #include "platform/fault_trap.h"
 
 #include <fenv.h>
@@ -38,6 +41,8 @@ struct ExitState {
     std::vector<std::function<void()>> hooks;
     volatile sig_atomic_t exiting = 0;
     volatile sig_atomic_t status = 0;
+    volatile sig_atomic_t maskedDepth = 0;    // MaskedFaults scopes open
+    volatile sig_atomic_t breakPending = 0;  // a user break waits for the scopes to close
     bool installed = false;
     std::uintptr_t stackTop = 0;
     std::uintptr_t stackBytes = 0;
@@ -165,7 +170,14 @@ void OnMemoryFault(int signal, siginfo_t* info, void* context) {
     Finish(stack ? StackOverflow : GeneralFault, true);
 }
 
-void OnUserBreak(int) { Finish(UserBreak, true); }
+void OnUserBreak(int) {
+    ExitState& s = State();
+    if (s.maskedDepth > 0 && !s.exiting) {
+        s.breakPending = 1;
+        return;
+    }
+    Finish(UserBreak, true);
+}
 
 void OnHeapExhausted() { Finish(HeapOverflow, false); }
 
@@ -234,13 +246,19 @@ void AddExitHook(std::function<void()> hook) { State().hooks.push_back(std::move
 
 void RunTimeExit(int status) { Finish(status, false); }
 
-MaskedFaults::MaskedFaults() : saved_(fedisableexcept(FE_ALL_EXCEPT)) {}
+MaskedFaults::MaskedFaults() : saved_(fedisableexcept(FE_ALL_EXCEPT)) {
+    ExitState& s = State();
+    s.maskedDepth = s.maskedDepth + 1;
+}
 
 // Flags raised while masked are cleared first: an x87 flag left pending would trap at the
 // program's next floating-point instruction once the traps are back.
 MaskedFaults::~MaskedFaults() {
     feclearexcept(FE_ALL_EXCEPT);
     if (saved_ > 0) feenableexcept(saved_);
+    ExitState& s = State();
+    s.maskedDepth = s.maskedDepth - 1;
+    if (s.maskedDepth == 0 && s.breakPending && !s.exiting) Finish(UserBreak, false);
 }
 
 }  // namespace platform

@@ -24,18 +24,6 @@ constexpr int ShiftedPressButtons = 4;
 
 int Color(int k) { return Program().PlotColors[k - 1]; }
 
-FrequencyRanges RangesFromForm() {
-    const FrequencyResponseForm& form = Forms().frequency;
-    FrequencyRanges r;
-    r.fmin = form.minimumFrequency->realValue;
-    r.fmax = form.maximumFrequency->realValue;
-    r.gmin = form.minimumGain->realValue;
-    r.gmax = form.maximumGain->realValue;
-    r.delayMin = form.minimumDelay->realValue;
-    r.delayMax = form.maximumDelay->realValue;
-    return r;
-}
-
 void RangesToForm(const FrequencyRanges& r, bool logScale) {
     FrequencyResponseForm& form = Forms().frequency;
     form.minimumFrequency->realValue = r.fmin;
@@ -108,7 +96,7 @@ void HandleKey(Widget& canvas, int code) {
     RangeKeyInput input;
     input.key = std::toupper(code);
     if (code == 0) input.scan = ReadKey();
-    FrequencyRanges ranges = RangesFromForm();
+    FrequencyRanges ranges = FrequencyRangesFromForm();
     bool logScale = ScaleIsLog();
     switch (ApplyRangeKey(input, ranges, logScale)) {
         case RangeKeyEffect::Recompute:
@@ -201,7 +189,7 @@ void HandlePointer(Widget& canvas) {
             XorZoomRectangle();
             if (plot.dragX1 < plot.dragX2 && plot.dragY1 < plot.dragY2) {
                 const PlotTransforms& t = plot.transforms;
-                FrequencyRanges ranges = RangesFromForm();
+                FrequencyRanges ranges = FrequencyRangesFromForm();
                 ranges.fmin = t.FrequencyAtX(plot.dragX1);
                 ranges.fmax = t.FrequencyAtX(plot.dragX2);
                 ranges.gmin = t.GainAtY(plot.dragY2);

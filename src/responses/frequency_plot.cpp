@@ -37,18 +37,7 @@ ResponseCurve CurrentCurve() {
     return curve;
 }
 
-SweepUnits CurrentSweepUnits() {
-    SweepUnits units;
-    units.samplingFrequencyHz = static_cast<double>(Forms().analysis.samplingFrequency->realValue);
-    units.hertz = UnitIsHertz();
-    return units;
-}
-
-namespace {
-
-int Color(int k) { return Program().PlotColors[k - 1]; }  // c1..c6
-
-FrequencyRanges RangesFromForm() {
+FrequencyRanges FrequencyRangesFromForm() {
     const FrequencyResponseForm& form = Forms().frequency;
     FrequencyRanges r;
     r.fmin = form.minimumFrequency->realValue;
@@ -59,6 +48,17 @@ FrequencyRanges RangesFromForm() {
     r.delayMax = form.maximumDelay->realValue;
     return r;
 }
+
+SweepUnits CurrentSweepUnits() {
+    SweepUnits units;
+    units.samplingFrequencyHz = static_cast<double>(Forms().analysis.samplingFrequency->realValue);
+    units.hertz = UnitIsHertz();
+    return units;
+}
+
+namespace {
+
+int Color(int k) { return Program().PlotColors[k - 1]; }  // c1..c6
 
 // Deviation bands need the adjoint network of the output node and a sampled input.
 bool DeviationWanted() {
@@ -120,7 +120,7 @@ void PlotFrequencyResponse(Widget* invoker) {
     plot.deviationOn = DeviationWanted();
 
     FrequencyResponseForm& form = Forms().frequency;
-    const FrequencyRanges ranges = RangesFromForm();
+    const FrequencyRanges ranges = FrequencyRangesFromForm();
     if (ranges.fmin * ranges.fmax <= 0) form.scale->selected = 2;  // no log scale through 0
     SweepGrid grid;
     grid.fmin = ranges.fmin;
@@ -168,7 +168,7 @@ void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, int gainColo
     }
     FrequencyPlotExtensions& extensions = FrequencyExtensions();
     if (withDeviation && (computed || listOnly) && extensions.deviationStep)
-        extensions.deviationStep(point, i, listOnly);
+        extensions.deviationStep(curve, point, i, listOnly);
     if (!listOnly && i > 0)
         DrawResponseSegments(curve, i, gainColor, phaseColor, delayColor, withDeviation);
 }

@@ -33,9 +33,12 @@ void ResetFrequencyPlot();  // a fresh instance, for tests
 // Where later parts of the program join the sweep. Empty members mean "not present": no
 // deviation bands and no reference curves are drawn.
 struct FrequencyPlotExtensions {
-    // The deviation step at point i of the current curve. Store mode fills gainDeviation[i]
-    // and phaseDeviation[i] of the sweep arrays; list mode (listOnly) lists instead.
-    std::function<void(const ResponsePoint& point, int i, bool listOnly)> deviationStep;
+    // The deviation step at point i of the current curve, after its gain, phase and delay.
+    // Store mode fills gainDeviation[i] and phaseDeviation[i] of the sweep arrays; list mode
+    // (listOnly) lists instead and stores nothing.
+    std::function<void(const ResponseCurve& curve, const ResponsePoint& point, int i,
+                       bool listOnly)>
+        deviationStep;
     // Stored reference curves, k = 1..referenceCount(), oldest first.
     std::function<int()> referenceCount;
     std::function<ResponseCurve(int k)> reference;
@@ -51,6 +54,8 @@ FrequencyPlotExtensions& FrequencyExtensions();
 // count, the "Sampling mode" field and the program's sweep arrays.
 ResponseCurve CurrentCurve();
 SweepUnits CurrentSweepUnits();
+// The frequency, gain and delay ranges of the Frequency Response Parameters form.
+FrequencyRanges FrequencyRangesFromForm();
 
 // The "Plot" button of the Frequency Response Parameters form, the redraw of the canvas and
 // the plot's own keys. invoker is the widget that called, or nullptr.

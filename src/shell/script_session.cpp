@@ -34,7 +34,7 @@ constexpr int DragSteps = 4;
 enum class Situation { MenuOpen, Idle, Waiting };
 
 // Progress of the current action across waits.
-enum class Step { Start, MenuRequested, Raised };
+enum class Step { Start, MenuRequested, Raised, ShiftHeld };
 
 class Session {
 public:
@@ -192,6 +192,11 @@ void Session::OnStarved() {
             return;
         }
         if (step_ == Step::MenuRequested) Fail("no menu opened");
+        if (step_ == Step::ShiftHeld) {  // the keys of a keyboard drag are taken: let Shift go
+            Push({InputEvent::Kind::Shift, 0, 0, 0, {}, 0});
+            Advance();
+            return Flush();
+        }
         if (RunAtIdle(Action())) Advance();
         if (!outbox_.empty()) return Flush();
     }
@@ -422,8 +427,10 @@ bool Session::DragContent(const ScriptAction& a) {
     for (int i = 1; i <= DragSteps; ++i)
         MoveTo({from.x + (to.x - from.x) * i / DragSteps, from.y + (to.y - from.y) * i / DragSteps});
     SetButtons(0);
-    if (options_.noMouse) Push({InputEvent::Kind::Shift, 0, 0, 0, {}, 0});
-    return true;
+    if (!options_.noMouse) return true;
+    // Shift is a state, not a key in the buffer: it is let go once the keys are taken.
+    step_ = Step::ShiftHeld;
+    return false;
 }
 
 // Without a mouse the pointer moves with the arrow keys: 32-pixel steps, then single pixels.

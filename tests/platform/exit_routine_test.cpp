@@ -175,6 +175,23 @@ TEST(ExitRoutine, AFaultInAHookKeepsTheFirstStatus) {
     EXPECT_EQ(r.output, Message("Invalid numerical format"));
 }
 
+TEST(ExitRoutine, ABreakInsideThirdPartyCodeWaitsForItsEnd) {
+    ChildResult r = RunInChild([] {
+        {
+            MaskedFaults outer;
+            {
+                MaskedFaults inner;
+                std::raise(SIGINT);
+                std::printf("inside ");
+            }
+            std::printf("still inside");
+        }
+        std::printf("never");
+    });
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.output, "inside still inside" + Message("Interrupted by user"));
+}
+
 TEST(ExitRoutine, MaskedFaultsLetThirdPartyArithmeticThrough) {
     ChildResult r = RunInChild([] {
         {

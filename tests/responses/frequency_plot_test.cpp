@@ -297,6 +297,56 @@ TEST_F(FrequencyPlotTest, CursorReadoutAndRetainMessages) {
     EXPECT_NE(Log().find("New plot retains old plot"), std::string::npos);
 }
 
+TEST_F(FrequencyPlotTest, DeviationBandsJoinTheSweepOnlyWhenTheStepIsPresentAndWanted) {
+    GridFlag() = false;  // the grid shares the band colour
+    Forms().sensitivity.doSensitivity->selected = 1;
+    PlotFrequencyResponse(nullptr);
+    EXPECT_FALSE(Plot().deviationOn) << "no deviation step built in";
+    EXPECT_EQ(CanvasPixels(Program().PlotColors[2]), 0);
+
+    int steps = 0;
+    FrequencyExtensions().deviationStep = [&](const ResponseCurve& curve, const ResponsePoint&,
+                                              int i, bool listOnly) {
+        EXPECT_EQ(curve.gain, Program().gain.data());
+        EXPECT_FALSE(listOnly);
+        Program().gainDeviation[i] = 10;
+        Program().phaseDeviation[i] = 20;
+        ++steps;
+    };
+    Validity().frequencyValid = false;
+    PlotFrequencyResponse(nullptr);
+    EXPECT_TRUE(Plot().deviationOn);
+    EXPECT_EQ(steps, 151);
+    EXPECT_GT(CanvasPixels(Program().PlotColors[2]), 100);
+
+    // The adjoint network has no deviation.
+    Forms().numerator.network->selected = 2;
+    Validity().frequencyValid = false;
+    PlotFrequencyResponse(nullptr);
+    EXPECT_FALSE(Plot().deviationOn);
+    EXPECT_EQ(steps, 151);
+}
+
+TEST_F(FrequencyPlotTest, GainBoxAtTheCursor) {
+    Form().maximumGain->realValue = 0;
+    PlotFrequencyResponse(nullptr);
+    EXPECT_EQ(CanvasPixels(Program().PlotColors[5]), 0);
+    CanvasArrow(scan::Right);
+    CanvasKey('v');
+    Run();
+    // A 58 x 9 box in c6 less the digits written into it.
+    const int box = CanvasPixels(Program().PlotColors[5]);
+    EXPECT_GT(box, 58 * 9 / 2);
+    EXPECT_LE(box, 58 * 9);
+}
+
+TEST_F(FrequencyPlotTest, KeysOfCommandsNotBuiltInWriteANotice) {
+    PlotFrequencyResponse(nullptr);
+    CanvasKey('e');
+    Run();
+    EXPECT_NE(Log().find("* Not implemented"), std::string::npos);
+}
+
 TEST_F(FrequencyPlotTest, ColourKeysSwapAndRestore) {
     PlotFrequencyResponse(nullptr);
     const auto original = Program().PlotColors;

@@ -133,14 +133,15 @@ void RecordCanvasEvents() {
     };
 }
 
-TEST(ScriptSession, ClicksKeysAndDragsReachTheCanvasAtCanvasCoordinates) {
+// Canvas events of the same script with a mouse and with the keyboard-driven pointer.
+std::vector<std::string> CanvasEventCodes(const std::vector<std::string>& arguments) {
     SessionResult run = RunForked(
         "click \"BLIV\" 400 300\n"
         "key \"BLIV\" a Up\n"
         "drag \"BLIV\" 100 100 140 120\n"
         "click \"BLIV\" 50 60 shift\n",
-        RecordCanvasEvents);
-    ASSERT_EQ(run.status, 0) << run.err;
+        RecordCanvasEvents, arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
     const std::string events = run.File("events.txt");
     std::istringstream lines(events);
     std::vector<std::string> codes;
@@ -150,11 +151,22 @@ TEST(ScriptSession, ClicksKeysAndDragsReachTheCanvasAtCanvasCoordinates) {
         if (code >= 1000) entry += "@" + std::to_string(x) + "," + std::to_string(y);
         if (code != 257 || codes.empty() || codes.back().rfind("257", 0) != 0) codes.push_back(entry);
     }
+    return codes;
+}
+
+TEST(ScriptSession, ClicksKeysAndDragsReachTheCanvasAtCanvasCoordinates) {
     // The keys arrive as a character, and as 0 then the scan code for an extended key.
-    EXPECT_EQ(codes, (std::vector<std::string>{"1001@400,300", "1010@400,300", "97", "0", "72",
-                                               "1001@100,100", "257", "1010@140,120", "1004@50,60",
-                                               "1040@50,60"}))
-        << events;
+    EXPECT_EQ(CanvasEventCodes({}),
+              (std::vector<std::string>{"1001@400,300", "1010@400,300", "97", "0", "72",
+                                        "1001@100,100", "257", "1010@140,120", "1004@50,60",
+                                        "1040@50,60"}));
+}
+
+TEST(ScriptSession, WithoutMouseTheSameActionsGiveTheSameEvents) {
+    // Keys reach the program only as characters: the arrow keys move the pointer.
+    EXPECT_EQ(CanvasEventCodes({"--no-mouse"}),
+              (std::vector<std::string>{"1001@400,300", "1010@400,300", "97", "1001@100,100",
+                                        "257", "1010@140,120", "1004@50,60", "1040@50,60"}));
 }
 
 }  // namespace
