@@ -232,8 +232,6 @@ NearestRootResult NearestRoot(const RootList* poles, const RootList* zeros, doub
     return result;
 }
 
-const PolesZerosView& CurrentPolesZerosView() { return State().view; }
-
 void PlotPolesAndZeros(Widget&) {
     if (!CheckAnalysis()) return;
     Widget& form = *Forms().polesZeros.window;

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "analysis/complex_arith.h"
 #include "platform/extended.h"
 #include "shell/text_format.h"
 
@@ -33,17 +34,6 @@ constexpr double MultipleRootShift = 0.01;
 constexpr double FlatPointStep = 1e-3;
 
 using Work = std::array<double, RootWorkLength>;
-
-struct Complex {
-    Extended re;
-    Extended im;
-};
-
-// Exactly zero when either factor is exactly zero, without forming any product.
-Complex Mul(Complex a, Complex b) {
-    if ((a.re == 0 && a.im == 0) || (b.re == 0 && b.im == 0)) return {0, 0};
-    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
-}
 
 struct Search {
     Work a{}, b{};            // real and imaginary parts of the current polynomial
@@ -75,7 +65,7 @@ void StoreRoots(const Search& s, RootList& roots, const RootSink& sink) {
 void Deflate(Search& s) {
     const Complex x{s.xr, s.xi};
     for (int i = s.n - 1; i >= 1; --i) {
-        const Complex t = Mul({s.a[i + 1], s.b[i + 1]}, x);
+        const Complex t = ComplexMul({s.a[i + 1], s.b[i + 1]}, x);
         s.a[i] = static_cast<double>(t.re + s.a[i]);
         s.b[i] = static_cast<double>(t.im + s.b[i]);
     }
@@ -102,11 +92,11 @@ Evaluation Horner(const Search& s) {
     double vr = s.a[s.n], vi = s.b[s.n];
     double dr = vr, di = vi;
     for (int i = s.n - 1; i >= 0; --i) {
-        const Complex t = Mul({vr, vi}, x);
+        const Complex t = ComplexMul({vr, vi}, x);
         vr = static_cast<double>(t.re + s.a[i]);
         vi = static_cast<double>(t.im + s.b[i]);
         if (i > 0) {
-            const Complex u = Mul({dr, di}, x);
+            const Complex u = ComplexMul({dr, di}, x);
             dr = static_cast<double>(u.re + vr);
             di = static_cast<double>(u.im + vi);
         }
