@@ -58,7 +58,9 @@ ModelStatus CountElement(Netlist& netlist) {
     return netlist.elementCount > MaxElements ? ModelStatus::TooManyElements : ModelStatus::Ok;
 }
 
-void UncountElement(Netlist& netlist) { --netlist.elementCount; }
+void UncountElement(Netlist& netlist) {
+    --netlist.elementCount;
+}
 
 ModelStatus MergeIndices(Netlist& netlist, IndexMap& map, int a, int b, int phase) {
     assert(a >= 0 && a <= netlist.variableCount && b >= 0 && b <= netlist.variableCount);

@@ -56,8 +56,7 @@ void UncountElement(Netlist& netlist);
 
 // A new branch variable for a voltage-defined branch between a and b: in every phase the
 // equations of a and b are added together and the freed number holds the branch relation.
-[[nodiscard]] ModelStatus AddBranchVariable(Netlist& netlist, int a, int b,
-                                            std::int16_t& variable);
+[[nodiscard]] ModelStatus AddBranchVariable(Netlist& netlist, int a, int b, std::int16_t& variable);
 
 bool PhaseIsValid(const Netlist& netlist, long phase);  // 1..phaseCount
 bool NodeIsValid(const Netlist& netlist, long node);    // 0..nodeCount

@@ -6,7 +6,9 @@
 #include "circuit/netlist_parse.h"
 #include "platform/files.h"
 
-int DirectoryColumns(int canvasWidth) { return std::max(1, canvasWidth / DirectoryColumnWidth); }
+int DirectoryColumns(int canvasWidth) {
+    return std::max(1, canvasWidth / DirectoryColumnWidth);
+}
 
 DirectoryPosition DirectoryNamePosition(int n, int columns) {
     return {DirectoryColumnWidth * (n % columns) + DirectoryTextIndent,

@@ -25,8 +25,8 @@ constexpr int LeftPress = 1001;
 void UseCanvasInterior(const Widget& canvas) {
     const Widget& window = *canvas.owner;
     raster::setviewport(window.x + canvas.x + 6, window.y + canvas.y + 23,
-                        window.x + canvas.x + canvas.width + 4, window.y + canvas.y + canvas.height + 21,
-                        true);
+                        window.x + canvas.x + canvas.width + 4,
+                        window.y + canvas.y + canvas.height + 21, true);
 }
 
 }  // namespace
@@ -38,11 +38,12 @@ void DrawDirectory(Widget& invoker) {
         raster::setfillstyle(raster::SolidFill, canvas.backColor);
         raster::bar(0, 0, canvas.width, canvas.height);
     }
-    raster::settextstyle(raster::SmallFont, 0, 4);
+    raster::settextstyle(raster::SmallFont, raster::HorizDir, 4);
     raster::setcolor(canvas.foreColor);
     DirectoryListing& listing = CurrentDirectoryListing();
     listing.columns = DirectoryColumns(canvas.width);
-    const std::vector<std::string> entries = platform::SearchDirectory(Forms().directory.mask->text);
+    const std::vector<std::string> entries =
+        platform::SearchDirectory(Forms().directory.mask->text);
     int n = 0;
     for (const std::string& entry : entries) {
         const DirectoryPosition at = DirectoryNamePosition(n, listing.columns);
@@ -50,7 +51,7 @@ void DrawDirectory(Widget& invoker) {
         ++n;
     }
     listing.last = n - 1;
-    raster::settextstyle(raster::DefaultFont, 0, 1);
+    raster::settextstyle(raster::DefaultFont, raster::HorizDir, 1);
 }
 
 void DirectoryClick(Widget& canvas) {

@@ -30,10 +30,10 @@ struct Element {
     double sensitivity = 0;
     ElementKind kind = ElementKind::Resistor;
     // Kind-specific part.
-    double value = 0;                  // resistance, current, voltage, capacitance, gm, gain
-    std::int16_t branchVariable = 0;   // VoltageSource, VoltageAmplifier
-    std::int16_t controlPlus = 0;      // Transconductor: control+; VoltageAmplifier: input+
-    std::int16_t controlMinus = 0;     // Transconductor: control-; VoltageAmplifier: input-
+    double value = 0;                 // resistance, current, voltage, capacitance, gm, gain
+    std::int16_t branchVariable = 0;  // VoltageSource, VoltageAmplifier
+    std::int16_t controlPlus = 0;     // Transconductor: control+; VoltageAmplifier: input+
+    std::int16_t controlMinus = 0;    // Transconductor: control-; VoltageAmplifier: input-
 };
 
 // map[phase 1..16][index 0..200]; row 0 of the phase dimension is unused. Index 0 is ground

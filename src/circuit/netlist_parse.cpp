@@ -14,15 +14,18 @@ namespace {
 constexpr std::size_t MaxListingLength = 255;
 
 class NetlistParser {
-public:
+  public:
     NetlistParser(const std::string& text, int phaseCount, const MosfetOptions& options,
                   Netlist& netlist, ParseOutcome& outcome)
-        : scanner_(text), phaseCount_(phaseCount), options_(options), netlist_(netlist),
+        : scanner_(text),
+          phaseCount_(phaseCount),
+          options_(options),
+          netlist_(netlist),
           outcome_(outcome) {}
 
     void Run();
 
-private:
+  private:
     bool ReadHeader();
     bool ReadElementLine();
     std::string ReadName();
@@ -41,14 +44,12 @@ private:
     bool ReadSource(const std::string& name);
     bool ReadAmplifier(const std::string& name, bool singleEnded);
     bool ReadMosfet(const std::string& name);
-    bool ReadTwoTerminal(ElementKind kind);
+    bool ReadTwoTerminal(ElementKind kind, const char* labelA, const char* labelB,
+                         const char* labelValue);
     bool ReadTransconductor();
     bool ReadSwitch();
     bool ReadOperationalAmplifier();
     void ReadComment();
-
-    bool ListingOf(ElementKind kind, const char* labelA, const char* labelB,
-                   const char* labelValue);
 
     TextScanner scanner_;
     int phaseCount_;
@@ -59,8 +60,12 @@ private:
     bool inElement_ = false;
 };
 
-std::string Node(long value, const char* label) { return IntToText(value) + label; }
-std::string Value(Extended value, const char* label) { return FormatReal(value) + label; }
+std::string Node(long value, const char* label) {
+    return IntToText(value) + label;
+}
+std::string Value(Extended value, const char* label) {
+    return FormatReal(value) + label;
+}
 
 void NetlistParser::Append(const std::string& text) {
     listing_ += text;
@@ -105,7 +110,8 @@ bool NetlistParser::ReadValue(Extended& value) {
 
 bool NetlistParser::CheckNodes(std::initializer_list<long> nodes) {
     for (long node : nodes) {
-        if (!NodeIsValid(netlist_, node)) return Fail(ParseFailure::Fatal, listing_ + ": Invalid node");
+        if (!NodeIsValid(netlist_, node))
+            return Fail(ParseFailure::Fatal, listing_ + ": Invalid node");
     }
     return true;
 }
@@ -172,15 +178,15 @@ bool NetlistParser::ReadElementLine() {
             break;
         case 'R':
             Current().name = name;
-            ok = ListingOf(ElementKind::Resistor, "(a),", "(b),", "(R)");
+            ok = ReadTwoTerminal(ElementKind::Resistor, "(a),", "(b),", "(R)");
             break;
         case 'C':
             Current().name = name;
-            ok = ListingOf(ElementKind::Capacitor, "(a),", "(b),", "(C)");
+            ok = ReadTwoTerminal(ElementKind::Capacitor, "(a),", "(b),", "(C)");
             break;
         case 'I':
             Current().name = name;
-            ok = ListingOf(ElementKind::CurrentSource, "(i+),", "(i-),", "(Is)");
+            ok = ReadTwoTerminal(ElementKind::CurrentSource, "(i+),", "(i-),", "(Is)");
             break;
         case 'G':
             Current().name = name;
@@ -228,10 +234,9 @@ bool NetlistParser::ReadSource(const std::string& name) {
 bool NetlistParser::ReadAmplifier(const std::string& name, bool singleEnded) {
     long outPlus = 0, outMinus = 0, inPlus = 0, inMinus = 0;
     Extended gain = 0;
-    bool read = singleEnded
-                    ? ReadNode(inMinus) && ReadNode(inPlus) && ReadNode(outPlus)
-                    : ReadNode(outPlus) && ReadNode(outMinus) && ReadNode(inPlus) &&
-                          ReadNode(inMinus);
+    bool read = singleEnded ? ReadNode(inMinus) && ReadNode(inPlus) && ReadNode(outPlus)
+                            : ReadNode(outPlus) && ReadNode(outMinus) && ReadNode(inPlus) &&
+                                  ReadNode(inMinus);
     if (!read || !ReadValue(gain)) return false;
     scanner_.SkipLine();
     Append(Node(outPlus, "(vo+),") + Node(outMinus, "(vo-),") + Node(inPlus, "(vi+),") +
@@ -270,8 +275,8 @@ bool NetlistParser::ReadMosfet(const std::string& name) {
 }
 
 // R, C and I lines: two nodes and a value, the rest of the line skipped.
-bool NetlistParser::ListingOf(ElementKind kind, const char* labelA, const char* labelB,
-                              const char* labelValue) {
+bool NetlistParser::ReadTwoTerminal(ElementKind kind, const char* labelA, const char* labelB,
+                                    const char* labelValue) {
     long a = 0, b = 0;
     Extended value = 0;
     if (!ReadNode(a) || !ReadNode(b) || !ReadValue(value)) return false;
@@ -309,18 +314,23 @@ bool NetlistParser::ReadTransconductor() {
 
 // A switch closes in each phase listed up to the end of its line; it adds no element.
 bool NetlistParser::ReadSwitch() {
-    long a = 0, b = 0;
-    if (!ReadNode(a) || !ReadNode(b)) return false;
-    Append(Node(a, "(a),") + Node(b, "(b)"));
-    if (!CheckNodes({a, b})) return false;
+    long aRead = 0, bRead = 0;
+    if (!ReadNode(aRead) || !ReadNode(bRead)) return false;
+    Append(Node(aRead, "(a),") + Node(bRead, "(b)"));
+    if (!CheckNodes({aRead, bRead})) return false;
+    const int a = static_cast<int>(aRead), b = static_cast<int>(bRead);
     while (!scanner_.SeekEndOfLine()) {
         long phase = 0;
-        if (scanner_.ReadInteger(phase) != ScanStatus::Ok) return Fail(ParseFailure::InvalidNumber, "");
+        if (scanner_.ReadInteger(phase) != ScanStatus::Ok) {
+            return Fail(ParseFailure::InvalidNumber, "");
+        }
         Append("," + IntToText(phase));
-        if (!PhaseIsValid(netlist_, phase)) return Fail(ParseFailure::Fatal, listing_ + ": Invalid phase");
+        if (!PhaseIsValid(netlist_, phase)) {
+            return Fail(ParseFailure::Fatal, listing_ + ": Invalid phase");
+        }
         const int p = static_cast<int>(phase);
-        if (!Check(MergeIndices(netlist_, netlist_.columnMap, static_cast<int>(a), static_cast<int>(b), p)) ||
-            !Check(MergeIndices(netlist_, netlist_.rowMap, static_cast<int>(a), static_cast<int>(b), p)))
+        if (!Check(MergeIndices(netlist_, netlist_.columnMap, a, b, p)) ||
+            !Check(MergeIndices(netlist_, netlist_.rowMap, a, b, p)))
             return false;
         --netlist_.equationCount;
     }
@@ -332,13 +342,15 @@ bool NetlistParser::ReadSwitch() {
 // A nullor in every phase: equal input voltages, the output node's equation discarded.
 // The rest of the line is read as the next element.
 bool NetlistParser::ReadOperationalAmplifier() {
-    long a = 0, b = 0, c = 0;
-    if (!ReadNode(a) || !ReadNode(b) || !ReadNode(c)) return false;
-    Append(Node(a, "(-/+),") + Node(b, "(+/-),") + Node(c, "(vo)"));
-    if (!CheckNodes({a, b, c})) return false;
+    long aRead = 0, bRead = 0, cRead = 0;
+    if (!ReadNode(aRead) || !ReadNode(bRead) || !ReadNode(cRead)) return false;
+    Append(Node(aRead, "(-/+),") + Node(bRead, "(+/-),") + Node(cRead, "(vo)"));
+    if (!CheckNodes({aRead, bRead, cRead})) return false;
+    const int a = static_cast<int>(aRead), b = static_cast<int>(bRead);
+    const int c = static_cast<int>(cRead);
     for (int p = 1; p <= netlist_.phaseCount; ++p) {
-        if (!Check(MergeIndices(netlist_, netlist_.columnMap, static_cast<int>(a), static_cast<int>(b), p)) ||
-            !Check(MergeIndices(netlist_, netlist_.rowMap, 0, static_cast<int>(c), p)))
+        if (!Check(MergeIndices(netlist_, netlist_.columnMap, a, b, p)) ||
+            !Check(MergeIndices(netlist_, netlist_.rowMap, 0, c, p)))
             return false;
         --netlist_.equationCount;
     }

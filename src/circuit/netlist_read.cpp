@@ -7,17 +7,12 @@
 #include "circuit/netlist_parse.h"
 #include "platform/fault_trap.h"
 #include "platform/files.h"
+#include "report/report_file.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
 
-#if __has_include("report/report_file.h")
-#include "report/report_file.h"
-#else
-bool ReportIsOpen();
-void CloseReport();
-#endif
 
 MosfetOptions MosfetOptionsFromForm() {
     const MosfetForm& form = Forms().mosfet;
@@ -60,8 +55,12 @@ void ReadNetlist() {
     Netlist& circuit = Circuit();
     circuit.circuitName = CircuitNameOf(fileName);
 
+    // Directory parts written with backslashes are accepted as the Directory window shows them.
+    std::string path = fileName;
+    for (char& c : path)
+        if (c == '\\') c = '/';
     std::string content;
-    if (!platform::ReadWholeFile(fileName, content)) {
+    if (!platform::ReadWholeFile(path, content)) {
         WriteMessage("* File " + fileName + " not found");
         return;
     }
@@ -70,12 +69,14 @@ void ReadNetlist() {
     // A failed read ends the program, so the circuit is parsed in place.
     const ParseOutcome outcome =
         ParseNetlist(content, forms.netlistFile.phases->intValue, MosfetOptionsFromForm(), circuit);
-    const std::size_t listed = outcome.listingComplete ? outcome.finishingFrom : outcome.messages.size();
+    const std::size_t listed =
+        outcome.listingComplete ? outcome.finishingFrom : outcome.messages.size();
     for (std::size_t i = 0; i < listed; ++i) WriteMessage(outcome.messages[i]);
     if (outcome.listingComplete) {
         // The sensitivity selections it shows are reset with the element table.
         CloseWindow(*forms.sensitivity.window);
-        for (std::size_t i = listed; i < outcome.messages.size(); ++i) WriteMessage(outcome.messages[i]);
+        for (std::size_t i = listed; i < outcome.messages.size(); ++i)
+            WriteMessage(outcome.messages[i]);
     }
     switch (outcome.failure) {
         case ParseFailure::None:

@@ -8,8 +8,12 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Checks the shape of a real token and finds its decimal magnitude, so that the conversion
 // never overflows the extended range (such a token is as malformed as one with a letter).
@@ -79,7 +83,8 @@ bool TextScanner::IsLineEnd(std::size_t at) const {
 }
 
 void TextScanner::SkipBlanks(bool alsoLineEnds) {
-    while (position_ < end_ && (IsBlank(text_[position_]) || (alsoLineEnds && IsLineEnd(position_))))
+    while (position_ < end_ &&
+           (IsBlank(text_[position_]) || (alsoLineEnds && IsLineEnd(position_))))
         ++position_;
 }
 
@@ -131,9 +136,13 @@ bool TextScanner::SeekEndOfLine() {
     return AtEndOfLine();
 }
 
-bool TextScanner::AtEndOfLine() const { return position_ >= end_ || IsLineEnd(position_); }
+bool TextScanner::AtEndOfLine() const {
+    return position_ >= end_ || IsLineEnd(position_);
+}
 
-bool TextScanner::AtEndOfText() const { return position_ >= end_; }
+bool TextScanner::AtEndOfText() const {
+    return position_ >= end_;
+}
 
 char TextScanner::ReadChar() {
     if (position_ >= end_) return EndOfTextMark;

@@ -15,7 +15,7 @@ enum class ScanStatus {
 };
 
 class TextScanner {
-public:
+  public:
     explicit TextScanner(std::string text);
 
     // Skip blanks (space, tab) and line ends, then read one token up to the next blank, line
@@ -43,7 +43,7 @@ public:
 
     static constexpr char EndOfTextMark = 26;
 
-private:
+  private:
     bool IsLineEnd(std::size_t at) const;
     void SkipBlanks(bool alsoLineEnds);
     std::string ReadToken();

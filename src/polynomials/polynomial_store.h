@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,14 +19,18 @@ struct Polynomial {
 
 struct PolynomialStore {
     bool exists = false;
-    int N = 0;  // sample points, a power of two 1..32
-    int m = 0;  // log2 N
+    int N = 0;            // sample points, a power of two 1..32
+    int m = 0;            // log2 N
     int arrayLength = 0;  // N + 1 of the last allocation
     int E = 0, P = 0;     // equations and phases of the last allocation
     Polynomial denominator;
-    std::vector<Polynomial> normal;   // index (v - 1) * P + (j - 1), v = 1..E, j = 1..P
+    std::vector<Polynomial> normal;  // index (v - 1) * P + (j - 1), v = 1..E, j = 1..P
     std::vector<Polynomial> adjoint;
     double normaliser = 1;
+    // All sample and coefficient arrays live in one budget block, polynomial after
+    // polynomial (coefficients, then imaginary part).
+    double* block = nullptr;
+    std::size_t blockBytes = 0;
 
     Polynomial& Normal(int v, int j) { return normal[(v - 1) * P + (j - 1)]; }
     Polynomial& Adjoint(int v, int j) { return adjoint[(v - 1) * P + (j - 1)]; }
@@ -33,11 +38,21 @@ struct PolynomialStore {
 
 PolynomialStore& Store();
 
+// Frees the arrays of the previous analysis, if any.
+void FreeStore(PolynomialStore& store);
+// Arrays of N + 1 reals for the denominator and for E * P normal and adjoint numerators;
+// false when the memory budget cannot cover them (the store is then empty).
+[[nodiscard]] bool AllocateStore(PolynomialStore& store, int N, int m, int E, int P);
+
 // Coefficients a_k of (z^(1/P))^k.
 constexpr int TransferCapacity = 512;
 struct TransferNumerator {
     std::array<double, TransferCapacity> a{};
     std::int16_t degree = 0;
+    // The phase ranges summed by the last build: one phase each for a partial numerator,
+    // 1..P for the global one.
+    int outputPhaseFirst = 1, outputPhaseLast = 1;
+    int inputPhaseFirst = 1, inputPhaseLast = 1;
 };
 
 TransferNumerator& Transfer();

@@ -2,6 +2,8 @@
 // start-up. Commands read their parameters straight from these widgets.
 #pragma once
 
+#include <string>
+
 #include "ui/widget.h"
 
 struct FrequencyResponseForm {
@@ -130,10 +132,13 @@ struct FormSet {
 };
 
 FormSet& Forms();
-void CreateForms();  // in creation order; sets FieldColumns as it goes
+// In creation order; sets FieldColumns as it goes. The netlist name fills "Filename".
+void CreateForms(const std::string& netlistName);
 
 // Choice predicates.
 bool DeviationIsStatistic();
 bool NetworkIsAdjoint();
 bool ScaleIsLog();
 bool UnitIsHertz();
+// The label of frequencies on axes and in listings: "rd/s" or "Hz".
+const char* FrequencyUnitLabel();

@@ -14,6 +14,7 @@ struct ProgramState {
     Widget* PlotMenu = nullptr;
     Widget* MsgMenu = nullptr;
     Widget* MessagesWindow = nullptr;
+    Widget* MessageLogWidget = nullptr;  // the TextLog of "Messages"
     Widget* DesktopWindow = nullptr;  // "BLIV": the frequency-response window
     Widget* FrequencyCanvas = nullptr;
     Widget* PolesZerosWindow = nullptr;
@@ -21,8 +22,10 @@ struct ProgramState {
     Widget* TransientWindow = nullptr;
     Widget* TransientCanvas = nullptr;
     std::array<int, 6> PlotColors{15, 14, 7, 10, 11, 12};  // c1..c6
+    // yAspect / xAspect of the display: a pixel's height over its width (1 for square
+    // pixels); a true circle's vertical radius in pixels is its horizontal one / AspectRatio.
     double AspectRatio = 1.0;
-    int graphicsDriver = 0;
+    int graphicsDriver = 0;  // the driver number given on the command line (0: detected)
 
     // The nine working arrays.
     CurveArray frequency{}, gain{}, phase{}, delay{};

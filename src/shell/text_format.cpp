@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/fault_trap.h"
+
 namespace {
 
 // More significant digits than any caller asks for; correctly rounded by the C library, so
@@ -25,7 +27,10 @@ DecimalDigits Decompose(double value) {
     DecimalDigits result;
     result.negative = std::signbit(value);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", SourceDigits - 1, std::fabs(value));
+    {
+        platform::MaskedFaults masked;
+        std::snprintf(buffer, sizeof buffer, "%.*e", SourceDigits - 1, std::fabs(value));
+    }
     // buffer: d.ddd...e+XX
     result.digits.push_back(buffer[0]);
     const char* p = buffer + 2;

@@ -84,8 +84,7 @@ void InitPointer() {
 void ShowPointer() {
     PointerState& p = Pointer();
     if (p.shown) return;
-    ui::KeepViewport keep;
-    int color = gr::getcolor();
+    ui::KeepDrawingState keep;
     int maxX = gr::getmaxx(), maxY = gr::getmaxy();
     ui::FullScreenViewport();
     int right = std::min(p.arrowX + ArrowSize - 1, maxX);
@@ -98,14 +97,13 @@ void ShowPointer() {
     gr::setfillstyle(gr::SolidFill, 0);
     gr::setcolor(15);
     gr::fillpoly(7, ArrowPoints);
-    gr::setcolor(color);
     p.shown = true;
 }
 
 void HidePointer() {
     PointerState& p = Pointer();
     if (!p.shown) return;
-    ui::KeepViewport keep;
+    ui::KeepDrawingState keep;
     ui::FullScreenViewport();
     gr::putimage(p.arrowX, p.arrowY, p.savedPixels.data(), gr::CopyImage);
     p.shown = false;

@@ -5,38 +5,48 @@
 
 #include "ui/widget.h"
 
-// Creation.
+// Creation. A widget other than a Window or a Menu joins the child list of CurrentContainer;
+// a Window becomes CurrentContainer. AddItem and SetFocusWidget act on LastCreated.
 Widget* CreateWidget(WidgetKind kind);
-void AddItem(const std::string& text);
+void AddItem(const std::string& text);  // cut to 60 characters; a 21st item is ignored
 void SetFocusWidget();
 
 // Event loop.
-int RunDesktop(Widget& firstWindow);
+int RunDesktop(Widget& firstWindow);  // opens it and runs until QuitRequested; 0
 // The loop of RunDesktop, without opening the first window and waiting for the buttons to be
 // released; it also returns when QuitRequested is set while it waits for input (the idle
 // wait of a scripted session may set it).
 void RunEventLoop();
+// Runs a handler in the top window's client viewport with the pointer hidden, then restores
+// the drawing area and the default text, line and write settings. An empty handler is skipped.
 void CallHandler(const Handler& handler, Widget& widget);
 void WaitButtonsUp();
-void Beep();
+void Beep();  // the refusal for lack of memory: a short tone, MemoryOk false
 
 // Drawing and small widgets.
 void BevelBox(int x, int y, int w, int h, bool pressed, bool filled);
-void DrawWidget(Widget& widget, bool pressed);
+void DrawWidget(Widget& widget, bool pressed);  // pressed matters for Buttons only
+// Retitles the widget and redraws it, bringing its window to the front first.
 void SetTitle(Widget& widget, const std::string& text);
 std::string FormatReal(Extended value);
+// Edits text in place until Enter; cursor is 1-based; LastEditText receives the result.
 void EditLine(std::string& text, int x, int y, int& cursor, int columns);
+// Shows the menu at the pointer and tracks it; the chosen menu's onAction runs afterwards
+// and reads the entry from its selected. A shortage of memory beeps and shows nothing.
 void PopupMenu(Widget& menu);
 
 // Text log and canvas.
+// Stores the text (the oldest characters give way when full) and draws it; the log's window
+// comes to the front first, and when it cannot the text is not stored.
 void AppendText(Widget& log, const std::string& text);
 void ClearTextLog(Widget& log);
 std::string TextLogContents(const Widget& log);  // the retained text, oldest first
 
 // Window stack.
-void OpenWindow(Widget& window);
-void CloseWindow(Widget& window);
-void SendToBack();
+// The results are in MemoryOk: false when refused for lack of memory (nothing changed).
+void OpenWindow(Widget& window);   // opens on top, or brings an open window to the front
+void CloseWindow(Widget& window);  // then runs its onAction; the last one ends the loop
+void SendToBack();                 // the top window to the bottom
 
 // Graphics start-up and pointer.
 bool InitGraphics(int driver, int mode);  // false: the library's message was printed

@@ -51,13 +51,15 @@ TEST(CircuitModel, MergeIndicesCompactsTheNumbering) {
         if (c.phases > 1) {
             EXPECT_EQ(Entries(netlist->columnMap, 2, c.nodes), c.phase2);
         }
-        EXPECT_EQ(Entries(netlist->rowMap, 1, c.nodes)[c.nodes], c.nodes) << "the other map is untouched";
+        EXPECT_EQ(Entries(netlist->rowMap, 1, c.nodes)[c.nodes], c.nodes)
+            << "the other map is untouched";
     }
     auto netlist = std::make_unique<Netlist>();
     InitialiseMaps(*netlist, 3, 1);
     ASSERT_EQ(MergeIndices(*netlist, netlist->rowMap, 1, 2, 1), ModelStatus::Ok);
     EXPECT_EQ(MergeIndices(*netlist, netlist->rowMap, 2, 1, 1), ModelStatus::ForbiddenCircuit);
-    EXPECT_EQ(FailureText(ModelStatus::ForbiddenCircuit, "S2: 2(a),1(b),1"), "S2: 2(a),1(b),1: Forbidden circuit");
+    EXPECT_EQ(FailureText(ModelStatus::ForbiddenCircuit, "S2: 2(a),1(b),1"),
+              "S2: 2(a),1(b),1: Forbidden circuit");
 }
 
 TEST(CircuitModel, BranchVariableReusesTheFreedEquation) {
@@ -88,8 +90,10 @@ TEST(CircuitModel, CountElementStopsBeyondTheLimit) {
     netlist->elementCount = MaxElements - 1;
     EXPECT_EQ(CountElement(*netlist), ModelStatus::Ok);
     EXPECT_EQ(CountElement(*netlist), ModelStatus::TooManyElements);
-    EXPECT_EQ(FailureText(ModelStatus::TooManyElements, ""), "The maximum number of effective elements is 400");
-    EXPECT_EQ(FailureText(ModelStatus::TooManyVariables, ""), "The maximum number of variables is 200");
+    EXPECT_EQ(FailureText(ModelStatus::TooManyElements, ""),
+              "The maximum number of effective elements is 400");
+    EXPECT_EQ(FailureText(ModelStatus::TooManyVariables, ""),
+              "The maximum number of variables is 200");
 }
 
 struct ExpectedElement {
@@ -125,26 +129,48 @@ TEST(CircuitModel, MosfetExpansionFollowsTheOptions) {
         std::vector<ExpectedElement> elements;
     };
     const Case cases[] = {
-        {"Gds 0 with 1,0", "M1 1 2 0 2 0", asRead, "M1: 1(d),2(g),0(s),2(Gm)",
-         {{"Gm_M1", ElementKind::Transconductor, 1, 0, 2}, {"CgsM1", ElementKind::Capacitor, 2, 0, 1}}},
-        {"Gds as read", "M1 1 2 0 2 0.5", asRead, "M1: 1(d),2(g),0(s),2(Gm),0.5(Gds)",
+        {"Gds 0 with 1,0",
+         "M1 1 2 0 2 0",
+         asRead,
+         "M1: 1(d),2(g),0(s),2(Gm)",
+         {{"Gm_M1", ElementKind::Transconductor, 1, 0, 2},
+          {"CgsM1", ElementKind::Capacitor, 2, 0, 1}}},
+        {"Gds as read",
+         "M1 1 2 0 2 0.5",
+         asRead,
+         "M1: 1(d),2(g),0(s),2(Gm),0.5(Gds)",
          {{"Gm_M1", ElementKind::Transconductor, 1, 0, 2},
           {"Rd_M1", ElementKind::Resistor, 1, 0, 2},
           {"CgsM1", ElementKind::Capacitor, 2, 0, 1}}},
-        {"Gds proportional", "mout 1 2 0 2 0.5", gdsProportional, "MOUT: 1(d),2(g),0(s),2(Gm),0.02(Gds)",
+        {"Gds proportional",
+         "mout 1 2 0 2 0.5",
+         gdsProportional,
+         "MOUT: 1(d),2(g),0(s),2(Gm),0.02(Gds)",
          {{"Gm_MOUT", ElementKind::Transconductor, 1, 0, 2},
           {"Rd_MOUT", ElementKind::Resistor, 1, 0, 50},
           {"CgsMOUT", ElementKind::Capacitor, 2, 0, 1}}},
-        {"Gds proportional with factor 0", "M1 1 2 0 2 0.5", noGds, "M1: 1(d),2(g),0(s),2(Gm)",
-         {{"Gm_M1", ElementKind::Transconductor, 1, 0, 2}, {"CgsM1", ElementKind::Capacitor, 2, 0, 1}}},
-        {"capacitances proportional", "M1 1 2 0 2 0", capacitancesProportional,
+        {"Gds proportional with factor 0",
+         "M1 1 2 0 2 0.5",
+         noGds,
+         "M1: 1(d),2(g),0(s),2(Gm)",
+         {{"Gm_M1", ElementKind::Transconductor, 1, 0, 2},
+          {"CgsM1", ElementKind::Capacitor, 2, 0, 1}}},
+        {"capacitances proportional",
+         "M1 1 2 0 2 0",
+         capacitancesProportional,
          "M1: 1(d),2(g),0(s),2(Gm),2(Cgs),0.02(Cgd)",
          {{"Gm_M1", ElementKind::Transconductor, 1, 0, 2},
           {"CgsM1", ElementKind::Capacitor, 2, 0, 2},
           {"CgdM1", ElementKind::Capacitor, 2, 1, 0.02}}},
-        {"Cgd factor 0", "M1 1 2 0 2 0", noCgd, "M1: 1(d),2(g),0(s),2(Gm),2(Cgs)",
-         {{"Gm_M1", ElementKind::Transconductor, 1, 0, 2}, {"CgsM1", ElementKind::Capacitor, 2, 0, 2}}},
-        {"everything proportional", "M12345 1 2 3 4 0", scaled,
+        {"Cgd factor 0",
+         "M1 1 2 0 2 0",
+         noCgd,
+         "M1: 1(d),2(g),0(s),2(Gm),2(Cgs)",
+         {{"Gm_M1", ElementKind::Transconductor, 1, 0, 2},
+          {"CgsM1", ElementKind::Capacitor, 2, 0, 2}}},
+        {"everything proportional",
+         "M12345 1 2 3 4 0",
+         scaled,
          "M1234: 5(d),1(g),2(s),3(Gm),0.3(Gds),1.5(Cgs),0.03(Cgd)",
          {{"Gm_M1234", ElementKind::Transconductor, 5, 2, 3},
           {"Rd_M1234", ElementKind::Resistor, 5, 2, 1 / (0.1L * 3)},

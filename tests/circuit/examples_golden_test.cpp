@@ -21,7 +21,7 @@ struct Example {
 
 // The phase count each example is written for.
 const Example Examples[] = {
-    {"memory_cell", 2, 4, 1}, {"si_integrator", 2, 6, 1}, {"si_biquad", 2, 8, 2},
+    {"memory_cell", 2, 4, 1},   {"si_integrator", 2, 6, 1}, {"si_biquad", 2, 8, 2},
     {"sc_integrator", 2, 4, 1}, {"three_phase", 3, 9, 2},
 };
 
@@ -49,7 +49,8 @@ TEST(ExampleNetlists, ListingMatchesTheGoldenLog) {
     const bool update = std::getenv("BLIV_UPDATE_GOLDEN") != nullptr;
     for (const Example& example : Examples) {
         SCOPED_TRACE(example.name);
-        const std::string golden = std::string(BLIV_SOURCE_DIR) + "/tests/circuit/golden/" + example.name + ".log";
+        const std::string golden =
+            std::string(BLIV_SOURCE_DIR) + "/tests/circuit/golden/" + example.name + ".log";
         const std::string actual = LogOfReading(example);
         if (update) {
             std::ofstream(golden, std::ios::binary) << actual;

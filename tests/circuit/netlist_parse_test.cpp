@@ -118,7 +118,8 @@ TEST(NetlistParse, CommentMadeOfAStarAloneSwallowsTheNextLineStart) {
 TEST(NetlistParse, LinesWithoutSkippedRestContinueOnTheSameLine) {
     Parsed g = Parse("2\nG1 1 0 2 0 1e-3 R2 2 0 1e3\n");
     ASSERT_TRUE(g.Ok()) << g.outcome.failureText;
-    EXPECT_EQ(g.Listing(), (Lines{"G1: 1(i+),0(i-),2(v+),0(v-),0.001(Gm)", "R2: 2(a),0(b),1000(R)"}));
+    EXPECT_EQ(g.Listing(),
+              (Lines{"G1: 1(i+),0(i-),2(v+),0(v-),0.001(Gm)", "R2: 2(a),0(b),1000(R)"}));
     Parsed o = Parse("3\nO1 1 0 2 R2 2 0 1e3\n");
     ASSERT_TRUE(o.Ok()) << o.outcome.failureText;
     EXPECT_EQ(o.netlist->elementCount, 1);
@@ -182,27 +183,29 @@ TEST(NetlistParse, MalformedNumbersEndThroughTheRunTimeExit) {
         {"2\nR1 1 2 1k\n", 2, ParseFailure::InvalidNumber, "", "R1: "},
         {"9\nRLOADX 1 2 5\n", 2, ParseFailure::InvalidNumber, "", "RLOAD: "},
         {"x nodes\n", 2, ParseFailure::InvalidNumber, "", ""},
-        {"3\nS1 1 2 1 ; closed in phase 1\n", 2, ParseFailure::InvalidNumber, "", "S1: 1(a),2(b),1"},
+        {"3\nS1 1 2 1 ; closed in phase 1\n", 2, ParseFailure::InvalidNumber, "",
+         "S1: 1(a),2(b),1"},
     };
     for (const Refusal& r : cases) ExpectRefusal(r);
 }
 
 TEST(NetlistParse, StructuralErrorsNameTheListingLine) {
     const Refusal cases[] = {
-        {"2\nS1 1 2 3\n", 2, ParseFailure::Fatal, "S1: 1(a),2(b),3: Invalid phase", "S1: 1(a),2(b),3"},
+        {"2\nS1 1 2 3\n", 2, ParseFailure::Fatal, "S1: 1(a),2(b),3: Invalid phase",
+         "S1: 1(a),2(b),3"},
         {"2\nS1 1 2 1 0\n", 2, ParseFailure::Fatal, "S1: 1(a),2(b),1,0: Invalid phase",
          "S1: 1(a),2(b),1,0"},
         {"2\nX1 1 2\n", 2, ParseFailure::Fatal, "X1:  Unknown element", "X1: "},
         {"3\nG1 1 0 2 0 1e-3 xtra 1\n", 2, ParseFailure::Fatal, "XTRA:  Unknown element", "XTRA: "},
         // Parallel switches closed in the same phase.
-        {"2\nS1 1 2 1\nS2 2 1 2 1\n", 2, ParseFailure::Fatal, "S2: 2(a),1(b),2,1: Forbidden circuit",
-         "S2: 2(a),1(b),2,1"},
+        {"2\nS1 1 2 1\nS2 2 1 2 1\n", 2, ParseFailure::Fatal,
+         "S2: 2(a),1(b),2,1: Forbidden circuit", "S2: 2(a),1(b),2,1"},
         // An operational amplifier with its output at ground.
         {"2\nO1 1 2 0\n", 2, ParseFailure::Fatal, "O1: 1(-/+),2(+/-),0(vo): Forbidden circuit",
          "O1: 1(-/+),2(+/-),0(vo)"},
         // A source across a closed switch, and a loop of sources.
-        {"2\nS1 1 2 2\nV1 1 2 1\n", 2, ParseFailure::Fatal, "V1: 1(v+),2(v-),1(Vs): Forbidden circuit",
-         "V1: 1(v+),2(v-),1(Vs)"},
+        {"2\nS1 1 2 2\nV1 1 2 1\n", 2, ParseFailure::Fatal,
+         "V1: 1(v+),2(v-),1(Vs): Forbidden circuit", "V1: 1(v+),2(v-),1(Vs)"},
         {"2\nV1 1 0 1\nE1 1 0 2 0 3\n", 2, ParseFailure::Fatal,
          "E1: 1(vo+),0(vo-),2(vi+),0(vi-),3(Av): Forbidden circuit",
          "E1: 1(vo+),0(vo-),2(vi+),0(vi-),3(Av)"},
@@ -215,28 +218,34 @@ TEST(NetlistParse, StructuralErrorsNameTheListingLine) {
 // Lines the format accepts but the model cannot use.
 TEST(NetlistParse, RefusedLinesNameTheListingLine) {
     const Refusal cases[] = {
-        {"2\nR1 1 3 5\n", 2, ParseFailure::Fatal, "R1: 1(a),3(b),5(R): Invalid node", "R1: 1(a),3(b),5(R)"},
+        {"2\nR1 1 3 5\n", 2, ParseFailure::Fatal, "R1: 1(a),3(b),5(R): Invalid node",
+         "R1: 1(a),3(b),5(R)"},
         {"2\nR1 -1 0 5\n", 2, ParseFailure::Fatal, "R1: -1(a),0(b),5(R): Invalid node",
          "R1: -1(a),0(b),5(R)"},
         {"2\nC1 1 40000 5\n", 2, ParseFailure::Fatal, "C1: 1(a),40000(b),5(C): Invalid node",
          "C1: 1(a),40000(b),5(C)"},
-        {"2\nS1 1 201 1\n", 2, ParseFailure::Fatal, "S1: 1(a),201(b): Invalid node", "S1: 1(a),201(b)"},
+        {"2\nS1 1 201 1\n", 2, ParseFailure::Fatal, "S1: 1(a),201(b): Invalid node",
+         "S1: 1(a),201(b)"},
         {"2\nO1 1 2 3\n", 2, ParseFailure::Fatal, "O1: 1(-/+),2(+/-),3(vo): Invalid node",
          "O1: 1(-/+),2(+/-),3(vo)"},
-        {"2\nG1 1 0 2 7 1\n", 2, ParseFailure::Fatal, "G1: 1(i+),0(i-),2(v+),7(v-),1(Gm): Invalid node",
-         "G1: 1(i+),0(i-),2(v+),7(v-),1(Gm)"},
+        {"2\nG1 1 0 2 7 1\n", 2, ParseFailure::Fatal,
+         "G1: 1(i+),0(i-),2(v+),7(v-),1(Gm): Invalid node", "G1: 1(i+),0(i-),2(v+),7(v-),1(Gm)"},
         {"2\nM1 1 3 0 1 0\n", 2, ParseFailure::Fatal, "M1: 1(d),3(g),0(s),1(Gm): Invalid node",
          "M1: 1(d),3(g),0(s),1(Gm)"},
         {"2\nA1 1 2 9 5\n", 2, ParseFailure::Fatal,
-         "A1: 9(vo+),0(vo-),2(vi+),1(vi-),5(Av): Invalid node", "A1: 9(vo+),0(vo-),2(vi+),1(vi-),5(Av)"},
+         "A1: 9(vo+),0(vo-),2(vi+),1(vi-),5(Av): Invalid node",
+         "A1: 9(vo+),0(vo-),2(vi+),1(vi-),5(Av)"},
         {"2\nI1 0 -3 1\n", 2, ParseFailure::Fatal, "I1: 0(i+),-3(i-),1(Is): Invalid node",
          "I1: 0(i+),-3(i-),1(Is)"},
         {"2\nV1 5 0 1\n", 2, ParseFailure::Fatal, "V1: 5(v+),0(v-),1(Vs): Invalid node",
          "V1: 5(v+),0(v-),1(Vs)"},
-        {"2\nR1 1 0 0\n", 2, ParseFailure::Fatal, "R1: 1(a),0(b),0(R): Zero value", "R1: 1(a),0(b),0(R)"},
-        {"2\nE1 1 0 2 0 0\n", 2, ParseFailure::Fatal, "E1: 1(vo+),0(vo-),2(vi+),0(vi-),0(Av): Zero value",
+        {"2\nR1 1 0 0\n", 2, ParseFailure::Fatal, "R1: 1(a),0(b),0(R): Zero value",
+         "R1: 1(a),0(b),0(R)"},
+        {"2\nE1 1 0 2 0 0\n", 2, ParseFailure::Fatal,
+         "E1: 1(vo+),0(vo-),2(vi+),0(vi-),0(Av): Zero value",
          "E1: 1(vo+),0(vo-),2(vi+),0(vi-),0(Av)"},
-        {"2\nA1 1 2 1 0\n", 2, ParseFailure::Fatal, "A1: 1(vo+),0(vo-),2(vi+),1(vi-),0(Av): Zero value",
+        {"2\nA1 1 2 1 0\n", 2, ParseFailure::Fatal,
+         "A1: 1(vo+),0(vo-),2(vi+),1(vi-),0(Av): Zero value",
          "A1: 1(vo+),0(vo-),2(vi+),1(vi-),0(Av)"},
     };
     for (const Refusal& r : cases) ExpectRefusal(r);
@@ -322,7 +331,8 @@ std::string NetlistWithChargeRows(int rows, int phases) {
     const int rest = rows % phases;
     const int nodes = whole + (rest ? 2 : 0);
     std::string text = std::to_string(nodes) + "\n";
-    for (int n = 1; n <= whole; ++n) text += "C" + std::to_string(n) + " " + std::to_string(n) + " 0 1\n";
+    for (int n = 1; n <= whole; ++n)
+        text += "C" + std::to_string(n) + " " + std::to_string(n) + " 0 1\n";
     if (rest) {
         const int capacitorNode = whole + 1, resistorNode = whole + 2;
         text += "CX " + std::to_string(capacitorNode) + " 0 1\n";
@@ -350,13 +360,15 @@ TEST(NetlistParse, ComplexityOrderAndTheRootsIntroducedAtZero) {
         {16, 1, 1, "Introduced 15 extra zeros/poles at zero in z^(1/16)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.phases) + " phases, " + std::to_string(c.chargeRows) + " rows");
+        SCOPED_TRACE(std::to_string(c.phases) + " phases, " + std::to_string(c.chargeRows) +
+                     " rows");
         Parsed p = Parse(NetlistWithChargeRows(c.chargeRows, c.phases), c.phases);
         ASSERT_TRUE(p.Ok()) << p.outcome.failureText;
         EXPECT_EQ(p.netlist->chargeRowCount, c.chargeRows);
         EXPECT_EQ(p.netlist->complexityOrder, c.complexityOrder);
         const Lines& m = p.outcome.messages;
-        const std::string order = "Maximum complexity order (in z): " + std::to_string(c.complexityOrder);
+        const std::string order =
+            "Maximum complexity order (in z): " + std::to_string(c.complexityOrder);
         ASSERT_GE(m.size(), 2u);
         EXPECT_EQ(m.back(), order);
         if (c.introduced) {

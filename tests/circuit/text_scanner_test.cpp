@@ -27,14 +27,22 @@ TEST(TextScanner, NumberTokens) {
         long double real;
     };
     const Case cases[] = {
-        {"5", true, true, 5},           {"-0.01", false, true, -0.01L},
-        {"1e-12", false, true, 1e-12L}, {"2.5E3", false, true, 2500},
-        {"+4", true, true, 4},          {"1k", false, false, 0},
-        {"1.", false, false, 0},        {".5", false, false, 0},
-        {"1e", false, false, 0},        {"--1", false, false, 0},
-        {"-", false, false, 0},         {"X", false, false, 0},
-        {"1e99999", false, false, 0},   {"1e-99999", false, true, 0},
-        {"0.000", false, true, 0},      {"2147483648", false, true, 2147483648.0L},
+        {"5", true, true, 5},
+        {"-0.01", false, true, -0.01L},
+        {"1e-12", false, true, 1e-12L},
+        {"2.5E3", false, true, 2500},
+        {"+4", true, true, 4},
+        {"1k", false, false, 0},
+        {"1.", false, false, 0},
+        {".5", false, false, 0},
+        {"1e", false, false, 0},
+        {"--1", false, false, 0},
+        {"-", false, false, 0},
+        {"X", false, false, 0},
+        {"1e99999", false, false, 0},
+        {"1e-99999", false, true, 0},
+        {"0.000", false, true, 0},
+        {"2147483648", false, true, 2147483648.0L},
         {"-2147483648", true, true, -2147483648.0L},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // Number-to-text conversions and the two numeric helpers.
 #include "shell/text_format.h"
+#include "ui/toolkit.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,26 @@ TEST(GainPhase, DecibelsAndDegreesInHalfOpenRange) {
     GainAndPhase nearlyHalfTurn = GainPhase(-1, 0.001);
     EXPECT_LT(nearlyHalfTurn.phaseDegrees, 180);
     EXPECT_GT(nearlyHalfTurn.phaseDegrees, 179.9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormatReal, ShortestDisplayOfFieldValues) {
+    struct Case {
+        Extended value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.01L, "0.01"},   {150, "150"},         {-2.5L, "-2.5"},     {1e6L, "1E+6"},
+        {1e-11L, "1E-11"}, {-2.5e-7L, "-2.5E-7"}, {0, "0"},           {1.1L, "1.1"},
+        {999999, "999999"}, {1e-6L, "1E-6"},     {1.5e-6L, "0.0000015"}, {123456.7L, "123456.7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(FormatReal(c.value), c.expected);
+    }
 }
 
 }  // namespace

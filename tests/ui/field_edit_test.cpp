@@ -108,7 +108,9 @@ TEST_F(FieldEdit, NumbersAreValidatedUntilAccepted) {
         field->text = "5";
         EditWith([&] { c.keys(*this); });
         EXPECT_NEAR(static_cast<double>(field->realValue), static_cast<double>(c.realValue), 1e-12);
-        if (c.type == ValueType::Integer) EXPECT_EQ(field->intValue, c.intValue);
+        if (c.type == ValueType::Integer) {
+            EXPECT_EQ(field->intValue, c.intValue);
+        }
         EXPECT_EQ(field->text, c.shown);
         EXPECT_EQ(actions, 1);
     }

@@ -162,3 +162,93 @@ TEST_F(KeyboardPointer, ShiftEnterArrowsEnterDragsAWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PointerTest, ColourRolesFitTheDisplay) {
+    struct Case {
+        const char* name;
+        int driver, mode;
+        int face, activeFace, lightEdge, paper, overwrite, editText, insert, desktop;
+    };
+    const Case cases[] = {
+        {"16 colours", raster::VGA, 2, 7, 2, 15, 15, 12, 1, 14, 3},
+        {"4 colours", raster::CGA, 0, 1, 2, 3, 3, 3, 0, 2, 1},
+        {"2 colours", raster::CGA, 4, 0, 1, 1, 1, 1, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetToolkit();
+        ASSERT_TRUE(InitGraphics(c.driver, c.mode));
+        const ToolkitSettings& s = g().settings;
+        EXPECT_EQ(s.FaceColor, c.face);
+        EXPECT_EQ(s.ActiveFaceColor, c.activeFace);
+        EXPECT_EQ(s.LightEdgeColor, c.lightEdge);
+        EXPECT_EQ(s.PaperColor, c.paper);
+        EXPECT_EQ(s.OverwriteCursorColor, c.overwrite);
+        EXPECT_EQ(s.EditTextColor, c.editText);
+        EXPECT_EQ(s.InsertCursorColor, c.insert);
+        EXPECT_EQ(s.DesktopColor, c.desktop);
+        EXPECT_EQ(s.DarkEdgeColor, 0);
+        EXPECT_EQ(s.InkColor, 0);
+        EXPECT_EQ(s.DesktopPattern, 8);
+    }
+}
+
+TEST_F(PointerTest, OnTwoColoursFacesAreAHalfDither) {
+    ResetToolkit();
+    ASSERT_TRUE(InitGraphics(raster::CGA, 4));
+    raster::setviewport(0, 0, raster::getmaxx(), raster::getmaxy(), true);
+    BevelBox(10, 10, 40, 20, /*pressed=*/true, /*filled=*/true);
+    // A pressed face is colour 1 dithered with 0: neighbours differ in both directions.
+    for (int y = 12; y < 20; ++y)
+        for (int x = 12; x < 40; ++x) {
+            SCOPED_TRACE(x * 1000 + y);
+            EXPECT_NE(raster::getpixel(x, y), raster::getpixel(x + 1, y));
+            EXPECT_NE(raster::getpixel(x, y), raster::getpixel(x, y + 1));
+        }
+}
+
+TEST_F(PointerTest, EverySaveUnderLeavesTheDesktopUnpainted) {
+    ResetToolkit();
+    Toolkit().settings.AlwaysSaveUnder = true;
+    raster::ResetRaster();
+    ASSERT_TRUE(InitGraphics(0, 0));
+    const std::vector<std::uint8_t> screen = Screen();
+    for (std::uint8_t p : screen) ASSERT_EQ(p, 0);
+    Widget& w = MakeWindow("W", 10, 10, 100, 100);
+    OpenWindow(w);
+    EXPECT_NE(w.savedUnder, nullptr);
+    Widget& keep = MakeWindow("Keep", 300, 300, 100, 100);
+    OpenWindow(keep);
+    CloseWindow(w);
+    const std::vector<std::uint8_t> after = Screen();
+    for (int y = 10; y <= 110; ++y)
+        for (int x = 10; x <= 110; ++x) ASSERT_EQ(PixelOf(after, x, y), 0) << "the saved black area is put back";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PointerTest, TheArrowLeavesTheDrawingSettingsAsTheyWere) {
+    raster::setviewport(100, 100, 300, 300, true);
+    raster::moveto(7, 9);
+    raster::setcolor(5);
+    raster::setwritemode(raster::XorPut);
+    raster::setfillstyle(raster::XHatchFill, 4);
+    MovePointer(150, 150);
+    ShowPointer();
+    HidePointer();
+    EXPECT_EQ(raster::getx(), 7);
+    EXPECT_EQ(raster::gety(), 9);
+    EXPECT_EQ(raster::getcolor(), 5);
+    EXPECT_EQ(raster::getviewsettings().x1, 100);
+    // Still exclusive-or: a line drawn twice leaves nothing.
+    const std::vector<std::uint8_t> before = Screen();
+    raster::line(0, 0, 50, 0);
+    raster::line(0, 0, 50, 0);
+    EXPECT_EQ(Differences(Screen(), before), 0);
+}
+
+}  // namespace

@@ -135,6 +135,21 @@ TEST_F(TextLogs, AppendingBringsTheLogsWindowToTheFront) {
     EXPECT_EQ(TextLogContents(*log), "hello");
 }
 
+TEST_F(TextLogs, WithoutMemoryToRaiseItsWindowTheTextIsNotStored) {
+    MakeLog(1000);
+    AppendText(*log, "kept");
+    Widget& other = MakeWindow("Other", 100, 100, 300, 200);
+    OpenWindow(other);
+    platform::SetMemoryBudget(2500);
+    AppendText(*log, "lost");
+    EXPECT_FALSE(g().MemoryOk);
+    EXPECT_EQ(g().TopWindow, &other);
+    EXPECT_EQ(TextLogContents(*log), "kept");
+    platform::SetMemoryBudget(platform::DefaultMemoryBudget);
+    AppendText(*log, "!");
+    EXPECT_EQ(TextLogContents(*log), "kept!");
+}
+
 using Canvases = ToolkitTest;
 
 TEST_F(Canvases, TheDrawProcedureDrawsInsideTheFrameAndTheViewportStaysThere) {

@@ -222,7 +222,7 @@ TEST_F(WindowStack, ADragPartlyOffTheScreenIsClampedBack) {
     EXPECT_EQ(Differences(Screen(), Reference({{439, 329, 200, 150}})), 0);
 }
 
-TEST_F(WindowStack, ResizingFollowsTheEdgesNearThePointerAndRespectsTheMinimum) {
+TEST_F(WindowStack, ResizingFollowsTheEdgesNearThePointerAndKeepsTheMinimum) {
     struct Case {
         const char* name;
         int px, py, dx, dy;

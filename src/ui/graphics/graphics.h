@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/raster.h"
+#include "platform/raster_state.h"
 
 namespace gr = raster;
 
@@ -40,6 +41,43 @@ public:
 
 private:
     gr::ViewPort saved_;
+};
+
+// Restores every drawing setting in force when it was made: drawing area, current position,
+// pen, write mode, line style and fill. The pointer uses it, so drawing the arrow in the
+// middle of a handler's drawing changes nothing for the handler.
+class KeepDrawingState {
+public:
+    KeepDrawingState() {
+        const gr::RasterState& r = gr::Raster();
+        viewport_ = r.viewport;
+        cpX_ = r.cpX, cpY_ = r.cpY;
+        color_ = r.color;
+        writeMode_ = r.writeMode;
+        lineStyle_ = r.lineStyle, linePattern_ = r.linePattern, lineThickness_ = r.lineThickness;
+        fillStyle_ = r.fillStyle, fillColor_ = r.fillColor;
+        userPattern_ = r.userPattern;
+    }
+    ~KeepDrawingState() {
+        SetViewport(viewport_);
+        gr::moveto(cpX_, cpY_);
+        gr::setcolor(color_);
+        gr::setwritemode(writeMode_);
+        gr::setlinestyle(lineStyle_, linePattern_, lineThickness_);
+        if (fillStyle_ == gr::UserFill) {
+            gr::setfillpattern(userPattern_.data(), fillColor_);
+        } else {
+            gr::setfillstyle(fillStyle_, fillColor_);
+        }
+    }
+    KeepDrawingState(const KeepDrawingState&) = delete;
+    KeepDrawingState& operator=(const KeepDrawingState&) = delete;
+
+private:
+    gr::ViewPort viewport_;
+    int cpX_, cpY_, color_, writeMode_, lineStyle_, lineThickness_, fillStyle_, fillColor_;
+    unsigned linePattern_;
+    std::array<std::uint8_t, 8> userPattern_;
 };
 
 }  // namespace ui

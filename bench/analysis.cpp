@@ -1,0 +1,105 @@
+// Full analysis (sampling, store and interpolation; no drawing) of generated circuits at
+// the model's limits, with the zero-skipping solver and with the plain loops.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "analysis/analysis_driver.h"
+#include "circuits.h"
+
+namespace {
+
+struct BenchCircuit {
+    const char* name;
+    circuits::DelayLineShape shape;
+};
+
+const BenchCircuit Circuits[] = {
+    {"16 phases", circuits::SixteenPhaseShape()},
+    {"2 phases", circuits::TwoPhaseShape()},
+    {"4 phases", circuits::FourPhaseShape()},
+};
+
+// Mean time per analysis of every run, printed with the ratios when the program ends.
+struct Timings {
+    double milliseconds[3][2] = {};  // circuit, loops (skipping, plain)
+    std::size_t storeBytes[3] = {};
+    ~Timings() {
+        std::printf("\nFull analysis (sampling, store, interpolation):\n");
+        for (int c = 0; c < 3; ++c) {
+            const double skipping = milliseconds[c][0], plain = milliseconds[c][1];
+            if (skipping == 0 || plain == 0) continue;
+            std::printf(
+                "  %-10s skipping %8.2f ms   plain %9.2f ms   ratio %6.1f   store %zu bytes\n",
+                Circuits[c].name, skipping, plain, plain / skipping, storeBytes[c]);
+        }
+    }
+};
+Timings TheTimings;
+
+MessageSink QuietSink() {
+    return MessageSink{[](const std::string&) {}, [](const std::string&) {}};
+}
+
+AnalysisParameters ParametersFor(const Netlist& circuit, SolverLoops loops) {
+    AnalysisParameters parameters;
+    parameters.estimatedOrder = circuit.complexityOrder;
+    parameters.loops = loops;
+    parameters.outputNode = 2;
+    return parameters;
+}
+
+void AnalyseGenerated(benchmark::State& state, int which, SolverLoops loops) {
+    const auto circuit = circuits::DelayLine(Circuits[which].shape);
+    const AnalysisParameters parameters = ParametersFor(*circuit, loops);
+    PolynomialStore store;
+    MessageSink sink = QuietSink();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (AnalyseCircuit(*circuit, parameters, store, sink) != AnalysisFailure::None) {
+            state.SkipWithError("analysis failed");
+            break;
+        }
+        benchmark::DoNotOptimize(store.normaliser);
+    }
+    const std::chrono::duration<double, std::milli> elapsed =
+        std::chrono::steady_clock::now() - start;
+    TheTimings.milliseconds[which][loops == SolverLoops::Plain ? 1 : 0] =
+        elapsed.count() / static_cast<double>(state.iterations());
+    TheTimings.storeBytes[which] = store.blockBytes;
+    state.counters["equations"] = circuit->equationCount;
+    state.counters["phases"] = circuit->phaseCount;
+    state.counters["order"] = circuit->complexityOrder;
+    state.counters["N"] = store.N;
+    state.counters["store_bytes"] = static_cast<double>(store.blockBytes);
+    FreeStore(store);
+}
+
+void Skipping16(benchmark::State& s) {
+    AnalyseGenerated(s, 0, SolverLoops::Skipping);
+}
+void Plain16(benchmark::State& s) {
+    AnalyseGenerated(s, 0, SolverLoops::Plain);
+}
+void Skipping2(benchmark::State& s) {
+    AnalyseGenerated(s, 1, SolverLoops::Skipping);
+}
+void Plain2(benchmark::State& s) {
+    AnalyseGenerated(s, 1, SolverLoops::Plain);
+}
+void Skipping4(benchmark::State& s) {
+    AnalyseGenerated(s, 2, SolverLoops::Skipping);
+}
+void Plain4(benchmark::State& s) {
+    AnalyseGenerated(s, 2, SolverLoops::Plain);
+}
+
+BENCHMARK(Skipping16)->Unit(benchmark::kMillisecond);
+BENCHMARK(Plain16)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Skipping2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Plain2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Skipping4)->Unit(benchmark::kMillisecond);
+BENCHMARK(Plain4)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The complex nodal system of one sample point and its solver: factorisation with row
+// pivoting, the determinant, and the solutions of the network and of its transpose.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "analysis/complex_arith.h"
+
+// Which loops the solver and the clearing run. Both give bit-identical results; the plain
+// loops are the reference, the skipping ones pass over exactly-zero entries.
+enum class SolverLoops : std::uint8_t { Plain, Skipping };
+
+constexpr int PatternWords = 8;  // 512 bits: one per column 0..500
+
+// Compact copies of the factors that the skipping substitutions walk.
+struct FactorLists {
+    std::vector<int> rowStart, rowColumn;  // strictly lower (L) part, by rows
+    std::vector<Complex> rowValue;
+    std::vector<int> upperStart, upperColumn;  // strictly upper (U) part, by rows
+    std::vector<Complex> upperValue;
+    std::vector<int> lowerColStart, lowerColRow;  // L by columns, rows ascending
+    std::vector<Complex> lowerColValue;
+    std::vector<int> upperColStart, upperColRow;  // U by columns, rows ascending
+    std::vector<Complex> upperColValue;
+    std::vector<Complex> diagonal;
+    std::vector<Extended> diagonalNorm;  // re^2 + im^2 of each pivot, as the division forms it
+    std::vector<Complex> b, d;           // one right-hand side at a time
+    std::vector<int> inverse;            // position -> original row, while factorising
+    std::vector<int> pivotColumns;       // non-zero entries of the current pivot row
+    std::vector<Complex> pivotValues;
+};
+
+// Six tables of row handles (rows 0..E), each row a separate block, so that two rows are
+// exchanged by exchanging handles. Row 0 and column 0 are the ground sinks: written by the
+// stamps, never read by the solver.
+struct EquationSystem {
+    int E = 0;
+    int P = 0;
+    bool allocated = false;
+    Extended** matrixRe = nullptr;  // rows of E+1 entries
+    Extended** matrixIm = nullptr;
+    Extended** normalRe = nullptr;  // rows of P+1 entries (column 0 unused)
+    Extended** normalIm = nullptr;
+    Extended** adjointRe = nullptr;
+    Extended** adjointIm = nullptr;
+    // Per matrix row (moving with it): the columns that may hold a non-zero entry. An entry
+    // whose bit is clear is exactly +0. Only the skipping loops rely on it.
+    std::uint64_t** pattern = nullptr;
+    // Per column (fixed): the row positions that may hold a non-zero entry.
+    std::uint64_t** columnPattern = nullptr;
+    bool patternValid = false;
+    Complex determinant{1, 0};
+    FactorLists lists;
+};
+
+// Allocates all tables through the memory budget; false (with nothing left allocated) when
+// the budget cannot cover them.
+[[nodiscard]] bool AllocateSystem(EquationSystem& system, int E, int P);
+void FreeSystem(EquationSystem& system);
+
+// Sets the matrix and both excitations to zero.
+void ClearSystem(EquationSystem& system, SolverLoops loops);
+
+inline void MarkColumn(std::uint64_t* pattern, int column) {
+    pattern[column >> 6] |= std::uint64_t{1} << (column & 63);
+}
+
+// The only way stamps enter the matrix: keeps the pattern a superset of the non-zeros.
+inline void AddToMatrix(EquationSystem& s, int row, int column, Extended re, Extended im) {
+    s.matrixRe[row][column] += re;
+    s.matrixIm[row][column] += im;
+    MarkColumn(s.pattern[row], column);
+    MarkColumn(s.columnPattern[column], row);
+}
+
+// Factorises rows and columns 1..E in place (M = L U, L lower with the pivots on its
+// diagonal, U unit upper) and solves every right-hand side. On return:
+//  - normal column c holds x with M x = (column c as built), x[k] in row k;
+//  - adjoint column c holds u; the solution y of M^T y = (column c as built) is
+//    y[i] = u[permutation[i]];
+//  - determinant holds det M (rows and columns 1..E).
+// permutation[k] (k = 0..E) must be the identity on entry; it ends as the position of the
+// row that was row k. False when a pivot or the determinant has |re| + |im| below the
+// tolerance, or is exactly zero (never divided by). With E = 0 the determinant is 1 and
+// nothing is substituted.
+[[nodiscard]] bool SolveSystem(EquationSystem& system, std::span<std::int16_t> permutation,
+                               Extended tolerance, SolverLoops loops = SolverLoops::Skipping);

@@ -1,0 +1,276 @@
+// The solver with zero skipping: the same operations as the reference loops, in the same
+// order, leaving out only products with an exactly-zero factor. Such a product is +0, and
+// adding or subtracting +0 changes no bit (a running sum that starts at +0 is never -0), so
+// every result is bit-identical to the reference. Memory is walked row by row; the
+// transposed substitutions read compact column copies of the factors.
+#include <bit>
+
+#include "analysis/solver_loops.h"
+
+namespace {
+
+// ComplexMul when a is known to be non-zero: only b can make the product an exact zero.
+inline Complex MulNonZero(const Complex& a, const Complex& b) {
+    if (IsZero(b)) return {0, 0};
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+template <typename Visit>
+void ForEachColumnAbove(const std::uint64_t* bits, int j, Visit visit) {
+    const int first = j + 1;
+    for (int w = first >> 6; w < PatternWords; ++w) {
+        std::uint64_t word = bits[w];
+        if (w == (first >> 6)) word &= ~std::uint64_t{0} << (first & 63);
+        for (; word != 0; word &= word - 1) visit(w * 64 + std::countr_zero(word));
+    }
+}
+
+template <typename Visit>
+void ForEachColumn(const std::uint64_t* bits, Visit visit) {
+    for (int w = 0; w < PatternWords; ++w) {
+        for (std::uint64_t word = bits[w]; word != 0; word &= word - 1) {
+            visit(w * 64 + std::countr_zero(word));
+        }
+    }
+}
+
+// After rows j and p changed places: their marks change places in every column either uses.
+void SwapColumnMarks(EquationSystem& s, int j, int p) {
+    const std::uint64_t bitJ = std::uint64_t{1} << (j & 63), bitP = std::uint64_t{1} << (p & 63);
+    for (int w = 0; w < PatternWords; ++w) {
+        for (std::uint64_t word = s.pattern[j][w] | s.pattern[p][w]; word != 0; word &= word - 1) {
+            std::uint64_t* column = s.columnPattern[w * 64 + std::countr_zero(word)];
+            const bool atJ = (column[j >> 6] & bitJ) != 0, atP = (column[p >> 6] & bitP) != 0;
+            if (atJ != atP) {
+                column[j >> 6] ^= bitJ;
+                column[p >> 6] ^= bitP;
+            }
+        }
+    }
+}
+
+// Factorisation with row pivoting; false on a pivot below the tolerance.
+bool Factorise(EquationSystem& s, std::span<std::int16_t> permutation, Extended tolerance,
+               std::vector<int>& columns, std::vector<Complex>& values) {
+    const int n = s.E;
+    std::vector<int>& inverse = s.lists.inverse;
+    inverse.assign(n + 1, 0);
+    bool isPermutation = true;
+    for (int k = 1; k <= n && isPermutation; ++k) {
+        const int v = permutation[k];
+        if (v < 1 || v > n || inverse[v] != 0) {
+            isPermutation = false;
+        } else {
+            inverse[v] = k;
+        }
+    }
+    for (int j = 1; j <= n - 1; ++j) {
+        Complex pivot = MatrixEntry(s, j, j);
+        int p = j;
+        // Rows without a mark in column j hold +0 there, which never wins; the marked ones
+        // come in increasing order, so ties still keep the earlier row.
+        ForEachColumnAbove(s.columnPattern[j], j, [&](int i) {
+            const Complex x = MatrixEntry(s, i, j);
+            if (Magnitude(x) > Magnitude(pivot)) {
+                pivot = x;
+                p = i;
+            }
+        });
+        if (p != j) {
+            s.determinant = {-s.determinant.re, -s.determinant.im};
+            ExchangeRows(s, j, p);
+            SwapColumnMarks(s, j, p);
+            if (isPermutation) {
+                const int rowAtJ = inverse[j], rowAtP = inverse[p];
+                permutation[rowAtJ] = static_cast<std::int16_t>(p);
+                permutation[rowAtP] = static_cast<std::int16_t>(j);
+                std::swap(inverse[j], inverse[p]);
+            } else {
+                for (int k = 1; k <= n; ++k) {
+                    if (permutation[k] == j) {
+                        permutation[k] = static_cast<std::int16_t>(p);
+                    } else if (permutation[k] == p) {
+                        permutation[k] = static_cast<std::int16_t>(j);
+                    }
+                }
+            }
+        }
+        if (PivotTooSmall(pivot, tolerance)) return false;
+
+        // Normalise the pivot row; unmarked entries are +0 and would stay +0.
+        columns.clear();
+        values.clear();
+        const std::uint64_t* pivotBits = s.pattern[j];
+        ForEachColumnAbove(pivotBits, j, [&](int k) {
+            const Complex v = ComplexDiv(MatrixEntry(s, j, k), pivot);
+            SetMatrixEntry(s, j, k, v);
+            if (!IsZero(v)) {
+                columns.push_back(k);
+                values.push_back(v);
+            }
+        });
+        const int count = static_cast<int>(columns.size());
+        if (count == 0) continue;
+
+        const int first = j + 1;
+        ForEachColumnAbove(s.columnPattern[j], j, [&](int i) {
+            const Complex l = MatrixEntry(s, i, j);
+            if (IsZero(l)) return;
+            Extended* re = s.matrixRe[i];
+            Extended* im = s.matrixIm[i];
+            for (int e = 0; e < count; ++e) {
+                // Both factors are non-zero: ComplexMul's product formula.
+                const Complex& u = values[e];
+                const Complex t{l.re * u.re - l.im * u.im, l.re * u.im + l.im * u.re};
+                re[columns[e]] -= t.re;
+                im[columns[e]] -= t.im;
+            }
+            // Fill-in: row i may now be non-zero wherever the pivot row is, right of j.
+            std::uint64_t* rowBits = s.pattern[i];
+            for (int w = first >> 6; w < PatternWords; ++w) {
+                std::uint64_t added = pivotBits[w] & ~rowBits[w];
+                if (w == (first >> 6)) added &= ~std::uint64_t{0} << (first & 63);
+                rowBits[w] |= added;
+                for (; added != 0; added &= added - 1) {
+                    MarkColumn(s.columnPattern[w * 64 + std::countr_zero(added)], i);
+                }
+            }
+        });
+    }
+    for (int j = 1; j <= n; ++j) s.determinant = ComplexMul(s.determinant, MatrixEntry(s, j, j));
+    return true;
+}
+
+// Compact row and column copies of the non-zero factor entries.
+void CollectFactors(EquationSystem& s) {
+    const int n = s.E;
+    FactorLists& f = s.lists;
+    f.rowStart.assign(n + 2, 0);
+    f.upperStart.assign(n + 2, 0);
+    f.rowColumn.clear();
+    f.rowValue.clear();
+    f.upperColumn.clear();
+    f.upperValue.clear();
+    f.diagonal.assign(n + 1, {});
+    for (int a = 1; a <= n; ++a) {
+        f.rowStart[a] = static_cast<int>(f.rowColumn.size());
+        f.upperStart[a] = static_cast<int>(f.upperColumn.size());
+        ForEachColumn(s.pattern[a], [&](int k) {
+            if (k == 0 || k == a) return;
+            const Complex v = MatrixEntry(s, a, k);
+            if (IsZero(v)) return;
+            if (k < a) {
+                f.rowColumn.push_back(k);
+                f.rowValue.push_back(v);
+            } else {
+                f.upperColumn.push_back(k);
+                f.upperValue.push_back(v);
+            }
+        });
+        f.diagonal[a] = MatrixEntry(s, a, a);
+    }
+    f.rowStart[n + 1] = static_cast<int>(f.rowColumn.size());
+    f.upperStart[n + 1] = static_cast<int>(f.upperColumn.size());
+
+    // Transposes by counting; rows are visited in ascending order, so each column list
+    // comes out with its rows ascending.
+    auto transpose = [n](const std::vector<int>& start, const std::vector<int>& column,
+                         const std::vector<Complex>& value, std::vector<int>& colStart,
+                         std::vector<int>& colRow, std::vector<Complex>& colValue) {
+        colStart.assign(n + 2, 0);
+        for (int k : column) ++colStart[k + 1];
+        for (int a = 1; a <= n; ++a) colStart[a + 1] += colStart[a];
+        colRow.resize(column.size());
+        colValue.resize(column.size());
+        std::vector<int> next(colStart.begin(), colStart.end());
+        for (int a = 1; a <= n; ++a) {
+            for (int e = start[a]; e < start[a + 1]; ++e) {
+                const int slot = next[column[e]]++;
+                colRow[slot] = a;
+                colValue[slot] = value[e];
+            }
+        }
+    };
+    transpose(f.rowStart, f.rowColumn, f.rowValue, f.lowerColStart, f.lowerColRow, f.lowerColValue);
+    transpose(f.upperStart, f.upperColumn, f.upperValue, f.upperColStart, f.upperColRow,
+              f.upperColValue);
+}
+
+// The four sweeps of the reference loops, one right-hand side at a time, each sum over the
+// non-zero factor entries in the same ascending order.
+void Substitute(EquationSystem& s) {
+    const int n = s.E;
+    FactorLists& f = s.lists;
+    f.diagonalNorm.resize(n + 1);
+    for (int a = 1; a <= n; ++a) {
+        const Complex& m = f.diagonal[a];
+        f.diagonalNorm[a] = m.re * m.re + m.im * m.im;
+    }
+    // ComplexDiv by the pivot of row a, with its norm formed once.
+    auto divide = [&](const Complex& x, int a) {
+        const Complex& m = f.diagonal[a];
+        const Complex q = MulNonZero({m.re, -m.im}, x);
+        return Complex{q.re / f.diagonalNorm[a], q.im / f.diagonalNorm[a]};
+    };
+    auto dot = [](const int* index, const Complex* value, int count, const Complex* x) {
+        Complex sum;
+        for (int e = 0; e < count; ++e) {
+            const Complex t = MulNonZero(value[e], x[index[e]]);
+            sum.re += t.re;
+            sum.im += t.im;
+        }
+        return sum;
+    };
+    f.b.resize(n + 1);
+    f.d.resize(n + 1);
+    Complex* b = f.b.data();
+    Complex* d = f.d.data();
+    for (int c = 1; c <= s.P; ++c) {
+        for (int a = 1; a <= n; ++a) {
+            b[a] = {s.normalRe[a][c], s.normalIm[a][c]};
+            d[a] = {s.adjointRe[a][c], s.adjointIm[a][c]};
+        }
+        b[1] = divide(b[1], 1);
+        for (int a = 2; a <= n; ++a) {
+            const int lower = f.rowStart[a];
+            Complex sum = dot(f.rowColumn.data() + lower, f.rowValue.data() + lower,
+                              f.rowStart[a + 1] - lower, b);
+            b[a] = divide({b[a].re - sum.re, b[a].im - sum.im}, a);
+            const int upper = f.upperColStart[a];
+            sum = dot(f.upperColRow.data() + upper, f.upperColValue.data() + upper,
+                      f.upperColStart[a + 1] - upper, d);
+            d[a] = {d[a].re - sum.re, d[a].im - sum.im};
+        }
+        d[n] = divide(d[n], n);
+        for (int a = n - 1; a >= 1; --a) {
+            const int lower = f.lowerColStart[a];
+            Complex sum = dot(f.lowerColRow.data() + lower, f.lowerColValue.data() + lower,
+                              f.lowerColStart[a + 1] - lower, d);
+            d[a] = divide({d[a].re - sum.re, d[a].im - sum.im}, a);
+            const int upper = f.upperStart[a];
+            sum = dot(f.upperColumn.data() + upper, f.upperValue.data() + upper,
+                      f.upperStart[a + 1] - upper, b);
+            b[a] = {b[a].re - sum.re, b[a].im - sum.im};
+        }
+        for (int a = 1; a <= n; ++a) {
+            s.normalRe[a][c] = b[a].re;
+            s.normalIm[a][c] = b[a].im;
+            s.adjointRe[a][c] = d[a].re;
+            s.adjointIm[a][c] = d[a].im;
+        }
+    }
+}
+
+}  // namespace
+
+bool SolveSkipping(EquationSystem& s, std::span<std::int16_t> permutation, Extended tolerance) {
+    s.determinant = {1, 0};
+    if (!Factorise(s, permutation, tolerance, s.lists.pivotColumns, s.lists.pivotValues)) {
+        return false;
+    }
+    if (PivotTooSmall(s.determinant, tolerance)) return false;
+    if (s.E == 0) return true;
+    CollectFactors(s);
+    Substitute(s);
+    return true;
+}

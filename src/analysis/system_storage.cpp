@@ -1,0 +1,114 @@
+// Storage of the nodal system: row-handle tables allocated through the memory budget.
+#include <bit>
+#include <cstring>
+
+#include "analysis/complex_solver.h"
+#include "platform/memory_budget.h"
+
+namespace {
+
+// One table of row handles with its rows, or nothing.
+template <typename T>
+T** AllocateRows(int rows, int length) {
+    auto** table = static_cast<T**>(platform::BudgetAllocate(sizeof(T*) * rows));
+    if (table == nullptr) return nullptr;
+    for (int i = 0; i < rows; ++i) {
+        table[i] = static_cast<T*>(platform::BudgetAllocate(sizeof(T) * length));
+        if (table[i] == nullptr) {
+            while (--i >= 0) platform::BudgetRelease(table[i], sizeof(T) * length);
+            platform::BudgetRelease(table, sizeof(T*) * rows);
+            return nullptr;
+        }
+        std::memset(table[i], 0, sizeof(T) * length);
+    }
+    return table;
+}
+
+template <typename T>
+void ReleaseRows(T**& table, int rows, int length) {
+    if (table == nullptr) return;
+    for (int i = rows - 1; i >= 0; --i) platform::BudgetRelease(table[i], sizeof(T) * length);
+    platform::BudgetRelease(table, sizeof(T*) * rows);
+    table = nullptr;
+}
+
+}  // namespace
+
+bool AllocateSystem(EquationSystem& s, int E, int P) {
+    FreeSystem(s);
+    s.E = E;
+    s.P = P;
+    const int rows = E + 1;
+    // Order: matrix, normal and adjoint excitations (real then imaginary), then the pattern.
+    // A refusal releases everything obtained so far: the caller ends the program anyway.
+    s.matrixRe = AllocateRows<Extended>(rows, E + 1);
+    if (s.matrixRe) s.matrixIm = AllocateRows<Extended>(rows, E + 1);
+    if (s.matrixIm) s.normalRe = AllocateRows<Extended>(rows, P + 1);
+    if (s.normalRe) s.normalIm = AllocateRows<Extended>(rows, P + 1);
+    if (s.normalIm) s.adjointRe = AllocateRows<Extended>(rows, P + 1);
+    if (s.adjointRe) s.adjointIm = AllocateRows<Extended>(rows, P + 1);
+    if (s.adjointIm) s.pattern = AllocateRows<std::uint64_t>(rows, PatternWords);
+    if (s.pattern) s.columnPattern = AllocateRows<std::uint64_t>(rows, PatternWords);
+    s.allocated = true;
+    if (s.columnPattern == nullptr) {
+        FreeSystem(s);
+        return false;
+    }
+    s.patternValid = true;  // all zero, all bits clear
+    s.determinant = {1, 0};
+    return true;
+}
+
+void FreeSystem(EquationSystem& s) {
+    if (!s.allocated) return;
+    const int rows = s.E + 1;
+    ReleaseRows(s.columnPattern, rows, PatternWords);
+    ReleaseRows(s.pattern, rows, PatternWords);
+    ReleaseRows(s.adjointIm, rows, s.P + 1);
+    ReleaseRows(s.adjointRe, rows, s.P + 1);
+    ReleaseRows(s.normalIm, rows, s.P + 1);
+    ReleaseRows(s.normalRe, rows, s.P + 1);
+    ReleaseRows(s.matrixIm, rows, s.E + 1);
+    ReleaseRows(s.matrixRe, rows, s.E + 1);
+    s.allocated = false;
+    s.patternValid = false;
+    s.lists = FactorLists{};
+}
+
+void ClearSystem(EquationSystem& s, SolverLoops loops) {
+    const int rows = s.E + 1;
+    if (loops == SolverLoops::Skipping && s.patternValid) {
+        // Only the entries the pattern admits can be non-zero.
+        for (int i = 0; i < rows; ++i) {
+            std::uint64_t* bits = s.pattern[i];
+            for (int w = 0; w < PatternWords; ++w) {
+                for (std::uint64_t word = bits[w]; word != 0; word &= word - 1) {
+                    const int k = w * 64 + std::countr_zero(word);
+                    s.matrixRe[i][k] = 0;
+                    s.matrixIm[i][k] = 0;
+                }
+                bits[w] = 0;
+            }
+        }
+    } else {
+        for (int i = 0; i < rows; ++i) {
+            for (int k = 0; k <= s.E; ++k) {
+                s.matrixRe[i][k] = 0;
+                s.matrixIm[i][k] = 0;
+            }
+            for (int w = 0; w < PatternWords; ++w) s.pattern[i][w] = 0;
+        }
+    }
+    for (int k = 0; k < rows; ++k) {
+        for (int w = 0; w < PatternWords; ++w) s.columnPattern[k][w] = 0;
+    }
+    s.patternValid = true;
+    for (int i = 0; i < rows; ++i) {
+        for (int c = 0; c <= s.P; ++c) {
+            s.normalRe[i][c] = 0;
+            s.normalIm[i][c] = 0;
+            s.adjointRe[i][c] = 0;
+            s.adjointIm[i][c] = 0;
+        }
+    }
+}

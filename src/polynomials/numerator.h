@@ -1,0 +1,45 @@
+// Which numerator the user means: the partial numerator of the store, the transfer
+// numerator in powers of z^(1/P), and the label that names it.
+#pragma once
+
+#include <string>
+
+#include "circuit/netlist.h"
+#include "platform/extended.h"
+#include "polynomials/polynomial_store.h"
+
+enum class NumeratorType { Partial, Global };
+enum class Network { Normal, Adjoint };
+
+// The choices of the Numerator Parameters form.
+struct NumeratorSelection {
+    int outputNode = 1;
+    NumeratorType type = NumeratorType::Global;
+    int inputPhase = 1;
+    int outputPhase = 1;
+    Network network = Network::Normal;
+};
+
+// The unknown (normal) or equation (adjoint) of the node in a phase; 0 when it has none or
+// when node or phase lie outside the circuit.
+int NumeratorIndex(const Netlist& circuit, const NumeratorSelection& selection, int node,
+                   int phase);
+
+// nullptr when the output node has no variable in the output phase.
+Polynomial* SelectPartialNumerator(const Netlist& circuit, PolynomialStore& store,
+                                   const NumeratorSelection& selection);
+
+// Sums the selected numerators of the store into a_k of (z^(1/P))^k; trailing
+// coefficients below minimumNonZero do not count for the degree.
+void BuildTransferNumerator(const Netlist& circuit, PolynomialStore& store,
+                            const NumeratorSelection& selection, Extended minimumNonZero,
+                            TransferNumerator& transfer);
+
+// "N(3)", "N(3,1,2)^", "N(9)(aux)".
+std::string NumeratorLabel(const NumeratorSelection& selection, int nodeCount);
+
+// The command forms: read the Numerator Parameters form (and "Minimum non zero value").
+NumeratorSelection SelectionFromForm();
+Polynomial* SelectPartialNumerator();
+void BuildTransferNumerator();
+std::string NumeratorLabel();

@@ -1,0 +1,16 @@
+// The polynomial subsystem's entries of the program's command table: listings, roots and the
+// poles-and-zeros plot.
+#include "polynomials/listing.h"
+#include "polynomials/poles_zeros_plot.h"
+#include "polynomials/roots_command.h"
+#include "shell/commands.h"
+
+void RegisterPolynomialCommands() {
+    Commands& commands = ProgramCommands();
+    commands.listDenominator = [](Widget&) { ListDenominator(); };
+    commands.listNumerator = [](Widget&) { ListNumerator(); };
+    commands.listPolesZeros = ListPolesAndZeros;
+    commands.plotPolesZeros = PlotPolesAndZeros;
+    commands.drawPolesZeros = [](Widget& canvas) { DrawPolesAndZeros(&canvas); };
+    commands.polesZerosEvent = PolesZerosEvent;
+}

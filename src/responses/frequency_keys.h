@@ -1,0 +1,29 @@
+// The range keys of the frequency-response plot as a pure table over the plot's ranges:
+// what each key does to the scale, the frequency range and the gain range.
+#pragma once
+
+#include "responses/frequency_transforms.h"
+
+// Extended keys arrive as 0 followed by their scan code.
+constexpr int ScanUp = 72, ScanDown = 80, ScanLeft = 75, ScanRight = 77;
+
+struct RangeKeyInput {
+    int key = 0;   // upper-case character; 0 for an extended key
+    int scan = 0;  // the scan code of an extended key
+};
+
+enum class RangeKeyEffect {
+    NotARangeKey,
+    Recompute,  // the frequency grid changed: every point is evaluated again
+    Redraw,     // only the ordinates changed: the points are drawn from the arrays
+};
+
+//   L        toggle log/linear                       recompute
+//   R        log: fmax := fmin (fmax/fmin)^2; linear: fmax := fmin + 2 (fmax - fmin)   recompute
+//   A        log: fmax := fmin sqrt(fmax/fmin); linear: fmax := fmin + (fmax - fmin)/2 recompute
+//   > .      both up by a quarter of the range (log: times (fmax/fmin)^(1/4))          recompute
+//   < ,      both down by a quarter of the range                                       recompute
+//   +        gmax := (gmax + gmin)/2                 redraw
+//   -        gmax := 2 gmax - gmin                   redraw
+//   Up/Down  gmin and gmax up/down by (gmax - gmin)/4  redraw
+RangeKeyEffect ApplyRangeKey(const RangeKeyInput& input, FrequencyRanges& ranges, bool& logScale);

@@ -1,0 +1,105 @@
+// The numerical core of the frequency response: one point of a curve (N(w), D(z), the
+// sampling correction, gain, phase and group delay) and the sweep over the frequency range.
+// Plain data in, plain data out: nothing here draws, reads a form or polls a device.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/extended.h"
+#include "polynomials/polynomial_store.h"
+
+// How the input signal is sampled; the values are the items of the "Sampling mode" choice.
+enum class SamplingMode : std::uint8_t { SampleHold = 1, Impulse = 2, None = 3 };
+
+struct ComplexValue {
+    Extended re = 0, im = 0;
+};
+
+// Everything one curve of the plot needs. The current curve points at the transfer numerator,
+// the store's denominator and the program's sweep arrays; a stored reference at its own copies.
+struct ResponseCurve {
+    const TransferNumerator* numerator = nullptr;  // a_k of w^k, w = z^(1/P)
+    const Polynomial* denominator = nullptr;       // c_i of z^i (its shift is not used)
+    int phases = 1;                                // P
+    SamplingMode samplingMode = SamplingMode::SampleHold;
+    double* gain = nullptr;   // dB, one value per sweep point
+    double* phase = nullptr;  // degrees, in [-180, 180)
+    double* delay = nullptr;  // seconds
+};
+
+// Frequency unit and sampling frequency shared by every curve of a sweep.
+struct SweepUnits {
+    double samplingFrequencyHz = 1;
+    bool hertz = false;  // frequencies in Hz; otherwise in rad/s
+};
+
+// The values of one point, kept for the deviation step that follows it.
+struct ResponsePoint {
+    ComplexValue w, z;  // e^(j theta/P), e^(j theta)
+    ComplexValue n, d;  // N(w), D(z)
+    ComplexValue h;     // N/D
+    ComplexValue g;     // corrected response, after the zero guards
+    double gainDb = 0, phaseDegrees = 0;
+};
+
+// Normalised frequency theta = omega T of a sweep frequency.
+Extended NormalisedFrequency(Extended frequency, const SweepUnits& units);
+
+// sum c_k x^k by Horner's rule from c_degree down to c_0.
+ComplexValue EvaluateHorner(const double* coefficients, int degree, ComplexValue x);
+
+// N/D: the conjugate formula when a part of D is zero (|D|^2 = 0 taken as 1e-20), otherwise
+// the formula that divides by both parts of D.
+ComplexValue DivideResponse(ComplexValue n, ComplexValue d);
+
+// The correction of the sampling mode applied to H = N/D at theta. feedThrough is the
+// numerator's coefficient that reaches the output directly ("none" only).
+ComplexValue CorrectSampling(ComplexValue h, SamplingMode mode, Extended theta, int phases,
+                             Extended feedThrough);
+
+// The direct feed-through coefficient of a curve: a_degree when degree(N) = degree(D) * P.
+Extended FeedThrough(const ResponseCurve& curve);
+
+// Replaces an exactly zero or purely imaginary response by a nearby one that has a phase.
+ComplexValue GuardResponse(ComplexValue g);
+
+// Gain in dB and phase in degrees in [-180, 180) of a guarded response (gr != 0).
+void GainAndPhaseOf(ComplexValue g, double& gainDb, double& phaseDegrees);
+
+// The whole point at one frequency: N, D, H, the correction, the guards, gain and phase.
+ResponsePoint ComputeResponsePoint(const ResponseCurve& curve, Extended frequency,
+                                   const SweepUnits& units);
+
+// Group delay in seconds between two neighbouring points. The phase difference is reduced
+// modulo 180 degrees into [-170, 170], so a sign change of the response adds no spike.
+// A zero frequency step gives 0.
+double GroupDelay(double previousPhase, double phase, Extended frequency,
+                  double previousFrequency, const SweepUnits& units);
+
+// Point i of a curve at a frequency: when i > validCount, computes it and stores gain, phase,
+// delay and frequency[i]; returns whether it did (false: the arrays already hold the point).
+bool EvaluateCurvePoint(ResponseCurve& curve, double* frequency, int i, Extended f,
+                        int validCount, const SweepUnits& units, ResponsePoint* point);
+
+// The frequency grid of a sweep: S segments from fmin to fmax, S + 1 points.
+struct SweepGrid {
+    Extended fmin = 0, fmax = 1;
+    int segments = 1;
+    bool logScale = false;
+};
+
+// The step between points: the factor (fmax/fmin)^(1/S) (log) or the increment (linear).
+Extended SweepStep(const SweepGrid& grid);
+
+// Progress of the sweep, kept between sweeps.
+struct SweepCounters {
+    int validCount = -1;  // highest point whose values are in the arrays; -1: none
+    int pointIndex = 0;   // the point being evaluated; afterwards the last one evaluated
+};
+
+// Runs the points 0..S in order, calling point(i, f) for each. After every point,
+// keyWaiting() may stop the sweep; the points evaluated so far stay valid.
+void RunSweep(const SweepGrid& grid, SweepCounters& counters,
+              const std::function<void(int, Extended)>& point,
+              const std::function<bool()>& keyWaiting);

@@ -1,0 +1,63 @@
+// The screen transforms of the frequency-response plot.
+#include "responses/frequency_transforms.h"
+
+#include <cmath>
+
+int NearestPixel(Extended v) {
+    // NaN and far-off values end well outside every canvas.
+    if (!(v > -30000)) return -30000;
+    if (v > 30000) return 30000;
+    return static_cast<int>(std::nearbyint(v));  // the default rounding: half to even
+}
+
+PlotTransforms ComputeTransforms(const FrequencyRanges& r, int segments, bool logScale,
+                                 int right, int bottom) {
+    PlotTransforms t;
+    t.right = right;
+    t.bottom = bottom;
+    t.segments = segments;
+    t.logScale = logScale;
+    const Extended width = right - 40, height = bottom - 18;
+    if (logScale) {
+        t.a = width / std::log(r.fmax / r.fmin);
+        t.b = right - t.a * std::log(r.fmax);
+    } else {
+        t.a = width / (r.fmax - r.fmin);
+        t.b = right - t.a * r.fmax;
+    }
+    t.kg = height / (r.gmin - r.gmax);
+    t.gainC = bottom - r.gmin * t.kg;
+    t.kp = -height / 360;
+    t.kd = height / (r.delayMin - r.delayMax);
+    t.delayC = bottom - r.delayMin * t.kd;
+    return t;
+}
+
+int PlotTransforms::PointX(int i) const {
+    return NearestPixel(40 + i * static_cast<Extended>(right - 40) / segments);
+}
+
+int PlotTransforms::ClippedY(Extended y) const {
+    if (y > bottom) y = bottom;
+    if (y < 18) y = 18;
+    return NearestPixel(y);
+}
+
+int PlotTransforms::GainY(Extended gainDb) const { return ClippedY(gainDb * kg + gainC); }
+
+int PlotTransforms::PhaseY(Extended degrees) const {
+    return NearestPixel(degrees * kp + bottom + 180 * kp);
+}
+
+int PlotTransforms::PhaseBandY(Extended degrees) const {
+    return ClippedY(degrees * kp + bottom + 180 * kp);
+}
+
+int PlotTransforms::DelayY(Extended seconds) const { return ClippedY(seconds * kd + delayC); }
+
+Extended PlotTransforms::FrequencyAtX(int x) const {
+    const Extended v = (x - b) / a;
+    return logScale ? std::exp(v) : v;
+}
+
+Extended PlotTransforms::GainAtY(int y) const { return (y - gainC) / kg; }

@@ -1,0 +1,95 @@
+// Creation helpers of the forms.
+#include "shell/form_builder.h"
+
+#include <cmath>
+
+#include "shell/program.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+Widget* NewField(const std::string& title, int x, int y, ValueType type, Handler handler,
+                 int columns) {
+    Widget* field = CreateWidget(WidgetKind::Field);
+    field->title = title;
+    field->x = static_cast<std::int16_t>(x);
+    field->y = static_cast<std::int16_t>(y);
+    field->valueType = type;
+    field->onAction = std::move(handler);
+    if (columns != DefaultColumns) field->columns = static_cast<std::int16_t>(columns);
+    return field;
+}
+
+}  // namespace
+
+Widget* NewWindow(const std::string& title, int x, int y, int width, int height) {
+    Widget* window = CreateWidget(WidgetKind::Window);
+    window->title = title;
+    window->x = static_cast<std::int16_t>(x);
+    window->y = static_cast<std::int16_t>(y);
+    window->width = static_cast<std::int16_t>(width);
+    window->height = static_cast<std::int16_t>(height);
+    window->popupMenu = Program().MainMenu;
+    return window;
+}
+
+Widget* NewRealField(const std::string& title, int x, int y, Extended value, Handler handler,
+                     int columns) {
+    Widget* field = NewField(title, x, y, ValueType::Real, std::move(handler), columns);
+    field->realValue = value;
+    field->text = FormatReal(value);
+    return field;
+}
+
+Widget* NewIntegerField(const std::string& title, int x, int y, int value, int minValue,
+                        int maxValue, Handler handler, int columns) {
+    Widget* field = NewField(title, x, y, ValueType::Integer, std::move(handler), columns);
+    field->intValue = static_cast<std::int16_t>(value);
+    field->realValue = value;
+    field->minValue = static_cast<std::int16_t>(minValue);
+    field->maxValue = static_cast<std::int16_t>(maxValue);
+    field->text = std::to_string(value);
+    return field;
+}
+
+Widget* NewTextField(const std::string& title, int x, int y, const std::string& text,
+                     Handler handler, int columns) {
+    Widget* field = NewField(title, x, y, ValueType::Text, std::move(handler), columns);
+    field->text = text.substr(0, MaxTitleLength);
+    return field;
+}
+
+Widget* NewChoice(const std::string& title, int x, int y, std::initializer_list<const char*> items,
+                  int selected, Handler handler) {
+    Widget* choice = CreateWidget(WidgetKind::Choice);
+    choice->title = title;
+    choice->x = static_cast<std::int16_t>(x);
+    choice->y = static_cast<std::int16_t>(y);
+    for (const char* item : items) AddItem(item);
+    choice->singleChoice = true;
+    choice->selected = static_cast<std::int16_t>(selected);
+    choice->onAction = std::move(handler);
+    return choice;
+}
+
+Widget* NewButton(const std::string& title, int x, int y, Handler handler) {
+    Widget* button = CreateWidget(WidgetKind::Button);
+    button->title = title;
+    button->x = static_cast<std::int16_t>(x);
+    button->y = static_cast<std::int16_t>(y);
+    button->onAction = std::move(handler);
+    return button;
+}
+
+Widget* NewCanvas(int x, int y, Handler draw, Handler event) {
+    Widget* canvas = CreateWidget(WidgetKind::Canvas);
+    canvas->x = static_cast<std::int16_t>(x);
+    canvas->y = static_cast<std::int16_t>(y);
+    canvas->onAction = std::move(draw);
+    canvas->onEvent = std::move(event);
+    return canvas;
+}
+
+Handler ChangeHandler(void (*change)()) {
+    return [change](Widget&) { change(); };
+}

@@ -1,0 +1,8 @@
+// The plot colours for the display the program started on.
+#pragma once
+
+#include <array>
+
+// Driver 1 (given on the command line) has its own colours; a two-colour display draws every
+// curve in colour 1, whatever the driver.
+std::array<int, 6> StartupPlotColors(int driverArgument, int maxColor);

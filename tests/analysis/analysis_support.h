@@ -1,0 +1,33 @@
+// Shared helpers of the analysis tests: a recording message sink and store accessors.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "../../bench/circuits.h"
+#include "analysis/analysis_driver.h"
+
+struct RecordingSink {
+    std::vector<std::string> lines;
+    std::string appended;  // everything, lines included, as the log would show it
+    MessageSink sink{[this](const std::string& s) {
+                         lines.push_back(s);
+                         appended += s + "\r\n";
+                     },
+                     [this](const std::string& s) { appended += s; }};
+};
+
+// Runs the whole computation with the given estimated order and radius.
+inline AnalysisFailure Analyse(const Netlist& circuit, PolynomialStore& store, int order,
+                               Extended radius = 1.1, int outputNode = 1) {
+    RecordingSink recorder;
+    AnalysisParameters parameters;
+    parameters.estimatedOrder = order;
+    parameters.radius = radius;
+    parameters.outputNode = outputNode;
+    return AnalyseCircuit(circuit, parameters, store, recorder.sink);
+}
+
+inline std::vector<double> Coefficients(const Polynomial& p) {
+    return std::vector<double>(p.coefficients, p.coefficients + p.degree + 1);
+}

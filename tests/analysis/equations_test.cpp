@@ -1,0 +1,83 @@
+// Stamps of the nodal equations: what reaches charge rows, sinks and the adjoint excitation.
+#include "analysis/equations.h"
+
+#include <gtest/gtest.h>
+
+#include "../../bench/circuits.h"
+
+using circuits::CircuitBuilder;
+
+namespace {
+
+// The parts of w as the system receives them (doubles).
+const Extended wRe = static_cast<double>(0.6), wIm = static_cast<double>(0.8);
+
+struct Built {
+    std::unique_ptr<Netlist> circuit;
+    EquationSystem system;
+    Built(std::unique_ptr<Netlist> c, double wRe, double wIm, int outputNode)
+        : circuit(std::move(c)) {
+        EXPECT_TRUE(AllocateSystem(system, circuit->equationCount, circuit->phaseCount));
+        EXPECT_TRUE(BuildSystem(*circuit, wRe, wIm, outputNode, system));
+    }
+    ~Built() { FreeSystem(system); }
+    Complex M(int i, int k) const { return {system.matrixRe[i][k], system.matrixIm[i][k]}; }
+};
+
+}  // namespace
+
+TEST(Equations, CapacitorNextToAResistorEntersOnlyTheChargeRow) {
+    const double C = 2, R = 4;
+    Built b(CircuitBuilder(2, 1).Capacitor(1, 2, C).Resistor(2, 0, R).Finish(), 0.6, 0.8, 1);
+    ASSERT_TRUE(b.circuit->isChargeRow[1]);
+    ASSERT_FALSE(b.circuit->isChargeRow[2]);
+    // Row 1: C w (v1 - v2) - C (v1 - v2), the second stamp landing in the same phase.
+    EXPECT_EQ(b.M(1, 1).re, C * wRe - C);
+    EXPECT_EQ(b.M(1, 1).im, C * wIm);
+    EXPECT_EQ(b.M(1, 2).re, -C * wRe + C);
+    // Row 2 has the resistor only.
+    EXPECT_EQ(b.M(2, 1).re, 0);
+    EXPECT_EQ(b.M(2, 1).im, 0);
+    EXPECT_EQ(b.M(2, 2).re, 1 / static_cast<Extended>(R));
+    EXPECT_EQ(b.M(2, 2).im, 0);
+}
+
+TEST(Equations, GroundedOutputExcitesOnlyTheSink) {
+    // Node 1 is switched to ground in both phases: no unknown anywhere.
+    Built b(CircuitBuilder(2, 2).Resistor(1, 0, 1).Resistor(2, 0, 1).Switch(1, 0, {1, 2}).Finish(),
+            0.6, 0.8, 1);
+    for (int i = 1; i <= b.circuit->equationCount; ++i) {
+        for (int p = 1; p <= 2; ++p) {
+            EXPECT_EQ(b.system.adjointRe[i][p], 0);
+            EXPECT_EQ(b.system.adjointIm[i][p], 0);
+        }
+    }
+    EXPECT_EQ(b.system.adjointRe[0][1], -wRe);
+    // An output node that is ungrounded gets -w at its unknown of each phase.
+    Built c(CircuitBuilder(2, 2).Resistor(1, 0, 1).Resistor(2, 0, 1).Finish(), 0.6, 0.8, 2);
+    for (int p = 1; p <= 2; ++p) {
+        const int u = c.circuit->columnMap[p][2];
+        EXPECT_EQ(c.system.adjointRe[u][p], -wRe);
+        EXPECT_EQ(c.system.adjointIm[u][p], -wIm);
+    }
+}
+
+TEST(Equations, SourcesFillTheirOwnPhaseColumnOnly) {
+    // Current source into node 1; voltage source at node 2 with its branch equation.
+    Built b(CircuitBuilder(2, 2)
+                .CurrentSource(0, 1, 3)
+                .Resistor(1, 0, 1)
+                .VoltageSource(2, 0, 5)
+                .Finish(),
+            1, 0, 1);
+    const Netlist& c = *b.circuit;
+    for (int p = 1; p <= 2; ++p) {
+        const int other = 3 - p;
+        EXPECT_EQ(b.system.normalRe[c.rowMap[p][1]][p], 3);
+        EXPECT_EQ(b.system.normalRe[c.rowMap[p][1]][other], 0);
+        const int branch = c.rowMap[p][c.elements[3].branchVariable];
+        EXPECT_EQ(b.system.normalRe[branch][p], -5);
+        EXPECT_EQ(b.system.normalRe[branch][other], 0);
+        EXPECT_EQ(b.M(branch, c.columnMap[p][2]).re, -1);
+    }
+}

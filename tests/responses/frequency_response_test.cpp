@@ -1,0 +1,242 @@
+// The numerical core of the frequency response: corrections, division, guards, gain and
+// phase, group delay, and whole points against transfer functions worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "responses/frequency_response.h"
+
+namespace {
+
+using Complex = std::complex<long double>;
+constexpr long double Pi = 3.14159265358979323846264338327950288L;
+
+ComplexValue FromComplex(Complex c) { return {c.real(), c.imag()}; }
+
+// A curve over its own storage, for transfer functions written down directly.
+struct TestCurve {
+    TransferNumerator numerator;
+    std::vector<double> denominatorCoefficients;
+    Polynomial denominator;
+    std::vector<double> gain = std::vector<double>(601), phase = std::vector<double>(601),
+                        delay = std::vector<double>(601), frequency = std::vector<double>(601);
+    ResponseCurve curve;
+
+    TestCurve(std::vector<double> n, std::vector<double> d, int phases, SamplingMode mode)
+        : denominatorCoefficients(std::move(d)) {
+        for (size_t k = 0; k < n.size(); ++k) numerator.a[k] = n[k];
+        numerator.degree = static_cast<std::int16_t>(n.size() - 1);
+        denominator.coefficients = denominatorCoefficients.data();
+        denominator.degree = static_cast<std::int16_t>(denominatorCoefficients.size() - 1);
+        curve.numerator = &numerator;
+        curve.denominator = &denominator;
+        curve.phases = phases;
+        curve.samplingMode = mode;
+        curve.gain = gain.data();
+        curve.phase = phase.data();
+        curve.delay = delay.data();
+    }
+};
+
+void ExpectNear(ComplexValue actual, Complex expected, long double tolerance) {
+    EXPECT_NEAR(static_cast<double>(actual.re), static_cast<double>(expected.real()), tolerance);
+    EXPECT_NEAR(static_cast<double>(actual.im), static_cast<double>(expected.imag()), tolerance);
+}
+
+TEST(SamplingCorrection, AtZeroFrequencyEveryModeDividesByThePhaseCount) {
+    for (int phases : {1, 2, 3, 16}) {
+        for (SamplingMode mode : {SamplingMode::SampleHold, SamplingMode::Impulse, SamplingMode::None}) {
+            SCOPED_TRACE(testing::Message() << "P = " << phases << " mode " << int(mode));
+            const ComplexValue g = CorrectSampling({3, 0}, mode, 0, phases, 0.75L);
+            EXPECT_NEAR(static_cast<double>(g.re), 3.0 / phases, 1e-15);
+            EXPECT_EQ(g.im, 0);
+        }
+        // The hold of one phase interval is exactly 1/P at theta = 0.
+        const ComplexValue hold = CorrectSampling({1, 0}, SamplingMode::SampleHold, 0, phases, 0);
+        EXPECT_EQ(hold.re, 1.0L / phases);
+        EXPECT_EQ(hold.im, 0);
+    }
+}
+
+TEST(SamplingCorrection, MatchesValuesWorkedOutByHand) {
+    struct Row {
+        SamplingMode mode;
+        Complex h;
+        long double theta;
+        int phases;
+        long double feedThrough;
+        Complex expected;
+    };
+    const long double i = 1 / Pi;
+    const Row rows[] = {
+        // x = pi/2: F = (2/pi, -2/pi)
+        {SamplingMode::SampleHold, {1, 0}, Pi / 2, 1, 0, {2 * i, -2 * i}},
+        // P = 2, theta = pi, x = pi/2: F = (1/pi, -1/pi); j F = (1/pi, 1/pi)
+        {SamplingMode::SampleHold, {0, 1}, Pi, 2, 0, {i, i}},
+        // x = pi: F = (0, -2/pi)
+        {SamplingMode::SampleHold, {1, 0}, Pi, 1, 0, {0, -2 * i}},
+        {SamplingMode::Impulse, {1, 2}, 1.234L, 4, 0, {0.25L, 0.5L}},
+        // x = pi/2, w = j: F w = (2/pi, 2/pi); (H - c) F w + c with H = 1, c = 1/2
+        {SamplingMode::None, {1, 0}, Pi / 2, 1, 0.5L, {i + 0.5L, i}},
+        // without feed-through, "none" is the hold delayed by one phase interval
+        {SamplingMode::None, {1, 0}, Pi, 1, 0, {0, 2 * i}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "theta " << double(row.theta) << " mode " << int(row.mode));
+        ExpectNear(CorrectSampling(FromComplex(row.h), row.mode, row.theta, row.phases, row.feedThrough),
+                   row.expected, 1e-15);
+    }
+}
+
+TEST(SamplingCorrection, FeedThroughIsTheTopCoefficientOnlyWhenDegreesLineUp) {
+    TestCurve lined({0.1, 0.2, 0.3, 0.7}, {0.5, 1}, 3, SamplingMode::None);  // 3 = 1 * 3
+    EXPECT_DOUBLE_EQ(static_cast<double>(FeedThrough(lined.curve)), 0.7);
+    TestCurve lower({0.1, 0.2, 0.7}, {0.5, 1}, 3, SamplingMode::None);
+    EXPECT_EQ(FeedThrough(lower.curve), 0);
+}
+
+TEST(ResponseDivision, AgreesWithComplexDivisionInBothFormulas) {
+    const Complex numerators[] = {{1, 0}, {0.3, -2}, {-5, 7}};
+    const Complex denominators[] = {{2, 0}, {0, -3}, {0.25, 0.5}, {-1e3, 1e-3}, {-4, -9}};
+    for (Complex n : numerators)
+        for (Complex d : denominators) {
+            SCOPED_TRACE(testing::Message() << "d = " << double(d.real()) << "," << double(d.imag()));
+            const Complex expected = n / d;
+            ExpectNear(DivideResponse(FromComplex(n), FromComplex(d)), expected,
+                       1e-15 * (1 + std::abs(expected)));
+        }
+}
+
+TEST(ResponseDivision, ZeroDenominatorStaysFinite) {
+    const ComplexValue h = DivideResponse({1, 1}, {0, 0});
+    EXPECT_TRUE(std::isfinite(static_cast<double>(h.re)));
+    EXPECT_TRUE(std::isfinite(static_cast<double>(h.im)));
+}
+
+TEST(ResponseGuards, ZeroAndPurelyImaginaryResponsesGetARealPart) {
+    const ComplexValue zero = GuardResponse({0, 0});
+    EXPECT_EQ(zero.re, 1e-11L * 1e-11L);
+    EXPECT_EQ(zero.im, 1e-11L);
+    const ComplexValue imaginary = GuardResponse({0, -4});
+    EXPECT_EQ(imaginary.re, -4e-11L);
+    EXPECT_EQ(imaginary.im, -4);
+    const ComplexValue ordinary = GuardResponse({2, 0});
+    EXPECT_EQ(ordinary.re, 2);
+    EXPECT_EQ(ordinary.im, 0);
+}
+
+TEST(GainAndPhase, PhaseLiesInTheHalfOpenRange) {
+    struct Row {
+        ComplexValue g;
+        double gainDb, phaseDegrees;
+    };
+    const Row rows[] = {
+        {{1, 0}, 0, 0},
+        {{10, 0}, 20, 0},
+        {{-1, 0}, 0, -180},
+        {{0.5, 0.5}, -3.0103, 45},
+        {{-1, -1}, 3.0103, -135},
+        {{-1, 1}, 3.0103, 135},
+        {{1e-11, 1}, 0, 90},
+        {{-1e-11, -1}, 0, -90},
+    };
+    for (const Row& row : rows) {
+        double gain = 0, phase = 0;
+        GainAndPhaseOf(row.g, gain, phase);
+        SCOPED_TRACE(testing::Message() << double(row.g.re) << "," << double(row.g.im));
+        EXPECT_NEAR(gain, row.gainDb, 1e-4);
+        EXPECT_NEAR(phase, row.phaseDegrees, 1e-6);
+    }
+    double gain = 0, phase = 0;
+    GainAndPhaseOf({-1, 0.001L}, gain, phase);
+    EXPECT_LT(phase, 180);
+    EXPECT_GT(phase, 179.9);
+}
+
+TEST(GroupDelay, PhaseStepsAreReducedModulo180) {
+    struct Row {
+        double previous, current;
+        double reducedDegrees;
+    };
+    const Row rows[] = {
+        {10, -170, 0},    // 180: the response changed sign
+        {180, -180, 0},   // 360: the arc tangent wrapped
+        {-90, 90, 0},     // -180
+        {90, -85, -5},    // 175 counts as -5
+        {-85, 90, 5},     // -175 counts as 5
+        {100, -70, 170},  // 170 stays
+        {10, 0, 10},
+    };
+    const SweepUnits radians{1, false};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.previous << " -> " << row.current);
+        const double delay = GroupDelay(row.previous, row.current, 2.5L, 2.0, radians);
+        EXPECT_NEAR(delay, row.reducedDegrees * Pi / 180 / 0.5, 1e-12);
+    }
+}
+
+TEST(GroupDelay, HertzDividesByTwoPiAndAnEmptyStepGivesZero) {
+    const double perRadian = GroupDelay(10, 0, 1.1L, 1.0, {1, false});
+    const double perHertz = GroupDelay(10, 0, 1.1L, 1.0, {1, true});
+    EXPECT_NEAR(perHertz, perRadian / (2 * Pi), 1e-12);
+    EXPECT_EQ(GroupDelay(10, 0, 1.0L, 1.0, {1, false}), 0);
+}
+
+// H(z) = b w / (z - p) for P = 2: a one-pole section whose output is delayed by half a period.
+Complex OnePole(long double theta, int phases) {
+    const Complex z = std::polar(1.0L, theta), w = std::polar(1.0L, theta / phases);
+    return 0.5L * w / (z - 0.5L);
+}
+
+Complex Hold(long double theta, int phases) {
+    const long double x = theta / phases;
+    if (x == 0) return {1.0L / phases, 0};
+    return Complex{std::sin(x), std::cos(x) - 1} / (x * phases);
+}
+
+TEST(ResponsePoint, MatchesAOnePoleSectionWorkedOutByHand) {
+    const int phases = 2;
+    const long double frequencies[] = {0, 0.01L, 0.3L, 1, 2.5L, 3.1L};
+    for (SamplingMode mode : {SamplingMode::SampleHold, SamplingMode::Impulse}) {
+        TestCurve section({0, 0.5}, {-0.5, 1}, phases, mode);
+        for (long double f : frequencies) {
+            SCOPED_TRACE(testing::Message() << "f " << double(f) << " mode " << int(mode));
+            const ResponsePoint p = ComputeResponsePoint(section.curve, f, {1, false});
+            const Complex h = OnePole(f, phases);
+            const Complex g = mode == SamplingMode::SampleHold ? h * Hold(f, phases) : h / 2.0L;
+            ExpectNear(p.h, h, 1e-15);
+            ExpectNear(p.g, g, 1e-15);
+            EXPECT_NEAR(p.gainDb, 20 * std::log10(std::abs(g)), 1e-7);
+            EXPECT_NEAR(p.phaseDegrees, std::arg(g) * 180 / Pi, 1e-6);
+        }
+    }
+}
+
+TEST(ResponsePoint, PurelyImaginaryResponseHasPhaseMinusNinety) {
+    // w / (z - 0.5) at theta = pi with P = 2: j / (-1.5), purely imaginary.
+    TestCurve curve({0, 1}, {-0.5, 1}, 2, SamplingMode::Impulse);
+    const ResponsePoint p = ComputeResponsePoint(curve.curve, Pi, {1, false});
+    EXPECT_NEAR(p.phaseDegrees, -90, 1e-6);
+    EXPECT_NEAR(p.gainDb, 20 * std::log10(1.0 / 3), 1e-7);
+}
+
+TEST(ResponsePoint, HertzIsTwoPiTimesRadiansPerSecond) {
+    TestCurve curve({0.2, 0.5, -0.1}, {0.3, -1.1, 1}, 2, SamplingMode::SampleHold);
+    for (long double hz : {0.0L, 0.05L, 0.2L, 0.45L}) {
+        const ResponsePoint a = ComputeResponsePoint(curve.curve, hz, {1, true});
+        const ResponsePoint b = ComputeResponsePoint(curve.curve, 2 * Pi * hz, {1, false});
+        EXPECT_NEAR(a.gainDb, b.gainDb, 1e-12);
+        EXPECT_NEAR(a.phaseDegrees, b.phaseDegrees, 1e-10);
+    }
+}
+
+TEST(ResponsePoint, ZeroNumeratorGivesTheGuardedResponse) {
+    TestCurve curve({0}, {-0.5, 1}, 1, SamplingMode::SampleHold);
+    const ResponsePoint p = ComputeResponsePoint(curve.curve, 0.4L, {1, false});
+    EXPECT_NEAR(p.gainDb, 20 * std::log10(1e-11), 1e-6);
+    EXPECT_NEAR(p.phaseDegrees, 90, 1e-6);
+}
+
+}  // namespace

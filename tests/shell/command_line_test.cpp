@@ -1,0 +1,69 @@
+// The command line: classic arguments after the program's own options are taken out.
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/plot_colors.h"
+
+namespace {
+
+struct CommandLineCase {
+    std::vector<std::string> arguments;
+    std::string netlistName;
+    int driver, mode;
+};
+
+TEST(CommandLine, NetlistNameDriverAndMode) {
+    const CommandLineCase cases[] = {
+        {{}, "", 0, 0},
+        {{"filter.net"}, "filter.net", 0, 0},
+        {{"filter.net", "9"}, "filter.net", 0, 0},           // two: the second is ignored
+        {{"filter.net", "9", "2"}, "filter.net", 9, 2},
+        {{"filter.net", "vga", "2"}, "filter.net", 0, 2},    // not a number: 0, detect
+        {{"filter.net", "  3", "1x"}, "filter.net", 3, 0},   // leading blanks skipped
+        {{"filter.net", "-1", "+4"}, "filter.net", -1, 4},
+        {{"a", "1", "2", "3"}, "a", 0, 0},                   // four: detect
+        // Options are taken out before the arguments are counted.
+        {{"--headless", "f.net", "--script", "s", "1", "--no-mouse", "4"}, "f.net", 1, 4},
+        {{"--memory", "5000", "f.net", "7", "0", "--toolkit-demo"}, "f.net", 7, 0},
+        {{std::string(70, 'n')}, std::string(60, 'n'), 0, 0},  // 60 characters kept
+    };
+    for (const CommandLineCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        CommandLine line = ParseCommandLine(c.arguments);
+        EXPECT_EQ(line.error, "");
+        EXPECT_EQ(line.netlistName, c.netlistName);
+        EXPECT_EQ(line.graphicsDriver, c.driver);
+        EXPECT_EQ(line.graphicsMode, c.mode);
+    }
+}
+
+TEST(CommandLine, ProgramOptions) {
+    CommandLine line = ParseCommandLine({"--headless", "--script", "a.script", "--no-mouse",
+                                         "--memory", "123456", "--demo-script", "d.script",
+                                         "--demo-output", "out", "--toolkit-demo"});
+    EXPECT_TRUE(line.headless);
+    EXPECT_TRUE(line.noMouse);
+    EXPECT_TRUE(line.toolkitDemo);
+    EXPECT_EQ(line.scriptFile, "a.script");
+    EXPECT_EQ(line.demoScript, "d.script");
+    EXPECT_EQ(line.demoOutput, "out");
+    ASSERT_TRUE(line.memoryBudget.has_value());
+    EXPECT_EQ(*line.memoryBudget, 123456u);
+    EXPECT_EQ(line.netlistName, "");
+
+    EXPECT_NE(ParseCommandLine({"--script"}).error, "");
+    EXPECT_NE(ParseCommandLine({"--memory", "lots"}).error, "");
+    EXPECT_NE(ParseCommandLine({"--demo-script", "d.script"}).error, "");
+}
+
+TEST(StartupPlotColors, DriverOneThenTwoColours) {
+    using Colors = std::array<int, 6>;
+    EXPECT_EQ(StartupPlotColors(0, 15), (Colors{15, 14, 7, 10, 11, 12}));
+    EXPECT_EQ(StartupPlotColors(9, 15), (Colors{15, 14, 7, 10, 11, 12}));
+    EXPECT_EQ(StartupPlotColors(1, 3), (Colors{3, 1, 2, 3, 1, 2}));
+    EXPECT_EQ(StartupPlotColors(0, 1), (Colors{1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(StartupPlotColors(1, 1), (Colors{1, 1, 1, 1, 1, 1}));  // two colours win
+}
+
+}  // namespace

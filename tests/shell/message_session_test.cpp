@@ -1,0 +1,81 @@
+// Messages through the log: the 255-character limit, notices, and the fatal error's end.
+#include <gtest/gtest.h>
+
+#include "session_harness.h"
+#include "shell/commands.h"
+#include "shell/message_log.h"
+#include "shell/program.h"
+#include "shell/validity.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+TEST(WriteMessage, LineEndIsCutBeyondTwoHundredFiftyFiveCharacters) {
+    SessionResult run = RunForked("menu \"denominator\"\nlog \"log.txt\"\n", [] {
+        ProgramCommands().listDenominator = [](Widget&) {
+            WriteMessage(std::string(253, 'a'));  // fits with its CR LF
+            WriteMessage(std::string(254, 'b'));  // keeps the CR only
+            WriteMessage(std::string(255, 'c'));  // loses both
+            WriteMessage(std::string(300, 'd'));  // cut to 255
+            WriteMessage("end");
+        };
+    });
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string expected = std::string(253, 'a') + "\r\n" + std::string(254, 'b') + "\r" +
+                                 std::string(255, 'c') + std::string(255, 'd') + "end\r\n";
+    EXPECT_EQ(run.File("log.txt"), expected);
+}
+
+TEST(CheckAnalysis, NoticeUntilAnAnalysisIsValid) {
+    SessionResult run = RunForked(
+        "menu \"denominator\"\n"
+        "menu \"analysis\"\n"
+        "press \"Analysis and Sampling Parameters\" \"Analyze\"\n"
+        "menu \"denominator\"\n"
+        "field \"Analysis and Sampling Parameters\" \"Interpolation circle radius\" \"1.2\"\n"
+        "menu \"denominator\"\n"
+        "log \"log.txt\"\n",
+        [] {
+            ProgramCommands().analyze = [](Widget&) { Validity().analysisValid = true; };
+            ProgramCommands().listDenominator = [](Widget&) {
+                if (CheckAnalysis()) WriteMessage("denominator");
+            };
+        });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(LogLines(run.File("log.txt")),
+              (std::vector<std::string>{"* No analysis made", "denominator", "* No analysis made"}));
+}
+
+TEST(FatalError, WaitsForAKeyThenEndsWithStatusZero) {
+    SessionResult run = RunForked("exitlog \"exit.txt\"\nmenu \"denominator\"\nmenu \"analysis\"\n", [] {
+        ProgramCommands().listDenominator = [](Widget&) {
+            WriteMessage("before");
+            FatalError("Too many nodes");
+        };
+        ProgramCommands().analyze = [](Widget&) { WriteMessage("never"); };
+    });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.File("exit.txt"),
+              "before\r\n\r\n* Error: Too many nodes\r\n\nTouch any key to interrupt...\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExitLog, IsWrittenWhenARunTimeFaultEndsTheProgram) {
+    SessionResult run = RunForked("exitlog \"exit.txt\"\nmenu \"denominator\"\n", [] {
+        ProgramCommands().listDenominator = [](Widget&) {
+            WriteMessage("dividing");
+            volatile double zero = 0;
+            volatile double ratio = 1.0 / zero;
+            WriteMessage("never " + std::to_string(ratio));
+        };
+    });
+    EXPECT_EQ(run.status, 200);
+    EXPECT_EQ(run.out, "\nDivision by zero\n\n");
+    EXPECT_EQ(run.File("exit.txt"), "dividing\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// A real mouse in a real window: Xvfb, the SDL window display and xdotool drag a window, and
+// the screen afterwards equals a desktop drawn with the window at its new place.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/memory_budget.h"
+#include "platform/raster.h"
+#include "ui/toolkit.h"
+
+extern char** environ;
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+bool OnPath(const char* program) {
+    std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+pid_t Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+class RealMouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+        for (int n = 91; n < 160 && xvfb_ < 0; ++n) {
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (Exists("/tmp/.X" + std::to_string(n) + "-lock") || Exists(socket)) continue;
+            display_ = ":" + std::to_string(n);
+            xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+            for (int i = 0; i < 100 && !Exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!Exists(socket)) Stop();
+        }
+        if (xvfb_ < 0) GTEST_SKIP() << "no Xvfb display could be started";
+    }
+    void TearDown() override { Stop(); }
+
+    void Stop() {
+        if (xvfb_ > 0) {
+            kill(xvfb_, SIGTERM);
+            waitpid(xvfb_, nullptr, 0);
+        }
+        xvfb_ = -1;
+    }
+
+    static std::vector<std::uint8_t> ScreenWithoutArrow() {
+        HidePointer();
+        raster::Frame f = raster::CurrentFrame();
+        return {f.pixels, f.pixels + static_cast<std::size_t>(f.width) * f.height};
+    }
+
+    // Two windows of the desktop: `back` at rest, `moving` where it stands.
+    static Widget& OpenDesk(int x, int y) {
+        Widget& back = *CreateWidget(WidgetKind::Window);
+        back.title = "Back";
+        back.x = 20, back.y = 20, back.width = 250, back.height = 200;
+        CreateWidget(WidgetKind::Button)->title = "Button";
+        Widget& moving = *CreateWidget(WidgetKind::Window);
+        moving.title = "Drag me";
+        moving.x = static_cast<std::int16_t>(x), moving.y = static_cast<std::int16_t>(y);
+        moving.width = 200, moving.height = 150;
+        OpenWindow(back);
+        OpenWindow(moving);
+        return moving;
+    }
+
+    std::string display_;
+    pid_t xvfb_ = -1;
+};
+
+TEST_F(RealMouse, DraggingATitleBarMovesTheWindowOnTheRealScreen) {
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ResetToolkit();
+    platform::SetMemoryBudget(platform::DefaultMemoryBudget);
+    platform::ResetInputServices();
+    platform::SetMouseAbsent(false);
+    std::string whyNot;
+    std::unique_ptr<platform::Display> window = platform::OpenWindowDisplay(whyNot);
+    ASSERT_NE(window, nullptr) << whyNot;
+    platform::SetDisplay(window.get());
+    std::unique_ptr<platform::InputSource> input = platform::OpenWindowInput();
+    ASSERT_NE(input, nullptr);
+    platform::SetInputSource(input.get());
+    ASSERT_TRUE(InitGraphics(0, 0));
+    Widget& moving = OpenDesk(300, 150);
+
+    // The user: press on the title bar, drag up and left in steps, release, move away.
+    const std::string script =
+        "for i in $(seq 100); do id=$(xdotool search --onlyvisible --name '^BLIV$' | head -1); "
+        "[ -n \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] || exit 3; "
+        "xdotool mousemove --window $id 400 160; sleep 0.3; "
+        "xdotool mousedown 1; sleep 0.3; "
+        "for p in '380 150' '340 130' '300 120' '250 110'; do xdotool mousemove --window $id $p; sleep 0.1; done; "
+        "sleep 0.3; xdotool mouseup 1; sleep 0.3; "
+        "xdotool mousemove --window $id 600 460; sleep 0.3; xdotool mousemove --window $id 5 470";
+    pid_t user = Spawn({"bash", "-c", script});
+    ASSERT_GT(user, 0);
+
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 600 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!finished) {
+            std::fprintf(stderr, "the scripted mouse never finished the drag\n");
+            std::_Exit(1);
+        }
+    });
+    // The move to the far corner after the release ends the run.
+    Toolkit().IdleHook = [&] {
+        if (Toolkit().EventCode == 256 && Pointer().PointerX < 20) Toolkit().QuitRequested = true;
+    };
+    RunEventLoop();
+    finished = true;
+    watchdog.join();
+    int status = 0;
+    waitpid(user, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool script status " << status;
+
+    EXPECT_EQ(moving.x, 150);
+    EXPECT_EQ(moving.y, 100);
+    const std::vector<std::uint8_t> shown = ScreenWithoutArrow();
+
+    // The same desktop drawn directly with the window at its new place: no outline is left.
+    ResetToolkit();
+    platform::SetInputSource(nullptr);
+    ASSERT_TRUE(InitGraphics(0, 0));
+    OpenDesk(150, 100);
+    const std::vector<std::uint8_t> expected = ScreenWithoutArrow();
+    long differences = 0;
+    for (std::size_t i = 0; i < shown.size() && i < expected.size(); ++i) differences += shown[i] != expected[i];
+    EXPECT_EQ(differences, 0);
+    platform::EnterTextMode();
+}
+
+}  // namespace
