@@ -1,4 +1,4 @@
-// Date and time of day.
+// Date, time of day and a monotonic clock.
 #pragma once
 
 namespace platform {

@@ -1,3 +1,4 @@
+// Forks, redirects standard output into a pipe and collects it with the exit status.
 #include "child_process.h"
 
 #include <sys/wait.h>

@@ -1,5 +1,6 @@
 // The real window under a private X server: what it shows, the scale and the letterbox,
 // and the pointer and keys it delivers through the input services.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -188,31 +189,44 @@ TEST_F(RealWindow, AScriptDrivesInputWhileTheWindowKeepsPainting) {
 }
 
 // In a child of its own, as the program would meet it: the break ends it through the exit
-// routine, which closes the window first.
-TEST(WindowBreak, CtrlBreakInTheWindowIsTheUserBreak) {
+// routine, which closes the window first. Ctrl+Break comes from the keyboard; the close
+// button's request is posted the way the window system's own would arrive.
+TEST(WindowBreak, CtrlBreakAndTheCloseButtonAreTheUserBreak) {
     if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbServer server;
     std::string whyNot;
     ASSERT_TRUE(server.Start(800, 600, whyNot)) << whyNot;
-    ChildResult r = RunInChild([&server] {
-        setenv("DISPLAY", server.DisplayName().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        int driver = raster::Detect, mode = 0;
-        raster::initgraph(driver, mode, "");
-        std::string why;
-        std::unique_ptr<Display> window = OpenWindowDisplay(why);
-        if (window == nullptr) std::_Exit(3);
-        SetDisplay(window.get());
-        std::unique_ptr<InputSource> keys = OpenWindowInput();
-        SetInputSource(keys.get());
-        PresentScreen();
-        if (std::system("xdotool search --sync --name '^BLIV$' >/dev/null 2>&1") != 0) std::_Exit(4);
-        if (std::system("xdotool mousemove 400 300 key ctrl+Pause >/dev/null 2>&1") != 0) std::_Exit(5);
-        Eventually([] { return false; });
-        std::_Exit(6);  // no break arrived
-    });
-    EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(r.output, "\nInterrupted by user\n\n");
+    for (bool closeButton : {false, true}) {
+        SCOPED_TRACE(closeButton ? "close button" : "Ctrl+Break");
+        ChildResult r = RunInChild([&server, closeButton] {
+            setenv("DISPLAY", server.DisplayName().c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            int driver = raster::Detect, mode = 0;
+            raster::initgraph(driver, mode, "");
+            std::string why;
+            std::unique_ptr<Display> window = OpenWindowDisplay(why);
+            if (window == nullptr) std::_Exit(3);
+            SetDisplay(window.get());
+            std::unique_ptr<InputSource> keys = OpenWindowInput();
+            SetInputSource(keys.get());
+            PresentScreen();
+            if (closeButton) {
+                SDL_Event close{};
+                close.type = SDL_WINDOWEVENT;
+                close.window.event = SDL_WINDOWEVENT_CLOSE;
+                SDL_PushEvent(&close);
+            } else {
+                if (std::system("xdotool search --sync --name '^BLIV$' >/dev/null 2>&1") != 0)
+                    std::_Exit(4);
+                if (std::system("xdotool mousemove 400 300 key ctrl+Pause >/dev/null 2>&1") != 0)
+                    std::_Exit(5);
+            }
+            Eventually([] { return false; });
+            std::_Exit(6);  // no break arrived
+        });
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.output, "\nInterrupted by user\n\n");
+    }
 }
 
 // Saves and restores one environment variable around a test.

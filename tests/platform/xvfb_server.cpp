@@ -1,3 +1,4 @@
+// Starts and stops the private X server and reads its screen file (XWD format).
 #include "xvfb_server.h"
 
 #include <fcntl.h>
