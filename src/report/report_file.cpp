@@ -134,11 +134,15 @@ void OpenReport() {
         WriteMessage(WriteFailure);
         return;
     }
-    switch (report.pending) {
-        case ReportContent::FrequencyTable: WriteFrequencyTable(); break;
-        case ReportContent::TransientTable: WriteTransientTable(); break;
-        case ReportContent::Messages: WriteMessages(); break;
+    // A parameter edited while the form was up has made the pending table stale: its
+    // heading would describe settings its rows were not computed with.
+    const ValidityFlags& valid = Validity();
+    if ((report.pending == ReportContent::FrequencyTable && !valid.frequencyValid) ||
+        (report.pending == ReportContent::TransientTable && !valid.transientValid)) {
+        WriteMessage("* Nothing to save");
+        return;
     }
+    SaveInReport(report.pending);
 }
 
 void WriteFrequencyTable() {

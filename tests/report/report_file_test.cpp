@@ -274,4 +274,16 @@ TEST_F(ReportFileTest, TheTransientTableComesFromTheTransientArrays) {
     EXPECT_TRUE(Logged("Transient response table written"));
 }
 
+TEST_F(ReportFileTest, ATableMadeStaleBeforeOpenIsNotWritten) {
+    Sweep(4);
+    RequestReport(ReportContent::FrequencyTable);
+    FrequencyChange();  // "Sampling frequency (Hz)" edited while the form is up
+    Forms().report.filename->text = Path("stale.kvr");
+    ClearTextLog(MessageLog());
+    OpenReport();
+    EXPECT_EQ(Log(), "* Nothing to save\r\n");
+    EXPECT_TRUE(ReportIsOpen()) << "the header is written and the report stays open";
+    EXPECT_EQ(AfterHeader(FileText(Path("stale.kvr"))), "");
+}
+
 }  // namespace
