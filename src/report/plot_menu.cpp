@@ -32,7 +32,8 @@ void SaveResults(bool computed, ReportContent content) {
 }  // namespace
 
 void OnPlotMenu(Widget& menu) {
-    if (menu.selected >= 1 && menu.selected <= 5) OnPlotMenu(static_cast<PlotMenuEntry>(menu.selected));
+    if (menu.selected >= 1 && menu.selected <= 5)
+        OnPlotMenu(static_cast<PlotMenuEntry>(menu.selected));
 }
 
 void OnPlotMenu(PlotMenuEntry entry) {
@@ -41,25 +42,39 @@ void OnPlotMenu(PlotMenuEntry entry) {
     FormSet& forms = Forms();
     switch (entry) {
         case PlotMenuEntry::SaveAsReference:
-            if (window == PlotWindow::Frequency) SaveFrequencyReference();
-            else if (window == PlotWindow::Transient) SaveTransientReference();
-            else WriteMessage("* Not implemented");
+            if (window == PlotWindow::Frequency)
+                SaveFrequencyReference();
+            else if (window == PlotWindow::Transient)
+                SaveTransientReference();
+            else
+                WriteMessage("* Not implemented");
             break;
         case PlotMenuEntry::DeleteReference:
-            if (window == PlotWindow::Frequency) DeleteFrequencyReference();
-            else if (window == PlotWindow::Transient) DeleteTransientReference();
-            else WriteMessage("* Not implemented");
+            if (window == PlotWindow::Frequency)
+                DeleteFrequencyReference();
+            else if (window == PlotWindow::Transient)
+                DeleteTransientReference();
+            else
+                WriteMessage("* Not implemented");
             break;
         case PlotMenuEntry::SaveInReportFile:
-            if (window == PlotWindow::Frequency) SaveResults(valid.frequencyValid, ReportContent::FrequencyTable);
-            else if (window == PlotWindow::Transient) SaveResults(valid.transientValid, ReportContent::TransientTable);
-            else WriteMessage("* Save the messages listing");
+            if (window == PlotWindow::Frequency)
+                SaveResults(valid.frequencyValid, ReportContent::FrequencyTable);
+            else if (window == PlotWindow::Transient)
+                SaveResults(valid.transientValid, ReportContent::TransientTable);
+            else
+                WriteMessage("* Save the messages listing");
             break;
-        case PlotMenuEntry::CloseReportFile: CloseReportFile(); break;
+        case PlotMenuEntry::CloseReportFile:
+            CloseReportFile();
+            break;
         case PlotMenuEntry::Parameters:
-            if (window == PlotWindow::Frequency) OpenWindow(*forms.frequency.window);
-            else if (window == PlotWindow::Transient) OpenWindow(*forms.transient.window);
-            else OpenWindow(*forms.polesZeros.window);
+            if (window == PlotWindow::Frequency)
+                OpenWindow(*forms.frequency.window);
+            else if (window == PlotWindow::Transient)
+                OpenWindow(*forms.transient.window);
+            else
+                OpenWindow(*forms.polesZeros.window);
             break;
     }
 }

@@ -59,13 +59,21 @@ void RedrawPlot(Widget* canvas) {
 
 }  // namespace
 
-int FrequencyReferenceCount() { return Stacks().frequencyCount; }
+int FrequencyReferenceCount() {
+    return Stacks().frequencyCount;
+}
 
-FrequencyReference& FrequencyReferenceAt(int k) { return *Stacks().frequency.at(k - 1); }
+FrequencyReference& FrequencyReferenceAt(int k) {
+    return *Stacks().frequency.at(k - 1);
+}
 
-int TransientReferenceCount() { return Stacks().transientCount; }
+int TransientReferenceCount() {
+    return Stacks().transientCount;
+}
 
-const TransientReference& TransientReferenceAt(int k) { return *Stacks().transient.at(k - 1); }
+const TransientReference& TransientReferenceAt(int k) {
+    return *Stacks().transient.at(k - 1);
+}
 
 ResponseCurve FrequencyReferenceCurve(int k) {
     FrequencyReference& r = FrequencyReferenceAt(k);
@@ -112,7 +120,8 @@ void SaveFrequencyReference() {
     reference->numerator = *current.numerator;
     reference->denominator = denominator;
     std::fill(coefficients, coefficients + size, 0.0);
-    std::copy(denominator.coefficients, denominator.coefficients + denominator.degree + 1, coefficients);
+    std::copy(denominator.coefficients, denominator.coefficients + denominator.degree + 1,
+              coefficients);
     reference->denominator.coefficients = coefficients;
     reference->denominator.imaginary = nullptr;  // the sweep reads only the coefficients
     reference->denominator.cacheValid = false;
@@ -160,7 +169,8 @@ void SaveTransientReference() {
     const ProgramState& program = Program();
     reference->time = program.time;
     reference->output = program.outputVoltage;
-    reference->lastPoint = static_cast<std::int16_t>(std::min(TransientLastPoint(), SweepPoints - 1));
+    reference->lastPoint =
+        static_cast<std::int16_t>(std::min(TransientLastPoint(), SweepPoints - 1));
     stacks.transient[stacks.transientCount++] = reference;
     WriteMessage("Transient response reference #" + IntToText(stacks.transientCount) + " saved");
 }
@@ -191,7 +201,9 @@ void DrawTransientReferences(const std::function<int(double)>& timeX,
     }
 }
 
-std::function<int()>& TransientLastPointSource() { return Stacks().transientLastPoint; }
+std::function<int()>& TransientLastPointSource() {
+    return Stacks().transientLastPoint;
+}
 
 int TransientLastPoint() {
     const std::function<int()>& source = Stacks().transientLastPoint;
@@ -200,7 +212,8 @@ int TransientLastPoint() {
 
 void ClearReferences() {
     ReferenceStacks& stacks = Stacks();
-    for (int k = stacks.frequencyCount; k >= 1; --k) ReleaseFrequencyReference(stacks.frequency[k - 1]);
+    for (int k = stacks.frequencyCount; k >= 1; --k)
+        ReleaseFrequencyReference(stacks.frequency[k - 1]);
     for (int k = stacks.transientCount; k >= 1; --k) DeleteRecord(stacks.transient[k - 1]);
     stacks.frequency.fill(nullptr);
     stacks.transient.fill(nullptr);

@@ -18,7 +18,7 @@ struct FrequencyReference {
     Polynomial denominator;       // coefficients: a private copy of c_0..c_degree
     std::int16_t phases = 1;
     SamplingMode samplingMode = SamplingMode::SampleHold;
-    std::int16_t denominatorSize = 0;  // reals in the private coefficient array
+    std::int16_t denominatorSize = 0;     // reals in the private coefficient array
     CurveArray gain{}, phase{}, delay{};  // rewritten by every later sweep
 };
 

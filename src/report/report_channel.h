@@ -7,7 +7,7 @@
 #include <string>
 
 class ReportChannel {
-public:
+  public:
     ReportChannel() = default;
     ReportChannel(const ReportChannel&) = delete;
     ReportChannel& operator=(const ReportChannel&) = delete;
@@ -22,7 +22,7 @@ public:
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     bool error_ = false;
 };

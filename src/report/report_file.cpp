@@ -32,7 +32,8 @@ ReportState& Report() {
 
 std::string SelectedItem(const Widget& choice) {
     const int k = choice.selected;
-    return k >= 1 && k <= static_cast<int>(choice.items.size()) ? choice.items[k - 1] : std::string();
+    return k >= 1 && k <= static_cast<int>(choice.items.size()) ? choice.items[k - 1]
+                                                                : std::string();
 }
 
 // All of a content is attempted; the outcome is judged once at the end.
@@ -51,7 +52,8 @@ FrequencyTable LastFrequencyResponse() {
     t.samplingMode = SelectedItem(*forms.analysis.samplingMode);
     t.deviation = FrequencyPlot().deviationOn;
     t.statistic = DeviationIsStatistic();
-    t.gainDiscounted = forms.sensitivity.gainDiscount->selected == 1 && Validity().sensitivityListed;
+    t.gainDiscounted =
+        forms.sensitivity.gainDiscount->selected == 1 && Validity().sensitivityListed;
     t.variability = forms.sensitivity.variability->realValue;
     t.hertz = UnitIsHertz();
     t.lastPoint = FrequencyPlot().sweep.validCount;
@@ -84,7 +86,9 @@ TransientTable LastTransientResponse() {
 
 }  // namespace
 
-bool ReportIsOpen() { return Report().open; }
+bool ReportIsOpen() {
+    return Report().open;
+}
 
 void CloseReport() {
     ReportState& report = Report();
@@ -163,8 +167,14 @@ void SaveInReport(ReportContent content) {
         return;
     }
     switch (content) {
-        case ReportContent::FrequencyTable: WriteFrequencyTable(); break;
-        case ReportContent::TransientTable: WriteTransientTable(); break;
-        case ReportContent::Messages: WriteMessages(); break;
+        case ReportContent::FrequencyTable:
+            WriteFrequencyTable();
+            break;
+        case ReportContent::TransientTable:
+            WriteTransientTable();
+            break;
+        case ReportContent::Messages:
+            WriteMessages();
+            break;
     }
 }

@@ -22,7 +22,9 @@ std::string Value(Extended value) {
     return RealToText(static_cast<double>(value), ColumnWidth, ValueDecimals);
 }
 
-std::string Int(long value) { return IntToText(value); }
+std::string Int(long value) {
+    return IntToText(value);
+}
 
 }  // namespace
 
@@ -43,7 +45,8 @@ std::string ReportHeaderText(const platform::DateTime& now, const std::string& c
 std::string FrequencyTableText(const FrequencyTable& t) {
     std::string text = "\r\nFrequency response";
     text += LineEnd;
-    text += "Numerator: " + t.numeratorLabel + "; Sw. frequency=" + FormatReal(t.samplingFrequencyHz) +
+    text += "Numerator: " + t.numeratorLabel +
+            "; Sw. frequency=" + FormatReal(t.samplingFrequencyHz) +
             " Hz; Output: " + t.samplingMode;
     if (t.deviation) {
         text += t.statistic ? "; Statistical dev." : "; Deterministic dev.";
@@ -79,13 +82,17 @@ namespace {
 
 std::string InputDescription(const TransientTable& t) {
     switch (t.input) {
-        case TransientInput::Step: return "step";
-        case TransientInput::Impulse: return "impulse";
+        case TransientInput::Step:
+            return "step";
+        case TransientInput::Impulse:
+            return "impulse";
         case TransientInput::Sinusoid:
-            return "sinusoid: " + FormatReal(t.sinFrequencyHz) + " Hz, " + FormatReal(t.sinPhaseDegrees) +
-                   " degrees";
-        case TransientInput::Noise: return "noise";
-        case TransientInput::File: return "file " + t.inputFile;
+            return "sinusoid: " + FormatReal(t.sinFrequencyHz) + " Hz, " +
+                   FormatReal(t.sinPhaseDegrees) + " degrees";
+        case TransientInput::Noise:
+            return "noise";
+        case TransientInput::File:
+            return "file " + t.inputFile;
     }
     return "";
 }
@@ -96,7 +103,8 @@ std::string TransientTableText(const TransientTable& t) {
     std::string text = "\r\nTransient response:\r\nInput: " + FormatReal(t.amplitude) + " A ";
     text += InputDescription(t);
     text += LineEnd;
-    text += "Numerator: " + t.numeratorLabel + "; Sw. frequency=" + FormatReal(t.samplingFrequencyHz) + " Hz";
+    text += "Numerator: " + t.numeratorLabel +
+            "; Sw. frequency=" + FormatReal(t.samplingFrequencyHz) + " Hz";
     text += LineEnd;
     text += "\r\n";
     text += Column("Time (s)") + Column("Vi (V)") + Column("Vo (V)");

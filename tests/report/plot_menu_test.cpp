@@ -7,7 +7,7 @@
 namespace {
 
 class PlotMenuTest : public ReportDesktopTest {
-protected:
+  protected:
     void SetUp() override {
         ReportDesktopTest::SetUp();
         OpenWindow(*Program().PolesZerosWindow);
@@ -15,7 +15,7 @@ protected:
     }
     Widget& CanvasOf(const Widget* window) {
         ProgramState& p = Program();
-        return window == p.DesktopWindow ? *p.FrequencyCanvas
+        return window == p.DesktopWindow     ? *p.FrequencyCanvas
                : window == p.TransientWindow ? *p.TransientCanvas
                                              : *p.PolesZerosCanvas;
     }
@@ -42,7 +42,8 @@ TEST_F(PlotMenuTest, EachWindowAnswersForItsOwnPlot) {
     const Case cases[] = {
         {p.PolesZerosWindow, PlotMenuEntry::SaveAsReference, "* Not implemented\r\n", nullptr},
         {p.PolesZerosWindow, PlotMenuEntry::DeleteReference, "* Not implemented\r\n", nullptr},
-        {p.PolesZerosWindow, PlotMenuEntry::SaveInReportFile, "* Save the messages listing\r\n", nullptr},
+        {p.PolesZerosWindow, PlotMenuEntry::SaveInReportFile, "* Save the messages listing\r\n",
+         nullptr},
         {p.PolesZerosWindow, PlotMenuEntry::Parameters, "", forms.polesZeros.window},
         {p.TransientWindow, PlotMenuEntry::SaveAsReference, "* Nothing to save\r\n", nullptr},
         {p.TransientWindow, PlotMenuEntry::DeleteReference, "* No reference saved\r\n", nullptr},
@@ -71,11 +72,13 @@ TEST_F(PlotMenuTest, ComputedCurvesAreSavedAsReferencesAndInTheReport) {
     Click(plot.x, plot.y);
     RunAgain();
     ASSERT_TRUE(Validity().frequencyValid);
-    EXPECT_EQ(Choose(p.DesktopWindow, PlotMenuEntry::SaveAsReference), "Frequency response reference #1 saved\r\n");
+    EXPECT_EQ(Choose(p.DesktopWindow, PlotMenuEntry::SaveAsReference),
+              "Frequency response reference #1 saved\r\n");
     EXPECT_EQ(Choose(p.DesktopWindow, PlotMenuEntry::DeleteReference),
               "Frequency response reference #1 eliminated\r\n");
     Validity().transientValid = true;
-    EXPECT_EQ(Choose(p.TransientWindow, PlotMenuEntry::SaveAsReference), "Transient response reference #1 saved\r\n");
+    EXPECT_EQ(Choose(p.TransientWindow, PlotMenuEntry::SaveAsReference),
+              "Transient response reference #1 saved\r\n");
     EXPECT_EQ(Choose(p.TransientWindow, PlotMenuEntry::DeleteReference),
               "Transient response reference #1 eliminated\r\n");
 
@@ -84,8 +87,10 @@ TEST_F(PlotMenuTest, ComputedCurvesAreSavedAsReferencesAndInTheReport) {
     Forms().report.filename->text = Path("menu.kvr");
     OpenReport();
     EXPECT_TRUE(Logged("Frequency response table written"));
-    EXPECT_EQ(Choose(p.TransientWindow, PlotMenuEntry::SaveInReportFile), "Transient response table written\r\n");
-    EXPECT_EQ(Choose(p.DesktopWindow, PlotMenuEntry::SaveInReportFile), "Frequency response table written\r\n");
+    EXPECT_EQ(Choose(p.TransientWindow, PlotMenuEntry::SaveInReportFile),
+              "Transient response table written\r\n");
+    EXPECT_EQ(Choose(p.DesktopWindow, PlotMenuEntry::SaveInReportFile),
+              "Frequency response table written\r\n");
     const std::string text = FileText(Path("menu.kvr"));
     EXPECT_EQ(Count(text, "\r\nFrequency response\r\n"), 2);
     EXPECT_EQ(Count(text, "\r\nTransient response:\r\n"), 1);
@@ -97,7 +102,8 @@ TEST_F(PlotMenuTest, CloseReportFileIsTheSameFromEveryWindow) {
         SCOPED_TRACE(window->title);
         OpenReportNamed("close.kvr", ReportContent::Messages);
         ASSERT_TRUE(ReportIsOpen());
-        EXPECT_EQ(Choose(window, PlotMenuEntry::CloseReportFile), "Report file " + Path("close.kvr") + " closed\r\n");
+        EXPECT_EQ(Choose(window, PlotMenuEntry::CloseReportFile),
+                  "Report file " + Path("close.kvr") + " closed\r\n");
         EXPECT_FALSE(ReportIsOpen());
         EXPECT_EQ(Choose(window, PlotMenuEntry::CloseReportFile), "* No report file open\r\n");
     }

@@ -8,7 +8,7 @@
 namespace {
 
 class ReferencesTest : public ReportDesktopTest {
-protected:
+  protected:
     void Replot() {
         Validity().frequencyValid = false;
         PlotFrequencyResponse(nullptr);
@@ -99,7 +99,8 @@ TEST_F(ReferencesTest, AReferenceKeepsItsPhasesSamplingModeAndDenominator) {
         EXPECT_NEAR(FrequencyReferenceAt(1).gain[i], saved[i], 1e-9) << i;
         EXPECT_NEAR(FrequencyReferenceAt(1).phase[i], savedPhase[i], 1e-9) << i;
     }
-    EXPECT_GT(std::fabs(Program().gain[last / 2] - saved[last / 2]), 1) << "the current curve changed";
+    EXPECT_GT(std::fabs(Program().gain[last / 2] - saved[last / 2]), 1)
+        << "the current curve changed";
     EXPECT_EQ(FrequencyReferenceAt(1).phases, 2);
     EXPECT_EQ(FrequencyReferenceAt(1).samplingMode, SamplingMode::SampleHold);
 }

@@ -28,7 +28,7 @@
 #include "shell/validity.h"
 
 class ReportDesktopTest : public ToolkitTest {
-protected:
+  protected:
     void SetUp() override {
         ToolkitTest::SetUp();
         Program() = ProgramState{};
@@ -123,7 +123,8 @@ protected:
     }
     static int Count(const std::string& text, const std::string& what) {
         int n = 0;
-        for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+        for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
+            ++n;
         return n;
     }
     // Opens the report under this name as "Open" would after a request.

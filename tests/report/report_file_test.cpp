@@ -12,7 +12,7 @@
 namespace {
 
 class ReportFileTest : public ReportDesktopTest {
-protected:
+  protected:
     void Sweep(int segments) {
         Forms().frequency.segments->intValue = static_cast<std::int16_t>(segments);
         Validity().frequencyValid = false;
@@ -84,7 +84,8 @@ TEST_F(ReportFileTest, FirstSaveProposesTheCircuitNameAndOpenWritesToTheEditedNa
     // Header: the date and time as plain integers, then title and sizes.
     const std::string start = "*====* BLIV *====* Version 4.1a of 09/05/1997 *====* ";
     ASSERT_EQ(text.substr(0, start.size()), start);
-    const std::size_t end = text.find(" *====*\r\n\r\nTitle: FILTER\r\n\r\nNodes: 1; Phases: 2\r\n");
+    const std::size_t end =
+        text.find(" *====*\r\n\r\nTitle: FILTER\r\n\r\nNodes: 1; Phases: 2\r\n");
     ASSERT_NE(end, std::string::npos);
     const std::string stamp = text.substr(start.size(), end - start.size());
     int day, month, year, hour, minute, second;
@@ -149,7 +150,8 @@ TEST_F(ReportFileTest, CloseSaysWhichFileAndThenThatNoneIsOpen) {
 
 TEST_F(ReportFileTest, AFileThatCannotBeWrittenLeavesTheReportClosed) {
     Sweep(2);
-    for (const std::string& name : {Path("missing/dir/x.kvr"), std::string("/dev/full"), std::string()}) {
+    for (const std::string& name :
+         {Path("missing/dir/x.kvr"), std::string("/dev/full"), std::string()}) {
         SCOPED_TRACE(name);
         ClearTextLog(MessageLog());
         RequestReport(ReportContent::FrequencyTable);
@@ -241,7 +243,8 @@ TEST_F(ReportFileTest, TheMessageMenuSavesAndClearsTheLog) {
     OpenWindow(*Program().MessagesWindow);
     chooseMessageEntry(2);
     RunAgain();
-    EXPECT_EQ(AfterHeader(FileText(Path("log.kvr"))), "\r\nMessages:\r\n\r\nfirst line\r\n\r\nMessages:\r\n\r\n");
+    EXPECT_EQ(AfterHeader(FileText(Path("log.kvr"))),
+              "\r\nMessages:\r\n\r\nfirst line\r\n\r\nMessages:\r\n\r\n");
 }
 
 TEST_F(ReportFileTest, TheTransientTableComesFromTheTransientArrays) {

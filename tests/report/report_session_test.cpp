@@ -53,11 +53,12 @@ long CountColor(const std::string& path, unsigned rgb, int x0, int y0, int x1, i
 }
 
 class ReportSession : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/bliv_report_session_XXXXXX";
         work_ = mkdtemp(pattern);
-        std::filesystem::copy_file(std::string(BLIV_SOURCE_DIR) + "/examples/si_biquad.net", work_ + "/si_biquad.net");
+        std::filesystem::copy_file(std::string(BLIV_SOURCE_DIR) + "/examples/si_biquad.net",
+                                   work_ + "/si_biquad.net");
     }
     void TearDown() override { std::filesystem::remove_all(work_); }
 
@@ -106,9 +107,10 @@ quit
 
     const std::string log = File("messages.txt");
     EXPECT_EQ(log.find("\r\n* "), std::string::npos) << log;
-    for (const char* line : {"Frequency response reference #1 saved", "Frequency response table written",
-                             "Frequency response reference #1 eliminated", "Messages written",
-                             "Report file si_biquad.kvr closed"})
+    for (const char* line :
+         {"Frequency response reference #1 saved", "Frequency response table written",
+          "Frequency response reference #1 eliminated", "Messages written",
+          "Report file si_biquad.kvr closed"})
         EXPECT_NE(log.find(std::string("\r\n") + line + "\r\n"), std::string::npos) << line;
     // The Report File form came up with the circuit's name proposed.
     EXPECT_EQ(File("windows.txt").substr(0, 12), "Report File\t");
@@ -122,12 +124,18 @@ quit
     ASSERT_GT(lines.size(), 33u);
     EXPECT_EQ(lines[0].substr(0, 53), "*====* BLIV *====* Version 4.1a of 09/05/1997 *====* ");
     EXPECT_EQ(lines[0].substr(lines[0].size() - 7), " *====*");
-    const std::vector<std::string> heading = {"", "Title: si_biquad", "", "Nodes: 8; Phases: 2", "",
-                                              "Frequency response",
-                                              "Numerator: N(2); Sw. frequency=1 Hz; Output: impulse", "",
-                                              "         Freq. (rd/s)            Gain (dB)          Phase (deg)"
-                                              "            Delay (s)",
-                                              ""};
+    const std::vector<std::string> heading = {
+        "",
+        "Title: si_biquad",
+        "",
+        "Nodes: 8; Phases: 2",
+        "",
+        "Frequency response",
+        "Numerator: N(2); Sw. frequency=1 Hz; Output: impulse",
+        "",
+        "         Freq. (rd/s)            Gain (dB)          Phase (deg)"
+        "            Delay (s)",
+        ""};
     for (std::size_t i = 0; i < heading.size(); ++i) EXPECT_EQ(lines[i + 1], heading[i]) << i;
 
     // The 21 rows hold the sweep's values to the digits written.
@@ -138,9 +146,11 @@ quit
         const std::string& row = lines[11 + i];
         ASSERT_EQ(row.size(), 84u) << row;
         double value[4], expected[4];
-        ASSERT_EQ(std::sscanf(row.c_str(), "%lf %lf %lf %lf", &value[0], &value[1], &value[2], &value[3]), 4);
-        ASSERT_EQ(std::sscanf(csv[1 + i].c_str(), "%lf,%lf,%lf,%lf", &expected[0], &expected[1], &expected[2],
-                              &expected[3]),
+        ASSERT_EQ(
+            std::sscanf(row.c_str(), "%lf %lf %lf %lf", &value[0], &value[1], &value[2], &value[3]),
+            4);
+        ASSERT_EQ(std::sscanf(csv[1 + i].c_str(), "%lf,%lf,%lf,%lf", &expected[0], &expected[1],
+                              &expected[2], &expected[3]),
                   4);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(value[k], expected[k], 1e-15 * 0.5 + 1e-15);
         EXPECT_NEAR(value[3], expected[3], std::fabs(expected[3]) * 1e-11 + 1e-300);

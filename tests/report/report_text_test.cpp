@@ -43,14 +43,15 @@ struct TwoPoints {
 
 TEST(ReportText, FrequencyTableWithoutDeviationHasFourColumns) {
     const TwoPoints data;
-    EXPECT_EQ(FrequencyTableText(data.Table()),
-              "\r\nFrequency response\r\n"
-              "Numerator: N(2); Sw. frequency=1 Hz; Output: sample/hold\r\n"
-              "\r\n"
-              "         Freq. (rd/s)            Gain (dB)          Phase (deg)            Delay (s)\r\n"
-              "\r\n"
-              "    0.010000000000000   -6.020600000000000    0.000000000000000  0.00000000000E+0000\r\n"
-              "    3.000000000000000    1.500000000000000  -90.250000000000000  5.00000000000E-0001\r\n");
+    EXPECT_EQ(
+        FrequencyTableText(data.Table()),
+        "\r\nFrequency response\r\n"
+        "Numerator: N(2); Sw. frequency=1 Hz; Output: sample/hold\r\n"
+        "\r\n"
+        "         Freq. (rd/s)            Gain (dB)          Phase (deg)            Delay (s)\r\n"
+        "\r\n"
+        "    0.010000000000000   -6.020600000000000    0.000000000000000  0.00000000000E+0000\r\n"
+        "    3.000000000000000    1.500000000000000  -90.250000000000000  5.00000000000E-0001\r\n");
 }
 
 TEST(ReportText, FrequencyTableWithDeviationHasEightColumnsScaledByTheVariability) {
@@ -64,23 +65,25 @@ TEST(ReportText, FrequencyTableWithDeviationHasEightColumnsScaledByTheVariabilit
     t.gainDiscounted = true;
     t.variability = 0.05L;
     t.hertz = true;
-    EXPECT_EQ(FrequencyTableText(t),
-              "\r\nFrequency response\r\n"
-              "Numerator: N(1); Sw. frequency=8000 Hz; Output: impulse; Deterministic dev. (gain error "
-              "discounted); Var=0.05\r\n"
-              "\r\n"
-              "           Freq. (Hz)            Gain (dB)          Phase (deg)            Delay (s)"
-              "            DevG (dB)           DevP (deg)       Gain-DevG (dB)       Gain+DevG (dB)\r\n"
-              "\r\n"
-              "    0.010000000000000   -6.020600000000000    0.000000000000000  0.00000000000E+0000"
-              "    0.100000000000000    0.500000000000000   -6.120600000000000   -5.920600000000000\r\n"
-              "    3.000000000000000    1.500000000000000  -90.250000000000000  5.00000000000E-0001"
-              "    0.200000000000000    1.000000000000000    1.300000000000000    1.700000000000000\r\n");
+    EXPECT_EQ(
+        FrequencyTableText(t),
+        "\r\nFrequency response\r\n"
+        "Numerator: N(1); Sw. frequency=8000 Hz; Output: impulse; Deterministic dev. (gain error "
+        "discounted); Var=0.05\r\n"
+        "\r\n"
+        "           Freq. (Hz)            Gain (dB)          Phase (deg)            Delay (s)"
+        "            DevG (dB)           DevP (deg)       Gain-DevG (dB)       Gain+DevG (dB)\r\n"
+        "\r\n"
+        "    0.010000000000000   -6.020600000000000    0.000000000000000  0.00000000000E+0000"
+        "    0.100000000000000    0.500000000000000   -6.120600000000000   -5.920600000000000\r\n"
+        "    3.000000000000000    1.500000000000000  -90.250000000000000  5.00000000000E-0001"
+        "    0.200000000000000    1.000000000000000    1.300000000000000    1.700000000000000\r\n");
 
     t.statistic = true;
     t.gainDiscounted = false;
     const std::string statistic = FrequencyTableText(t);
-    EXPECT_NE(statistic.find("; Output: impulse; Statistical dev.; Var=0.05\r\n"), std::string::npos);
+    EXPECT_NE(statistic.find("; Output: impulse; Statistical dev.; Var=0.05\r\n"),
+              std::string::npos);
 }
 
 TEST(ReportText, FrequencyTableRowsFollowTheLastPoint) {
@@ -89,7 +92,8 @@ TEST(ReportText, FrequencyTableRowsFollowTheLastPoint) {
     t.lastPoint = 0;  // an interrupted sweep: one point evaluated
     const std::string one = FrequencyTableText(t);
     EXPECT_EQ(one.substr(one.size() - 88),
-              "\r\n    0.010000000000000   -6.020600000000000    0.000000000000000  0.00000000000E+0000\r\n");
+              "\r\n    0.010000000000000   -6.020600000000000    0.000000000000000  "
+              "0.00000000000E+0000\r\n");
     t.lastPoint = -1;
     const std::string none = FrequencyTableText(t);
     EXPECT_EQ(none.substr(none.size() - 7), "(s)\r\n\r\n");
@@ -141,7 +145,8 @@ TEST(ReportText, TransientTableDescribesEveryInput) {
 }
 
 TEST(ReportText, MessagesAreCopiedAsStoredWithNoLineEndAfterThem) {
-    EXPECT_EQ(MessagesText("one\r\ntwo\r\nunfinished"), "\r\nMessages:\r\n\r\none\r\ntwo\r\nunfinished");
+    EXPECT_EQ(MessagesText("one\r\ntwo\r\nunfinished"),
+              "\r\nMessages:\r\n\r\none\r\ntwo\r\nunfinished");
     EXPECT_EQ(MessagesText(""), "\r\nMessages:\r\n\r\n");
 }
 
