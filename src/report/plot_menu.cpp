@@ -12,13 +12,8 @@
 
 namespace {
 
-enum class PlotWindow { Frequency, Transient, Other };
-
-PlotWindow WindowOfMenu() {
-    const Widget* top = Toolkit().TopWindow;
-    if (top != nullptr && top == Program().DesktopWindow) return PlotWindow::Frequency;
-    if (top != nullptr && top == Program().TransientWindow) return PlotWindow::Transient;
-    return PlotWindow::Other;
+void NotImplemented() {
+    WriteMessage("* Not implemented");
 }
 
 void SaveResults(bool computed, ReportContent content) {
@@ -29,6 +24,41 @@ void SaveResults(bool computed, ReportContent content) {
     SaveInReport(content);
 }
 
+void SaveFrequencyResults() {
+    SaveResults(Validity().frequencyValid, ReportContent::FrequencyTable);
+}
+
+void SaveTransientResults() {
+    SaveResults(Validity().transientValid, ReportContent::TransientTable);
+}
+
+// The roots of the poles-and-zeros plot are in the message log, which the Msg menu saves.
+void SaveMessagesInstead() {
+    WriteMessage("* Save the messages listing");
+}
+
+// What the entries mean in one plot window.
+struct PlotActions {
+    void (*saveReference)();
+    void (*deleteReference)();
+    void (*saveInReport)();
+    Widget* parameters;
+};
+
+// The window in which the menu was opened is the top window.
+PlotActions ActionsOfTopWindow() {
+    const Widget* top = Toolkit().TopWindow;
+    const ProgramState& program = Program();
+    FormSet& forms = Forms();
+    if (top != nullptr && top == program.DesktopWindow)
+        return {SaveFrequencyReference, DeleteFrequencyReference, SaveFrequencyResults,
+                forms.frequency.window};
+    if (top != nullptr && top == program.TransientWindow)
+        return {SaveTransientReference, DeleteTransientReference, SaveTransientResults,
+                forms.transient.window};
+    return {NotImplemented, NotImplemented, SaveMessagesInstead, forms.polesZeros.window};
+}
+
 }  // namespace
 
 void OnPlotMenu(Widget& menu) {
@@ -37,44 +67,22 @@ void OnPlotMenu(Widget& menu) {
 }
 
 void OnPlotMenu(PlotMenuEntry entry) {
-    const PlotWindow window = WindowOfMenu();
-    const ValidityFlags& valid = Validity();
-    FormSet& forms = Forms();
+    const PlotActions actions = ActionsOfTopWindow();
     switch (entry) {
         case PlotMenuEntry::SaveAsReference:
-            if (window == PlotWindow::Frequency)
-                SaveFrequencyReference();
-            else if (window == PlotWindow::Transient)
-                SaveTransientReference();
-            else
-                WriteMessage("* Not implemented");
+            actions.saveReference();
             break;
         case PlotMenuEntry::DeleteReference:
-            if (window == PlotWindow::Frequency)
-                DeleteFrequencyReference();
-            else if (window == PlotWindow::Transient)
-                DeleteTransientReference();
-            else
-                WriteMessage("* Not implemented");
+            actions.deleteReference();
             break;
         case PlotMenuEntry::SaveInReportFile:
-            if (window == PlotWindow::Frequency)
-                SaveResults(valid.frequencyValid, ReportContent::FrequencyTable);
-            else if (window == PlotWindow::Transient)
-                SaveResults(valid.transientValid, ReportContent::TransientTable);
-            else
-                WriteMessage("* Save the messages listing");
+            actions.saveInReport();
             break;
         case PlotMenuEntry::CloseReportFile:
             CloseReportFile();
             break;
         case PlotMenuEntry::Parameters:
-            if (window == PlotWindow::Frequency)
-                OpenWindow(*forms.frequency.window);
-            else if (window == PlotWindow::Transient)
-                OpenWindow(*forms.transient.window);
-            else
-                OpenWindow(*forms.polesZeros.window);
+            OpenWindow(*actions.parameters);
             break;
     }
 }
