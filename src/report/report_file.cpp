@@ -1,6 +1,8 @@
 // The report file's state, its opening with the header, and its three writers.
 #include "report/report_file.h"
 
+#include <algorithm>
+
 #include "circuit/netlist.h"
 #include "platform/clock.h"
 #include "polynomials/numerator.h"
@@ -77,7 +79,7 @@ TransientTable LastTransientResponse() {
     t.inputFile = form.inputFile->text;
     t.numeratorLabel = NumeratorLabel();
     t.samplingFrequencyHz = Forms().analysis.samplingFrequency->realValue;
-    t.lastPoint = TransientLastPoint();
+    t.lastPoint = std::min(TransientLastPoint(), SweepPoints - 1);
     t.time = program.time.data();
     t.inputVoltage = program.inputVoltage.data();
     t.outputVoltage = program.outputVoltage.data();
