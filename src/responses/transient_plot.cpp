@@ -63,7 +63,7 @@ void CorrectStepFields(int pointsPerStep) {
 SignalSettings SignalFromForm(int phases) {
     const TransientForm& form = Forms().transient;
     SignalSettings s;
-    s.kind = static_cast<TransientInput>(form.input->selected);
+    s.kind = static_cast<SignalKind>(form.input->selected);
     s.amplitude = form.amplitude->realValue;
     s.sinFrequencyHz = form.sinFrequency->realValue;
     s.sinPhaseDegrees = form.sinPhase->realValue;
@@ -107,8 +107,8 @@ void PlotTransientResponse(Widget* invoker) {
         return;
     }
     const auto mode = static_cast<SamplingMode>(forms.analysis.samplingMode->selected);
-    const auto input = static_cast<TransientInput>(form.input->selected);
-    if (mode == SamplingMode::None && input == TransientInput::Noise) {
+    const auto input = static_cast<SignalKind>(form.input->selected);
+    if (mode == SamplingMode::None && input == SignalKind::Noise) {
         WriteMessage("* Transients with noise input and no sampling cannot be plotted");
         return;
     }
@@ -157,7 +157,7 @@ void PlotTransientResponse(Widget* invoker) {
     // The file is read once per run: the signal is the same at every evaluation as long as
     // the file does not change under the simulation.
     SignalFile file;
-    if (input == TransientInput::File) ReadSignalFile(form.inputFile->text, file);
+    if (input == SignalKind::File) ReadSignalFile(form.inputFile->text, file);
     const InputSignal signal(SignalFromForm(P), &file, [] { return platform::Random(); },
                              [] { platform::RunTimeExit(platform::InvalidNumericFormat); });
 

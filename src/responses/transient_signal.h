@@ -11,7 +11,7 @@
 #include "platform/extended.h"
 
 // The items of the "Input" choice, in menu order.
-enum class TransientInput : std::uint8_t { Step = 1, Impulse = 2, Sine = 3, Noise = 4, File = 5 };
+enum class SignalKind : std::uint8_t { Step = 1, Impulse = 2, Sine = 3, Noise = 4, File = 5 };
 
 struct SignalPoint {
     Extended timeSeconds = 0;
@@ -38,7 +38,7 @@ enum class SignalStatus { Ok, Malformed };
 [[nodiscard]] SignalStatus InterpolateSignal(const SignalFile& file, Extended t, Extended& value);
 
 struct SignalSettings {
-    TransientInput kind = TransientInput::Step;
+    SignalKind kind = SignalKind::Step;
     Extended amplitude = 1;
     Extended sinFrequencyHz = 0.1;
     Extended sinPhaseDegrees = 0;

@@ -9,4 +9,5 @@ void RegisterAllCommands() {
     RegisterPolynomialCommands();
     RegisterResponseCommands();
     RegisterTransientCommands();
+    RegisterReportCommands();
 }

@@ -60,7 +60,7 @@ class Simulation {
     TransientSystem system_;
 };
 
-InputSignal Signal(TransientInput kind, int phases = 1, const SignalFile* file = nullptr) {
+InputSignal Signal(SignalKind kind, int phases = 1, const SignalFile* file = nullptr) {
     SignalSettings s;
     s.kind = kind;
     s.phases = phases;
@@ -91,22 +91,22 @@ TEST(TransientSimulation, HandWorkedResponses) {
     struct Case {
         const char* name;
         std::vector<double> denominator, numerator;
-        TransientInput input;
+        SignalKind input;
         std::vector<double> expected;
     };
     const Case cases[] = {
         // 1/z: the input one step late.
-        {"delay, step", {0, 1}, {1}, TransientInput::Step, {0, 1, 1, 1, 1}},
-        {"delay, impulse", {0, 1}, {1}, TransientInput::Impulse, {0, 1, 0, 0, 0}},
+        {"delay, step", {0, 1}, {1}, SignalKind::Step, {0, 1, 1, 1, 1}},
+        {"delay, impulse", {0, 1}, {1}, SignalKind::Impulse, {0, 1, 0, 0, 0}},
         // z/(z - 1): the running sum of the input, this step's included.
-        {"integrator z/(z-1), step", {-1, 1}, {0, 1}, TransientInput::Step, {1, 2, 3, 4, 5}},
-        {"integrator z/(z-1), impulse", {-1, 1}, {0, 1}, TransientInput::Impulse, {1, 1, 1, 1, 1}},
+        {"integrator z/(z-1), step", {-1, 1}, {0, 1}, SignalKind::Step, {1, 2, 3, 4, 5}},
+        {"integrator z/(z-1), impulse", {-1, 1}, {0, 1}, SignalKind::Impulse, {1, 1, 1, 1, 1}},
         // 1/(z - 1): the sum up to the step before.
-        {"integrator 1/(z-1), step", {-1, 1}, {1}, TransientInput::Step, {0, 1, 2, 3, 4}},
+        {"integrator 1/(z-1), step", {-1, 1}, {1}, SignalKind::Step, {0, 1, 2, 3, 4}},
         // 0.5/(z - 0.5): a decaying impulse response.
-        {"one pole, impulse", {-0.5, 1}, {0.5}, TransientInput::Impulse, {0, 0.5, 0.25, 0.125, 0.0625}},
+        {"one pole, impulse", {-0.5, 1}, {0.5}, SignalKind::Impulse, {0, 0.5, 0.25, 0.125, 0.0625}},
         // (z^2 - 1)/(z^2): a step that lasts two steps.
-        {"two-step pulse", {0, 0, 1}, {-1, 0, 1}, TransientInput::Step, {1, 1, 0, 0, 0}},
+        {"two-step pulse", {0, 0, 1}, {-1, 0, 1}, SignalKind::Step, {1, 1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,10 +126,10 @@ TEST(TransientSimulation, TwoPhaseIntegratorSamplesEachPhaseOnItsOwnRecursion) {
     simulation.Feed(1, {0, 1});
     simulation.Feed(2, {1}, 1);
     EXPECT_EQ(Staircase(simulation.Simulate(Settings(SamplingMode::SampleHold, 6),
-                                            Signal(TransientInput::Step, 2))),
+                                            Signal(SignalKind::Step, 2))),
               (std::vector<double>{1, 1, 2, 2, 3, 3}));
     EXPECT_EQ(Staircase(simulation.Simulate(Settings(SamplingMode::SampleHold, 6),
-                                            Signal(TransientInput::Impulse, 2))),
+                                            Signal(SignalKind::Impulse, 2))),
               (std::vector<double>{1, 1, 1, 1, 1, 1}));
 }
 
@@ -137,7 +137,7 @@ TEST(TransientSimulation, PhasesWithoutOutputStayAtZero) {
     Simulation simulation({-1, 1}, 2);
     simulation.Feed(1, {0, 1});  // phase 2 computes nothing
     EXPECT_EQ(Staircase(simulation.Simulate(Settings(SamplingMode::SampleHold, 6),
-                                            Signal(TransientInput::Step, 2))),
+                                            Signal(SignalKind::Step, 2))),
               (std::vector<double>{1, 0, 2, 0, 3, 0}));
 }
 
@@ -147,7 +147,7 @@ TEST(TransientSimulation, RecordsThatReadAheadOfTheStepAreDropped) {
     simulation.Feed(1, {0, 1}, 1);
     simulation.Feed(1, {0, 1});
     EXPECT_EQ(Staircase(simulation.Simulate(Settings(SamplingMode::SampleHold, 4),
-                                            Signal(TransientInput::Step, 2))),
+                                            Signal(SignalKind::Step, 2))),
               (std::vector<double>{1, 0, 2, 0}));
 }
 
@@ -155,7 +155,7 @@ TEST(TransientSimulation, SampleHoldAndImpulseLayouts) {
     Simulation simulation({-1, 1}, 1);
     simulation.Feed(1, {0, 1});
     const SimulatedRun hold = simulation.Simulate(Settings(SamplingMode::SampleHold, 2),
-                                         Signal(TransientInput::Step));
+                                         Signal(SignalKind::Step));
     ASSERT_EQ(hold.arrays.last, 3);
     EXPECT_EQ(std::vector<double>(hold.time.begin(), hold.time.begin() + 4),
               (std::vector<double>{0, 0.5, 0.5, 1}));
@@ -165,7 +165,7 @@ TEST(TransientSimulation, SampleHoldAndImpulseLayouts) {
               (std::vector<double>{1, 1, 1, 1}));
 
     const SimulatedRun spikes = simulation.Simulate(Settings(SamplingMode::Impulse, 2),
-                                           Signal(TransientInput::Step));
+                                           Signal(SignalKind::Step));
     ASSERT_EQ(spikes.arrays.last, 5);
     EXPECT_EQ(std::vector<double>(spikes.time.begin(), spikes.time.begin() + 6),
               (std::vector<double>{0, 0, 0.5, 0.5, 0.5, 1}));
@@ -183,7 +183,7 @@ TEST(TransientSimulation, UnsampledInputFollowsTheInputThroughTheFeedThrough) {
     simulation.Feed(1, {0, 1});
     simulation.FeedThrough(1, 1);
     const SimulatedRun run = simulation.Simulate(Settings(SamplingMode::None, 2, 0, 2),
-                                        Signal(TransientInput::File, 1, &ramp));
+                                        Signal(SignalKind::File, 1, &ramp));
     ASSERT_EQ(run.arrays.last, 5);
     const std::vector<double> t{0, 0.25, 0.5, 0.5, 0.75, 1};
     const std::vector<double> u{0, 0.25, 0.5, 0.5, 0.75, 1};
@@ -197,7 +197,7 @@ TEST(TransientSimulation, UnsampledInputFollowsTheInputThroughTheFeedThrough) {
     // Without feed-through the output is the held end-of-step value throughout.
     simulation.FeedThrough(1, 0);
     const SimulatedRun held = simulation.Simulate(Settings(SamplingMode::None, 2, 0, 2),
-                                         Signal(TransientInput::File, 1, &ramp));
+                                         Signal(SignalKind::File, 1, &ramp));
     EXPECT_EQ(std::vector<double>(held.output.begin(), held.output.begin() + 6),
               (std::vector<double>{0.5, 0.5, 0.5, 1.5, 1.5, 1.5}));
 }
@@ -219,18 +219,18 @@ TEST(TransientSimulation, StepsPerSamplingModeAndArrayCapacity) {
     Simulation simulation({-1, 1}, 1);
     simulation.Feed(1, {0, 1});
     const SimulatedRun hold = simulation.Simulate(Settings(SamplingMode::SampleHold, 400),
-                                         Signal(TransientInput::Step));
+                                         Signal(SignalKind::Step));
     EXPECT_EQ(hold.steps, 400);
     EXPECT_EQ(hold.arrays.last, 599);
     EXPECT_EQ(hold.output[599], 300);
     const SimulatedRun spikes = simulation.Simulate(Settings(SamplingMode::Impulse, 400),
-                                           Signal(TransientInput::Step));
+                                           Signal(SignalKind::Step));
     EXPECT_EQ(spikes.arrays.last, 599);
     const SimulatedRun unsampled = simulation.Simulate(Settings(SamplingMode::None, 400, 0, 599),
-                                              Signal(TransientInput::Step));
+                                              Signal(SignalKind::Step));
     EXPECT_EQ(unsampled.arrays.last, 599);
     const SimulatedRun wide = simulation.Simulate(Settings(SamplingMode::None, 1, 0, 600),
-                                         Signal(TransientInput::Step));
+                                         Signal(SignalKind::Step));
     EXPECT_EQ(wide.arrays.last, 600);
 }
 
@@ -244,7 +244,7 @@ TEST(TransientSimulation, FirstStepShiftsTheStoredWindowAfterSimulatingTheStepsB
         ++calls;
     };
     const SimulatedRun run = simulation.Simulate(Settings(SamplingMode::SampleHold, 3, 5),
-                                        Signal(TransientInput::Step), hooks);
+                                        Signal(SignalKind::Step), hooks);
     EXPECT_EQ(run.steps, 8);
     EXPECT_EQ(calls, 3);
     ASSERT_EQ(run.arrays.last, 5);
@@ -260,7 +260,7 @@ TEST(TransientSimulation, AnInterruptionKeepsTheStoredPoints) {
     TransientHooks hooks;
     hooks.interrupted = [&] { return ++asked == 3; };
     const SimulatedRun run = simulation.Simulate(Settings(SamplingMode::SampleHold, 50),
-                                        Signal(TransientInput::Step), hooks);
+                                        Signal(SignalKind::Step), hooks);
     EXPECT_EQ(run.steps, 3);
     EXPECT_EQ(run.arrays.last, 5);
     EXPECT_EQ(Staircase(run), (std::vector<double>{1, 2, 3}));
@@ -271,10 +271,10 @@ TEST(TransientSimulation, NoiseRepeatsAfterReseeding) {
     simulation.Feed(1, {0, 1});  // the input itself
     platform::Randomize(1);
     const SimulatedRun first = simulation.Simulate(Settings(SamplingMode::SampleHold, 100),
-                                          Signal(TransientInput::Noise));
+                                          Signal(SignalKind::Noise));
     platform::Randomize(1);
     const SimulatedRun second = simulation.Simulate(Settings(SamplingMode::SampleHold, 100),
-                                           Signal(TransientInput::Noise));
+                                           Signal(SignalKind::Noise));
     EXPECT_EQ(first.output, second.output);
     EXPECT_EQ(first.input, first.output);
     double low = 1, high = -1;
@@ -397,7 +397,7 @@ TEST_F(TransientSelection, PartialStaircaseReturnsToZeroOutsideTheOutputPhase) {
     const TransientSystem system = BuildTransientSystem(circuit_, store_, selection);
     SimulatedRun run;
     SimulateTransient(system, Settings(SamplingMode::SampleHold, 6),
-                      Signal(TransientInput::Step, 2), run.arrays, {});
+                      Signal(SignalKind::Step, 2), run.arrays, {});
     // y = 12 u[n - 2] + y[n - 2] in phase 1, 0 in phase 2.
     EXPECT_EQ(Staircase(run), (std::vector<double>{0, 0, 12, 0, 24, 0}));
 }

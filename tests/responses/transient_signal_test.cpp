@@ -14,7 +14,7 @@
 
 namespace {
 
-InputSignal Signal(TransientInput kind, Extended amplitude, const SignalFile* file = nullptr,
+InputSignal Signal(SignalKind kind, Extended amplitude, const SignalFile* file = nullptr,
                    std::function<void()> malformed = nullptr) {
     SignalSettings s;
     s.kind = kind;
@@ -36,25 +36,25 @@ double Interpolated(const SignalFile& file, Extended t) {
 }
 
 TEST(TransientSignal, EachInputKindTimesTheAmplitude) {
-    const InputSignal step = Signal(TransientInput::Step, 2);
+    const InputSignal step = Signal(SignalKind::Step, 2);
     EXPECT_EQ(At(step, 0), 2);
     EXPECT_EQ(At(step, 123.4, 99), 2);
 
     // The pulse lasts the whole first clock period, P = 2 steps, whatever the time.
-    const InputSignal pulse = Signal(TransientInput::Impulse, 3);
+    const InputSignal pulse = Signal(SignalKind::Impulse, 3);
     EXPECT_EQ(At(pulse, 0, 0), 3);
     EXPECT_EQ(At(pulse, 5, 1), 3);
     EXPECT_EQ(At(pulse, 0, 2), 0);
     EXPECT_EQ(At(pulse, 0.5, 7), 0);
 
     // sin(2 pi 0.25 t + 30 degrees).
-    const InputSignal sine = Signal(TransientInput::Sine, 2);
+    const InputSignal sine = Signal(SignalKind::Sine, 2);
     EXPECT_NEAR(At(sine, 0), 1, 1e-15);
     EXPECT_NEAR(At(sine, 1), 2 * std::cos(M_PI / 6), 1e-15);
     EXPECT_NEAR(At(sine, 2), -1, 1e-15);
 
     // 2 rho - 1 for the next number of the generator.
-    const InputSignal noise = Signal(TransientInput::Noise, 0.5);
+    const InputSignal noise = Signal(SignalKind::Noise, 0.5);
     platform::Randomize(1);
     const double rho1 = platform::Random(), rho2 = platform::Random();
     platform::Randomize(1);
@@ -63,10 +63,10 @@ TEST(TransientSignal, EachInputKindTimesTheAmplitude) {
 
     SignalFile ramp;
     ramp.points = {{0.001, 1}};
-    const InputSignal file = Signal(TransientInput::File, 4, &ramp);
+    const InputSignal file = Signal(SignalKind::File, 4, &ramp);
     EXPECT_DOUBLE_EQ(At(file, 0.0005), 2);
     // No file given: nothing to read, 0.
-    EXPECT_EQ(At(Signal(TransientInput::File, 4), 0.0005), 0);
+    EXPECT_EQ(At(Signal(SignalKind::File, 4), 0.0005), 0);
 }
 
 TEST(TransientSignal, FilePairsInterpolateFromTheOriginAndEndAtZero) {
@@ -116,7 +116,7 @@ TEST(TransientSignal, AMalformedNumberCountsOnlyWhenTheEvaluationReachesIt) {
     // The signal hands the fault to its caller, which ends the program.
     const SignalFile file = ParseSignalFile("1 2\nabc\n");
     int faults = 0;
-    const InputSignal u = Signal(TransientInput::File, 1, &file, [&] { ++faults; });
+    const InputSignal u = Signal(SignalKind::File, 1, &file, [&] { ++faults; });
     EXPECT_DOUBLE_EQ(At(u, 0.5), 1);
     EXPECT_EQ(faults, 0);
     EXPECT_EQ(At(u, 2), 0);
