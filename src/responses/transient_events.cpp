@@ -61,7 +61,8 @@ void HandleKey(Widget& canvas, int code) {
             RangesToForm(ranges);
             Simulate();
             return;
-        case TransientKeyEffect::NotARangeKey: break;
+        case TransientKeyEffect::NotARangeKey:
+            break;
     }
     if (key == 'G') {
         GridFlag() = !GridFlag();
@@ -109,14 +110,13 @@ void UpdateTransientCursor(Widget& canvas) {
     raster::line(plot.cursorColumn, PlotTop, plot.cursorColumn, t.bottom);
     raster::setwritemode(raster::CopyPut);
 
-    // The phase of the step the point belongs to, counted from t = 0.
-    const long step = plot.firstStep + index / plot.pointsPerStep;
     raster::setfillstyle(raster::SolidFill, canvas.backColor);
     raster::bar(0, 0, canvas.width, 17);
     raster::moveto(1, 1);
     raster::setcolor(program.PlotColors[0]);
     raster::outtext("t:" + RealToText(program.time[index], 9, 5));
-    raster::outtext(" p:" + IntToText(step % plot.phases + 1));
+    raster::outtext(
+        " p:" + IntToText(PhaseOfPoint(plot.firstStep, index, plot.pointsPerStep, plot.phases)));
     raster::outtext(" Vo:" + RealToText(program.outputVoltage[index], 8, 5));
     raster::outtext(" Vi:" + RealToText(program.inputVoltage[index], 8, 5));
 }

@@ -20,13 +20,26 @@ TransientKeyEffect ApplyTransientRangeKey(int key, int scan, TransientRanges& r)
     }
     switch (key) {
         case '<':
-        case ',': r.firstStep -= r.steps / 4; return TransientKeyEffect::ClearAndSimulate;
+        case ',':
+            r.firstStep -= r.steps / 4;
+            return TransientKeyEffect::ClearAndSimulate;
         case '>':
-        case '.': r.firstStep += r.steps / 4; return TransientKeyEffect::ClearAndSimulate;
-        case 'R': r.steps *= 2; return TransientKeyEffect::ClearAndSimulate;
-        case 'A': r.steps /= 2; return TransientKeyEffect::ClearAndSimulate;
-        case '+': r.vmax = (r.vmax + r.vmin) / 2; return TransientKeyEffect::Simulate;
-        case '-': r.vmax = 2 * r.vmax - r.vmin; return TransientKeyEffect::Simulate;
-        default: return TransientKeyEffect::NotARangeKey;
+        case '.':
+            r.firstStep += r.steps / 4;
+            return TransientKeyEffect::ClearAndSimulate;
+        case 'R':
+            r.steps *= 2;
+            return TransientKeyEffect::ClearAndSimulate;
+        case 'A':
+            r.steps /= 2;
+            return TransientKeyEffect::ClearAndSimulate;
+        case '+':
+            r.vmax = (r.vmax + r.vmin) / 2;
+            return TransientKeyEffect::Simulate;
+        case '-':
+            r.vmax = 2 * r.vmax - r.vmin;
+            return TransientKeyEffect::Simulate;
+        default:
+            return TransientKeyEffect::NotARangeKey;
     }
 }

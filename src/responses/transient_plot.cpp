@@ -54,8 +54,8 @@ void DrawPolyline(const TransientTransforms& t, const double* time, const double
 // fields too.
 void CorrectStepFields(int pointsPerStep) {
     TransientForm& form = Forms().transient;
-    const int steps = std::max<int>(std::min<int>(form.phaseSteps->intValue,
-                                                  MaximumSteps(pointsPerStep)), 1);
+    const int steps =
+        std::max<int>(std::min<int>(form.phaseSteps->intValue, MaximumSteps(pointsPerStep)), 1);
     form.phaseSteps->intValue = static_cast<std::int16_t>(steps);
     if (form.firstPhaseStep->intValue < 0) form.firstPhaseStep->intValue = 0;
 }
@@ -132,8 +132,8 @@ void PlotTransientResponse(Widget* invoker) {
     const Extended fs = forms.analysis.samplingFrequency->realValue;
     settings.phaseSeconds = 1 / (P * fs);
     const Extended tph = settings.phaseSeconds;
-    const TransientTransforms t = ComputeTransientTransforms(
-        vmin, vmax, settings.firstStep, settings.steps, tph, right, bottom);
+    const TransientTransforms t = ComputeTransientTransforms(vmin, vmax, settings.firstStep,
+                                                             settings.steps, tph, right, bottom);
 
     DrawPlotFrame(canvas, static_cast<double>(settings.firstStep * tph),
                   static_cast<double>((settings.firstStep + settings.steps) * tph),
@@ -158,8 +158,9 @@ void PlotTransientResponse(Widget* invoker) {
     // the file does not change under the simulation.
     SignalFile file;
     if (input == SignalKind::File) ReadSignalFile(form.inputFile->text, file);
-    const InputSignal signal(SignalFromForm(P), &file, [] { return platform::Random(); },
-                             [] { platform::RunTimeExit(platform::InvalidNumericFormat); });
+    const InputSignal signal(
+        SignalFromForm(P), &file, [] { return platform::Random(); },
+        [] { platform::RunTimeExit(platform::InvalidNumericFormat); });
 
     TransientArrays arrays{program.time.data(), program.inputVoltage.data(),
                            program.outputVoltage.data(), -1};

@@ -16,9 +16,9 @@ struct TransientResponsePlot {
     int cursorIndex = 0;
     int cursorColumn = -10;  // off the plot until the first cursor update
     // Of the last simulation, for the cursor and the pointer.
-    int pointsPerStep = 2;  // r
-    long firstStep = 0;     // F
-    int phases = 1;         // P
+    int pointsPerStep = 2;        // r
+    long firstStep = 0;           // F
+    int phases = 1;               // P
     Extended stepsPerSecond = 2;  // fs P
     TransientTransforms transforms;
     long simulatedSteps = 0;  // steps of the last simulation, interrupted or not

@@ -35,10 +35,11 @@ TransientSystem BuildTransientSystem(const Netlist& circuit, PolynomialStore& st
         PhaseFeed& feed = system.feed[k];
         const int v = NumeratorIndex(circuit, selection, selection.outputNode, k);
         if (v == 0 || v > store.E) continue;
-        const Polynomial& own = TableEntry(store, selection.network, v, k);
-        if (own.degree == nD) feed.feedThrough = own.coefficients[own.degree];
+        // A phase whose output is 0 shows 0 between its instants too: no feed-through.
         if (partial && k != selection.outputPhase) continue;
         feed.computed = true;
+        const Polynomial& own = TableEntry(store, selection.network, v, k);
+        if (own.degree == nD) feed.feedThrough = own.coefficients[own.degree];
         const int firstInput = partial ? selection.inputPhase : 1;
         const int lastInput = partial ? selection.inputPhase : system.phases;
         for (int j = std::max(firstInput, 1); j <= std::min(lastInput, system.phases); ++j)
@@ -49,9 +50,12 @@ TransientSystem BuildTransientSystem(const Netlist& circuit, PolynomialStore& st
 
 int PointsPerStep(SamplingMode mode, int segmentsPerPhase) {
     switch (mode) {
-        case SamplingMode::SampleHold: return 2;
-        case SamplingMode::Impulse: return 3;
-        case SamplingMode::None: return segmentsPerPhase + 1;
+        case SamplingMode::SampleHold:
+            return 2;
+        case SamplingMode::Impulse:
+            return 3;
+        case SamplingMode::None:
+            return segmentsPerPhase + 1;
     }
     return 2;
 }
@@ -132,6 +136,10 @@ long SimulateTransient(const TransientSystem& system, const TransientSettings& s
         ++n;
         if (++plotCounter >= settings.steps) return n;
     }
+}
+
+int PhaseOfPoint(long firstStep, int index, int pointsPerStep, int phases) {
+    return static_cast<int>((firstStep + index / pointsPerStep) % phases) + 1;
 }
 
 int TransientTransforms::TimeX(Extended t) const {

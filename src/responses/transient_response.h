@@ -25,13 +25,13 @@ struct PhaseFeed {
     // stands for z^(shift/P) sum c_l z^l.
     std::vector<const Polynomial*> numerators;
     // The direct feed-through of an unsampled input: the highest coefficient of (v, k) when
-    // its degree equals the denominator's, otherwise 0.
+    // its degree equals the denominator's, otherwise 0; 0 in a phase not computed.
     Extended feedThrough = 0;
 };
 
 struct TransientSystem {
-    int phases = 1;                           // P
-    const Polynomial* denominator = nullptr;  // d_0..d_nD, monic
+    int phases = 1;                               // P
+    const Polynomial* denominator = nullptr;      // d_0..d_nD, monic
     std::array<PhaseFeed, MaxPhases + 1> feed{};  // phases 1..P
 };
 
@@ -88,6 +88,10 @@ void AppendStepPoints(const TransientSettings& settings, long n, Extended sample
 long SimulateTransient(const TransientSystem& system, const TransientSettings& settings,
                        const InputSignal& signal, TransientArrays& arrays,
                        const TransientHooks& hooks);
+
+// The clock phase 1..P of stored point `index`, from the step it belongs to counted from
+// t = 0 (the first stored step is step F).
+int PhaseOfPoint(long firstStep, int index, int pointsPerStep, int phases);
 
 // Canvas pixels of the transient plot: time t -> x = xs t + xo, voltage v -> y = ys v + yo,
 // both clipped to the plot area before rounding.

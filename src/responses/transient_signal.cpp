@@ -72,13 +72,19 @@ InputSignal::InputSignal(const SignalSettings& settings, const SignalFile* file,
 Extended InputSignal::operator()(Extended t, long n) const {
     Extended u = 0;
     switch (settings_.kind) {
-        case SignalKind::Step: u = 1; break;
-        case SignalKind::Impulse: u = n < settings_.phases ? 1 : 0; break;
+        case SignalKind::Step:
+            u = 1;
+            break;
+        case SignalKind::Impulse:
+            u = n < settings_.phases ? 1 : 0;
+            break;
         case SignalKind::Sine:
             u = std::sin(2 * Pi * settings_.sinFrequencyHz * t +
                          settings_.sinPhaseDegrees * Pi / 180);
             break;
-        case SignalKind::Noise: u = 2 * static_cast<Extended>(uniform_()) - 1; break;
+        case SignalKind::Noise:
+            u = 2 * static_cast<Extended>(uniform_()) - 1;
+            break;
         case SignalKind::File:
             if (file_ != nullptr && InterpolateSignal(*file_, t, u) == SignalStatus::Malformed) {
                 if (malformed_) malformed_();

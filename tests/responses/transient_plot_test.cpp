@@ -157,7 +157,7 @@ TEST_F(TransientPlotTest, PlotButtonOpensTheWindowAndDrawsEveryStep) {
     EXPECT_EQ(Outputs(12), (std::vector<double>{0, 0, 0, 0, 0.5, 0.5, 0, 0, 0.75, 0.75, 0, 0}));
     EXPECT_EQ(Program().inputVoltage[100], 1);
     EXPECT_GT(CanvasPixels(Color(1)), 300);  // output, axes and labels
-    EXPECT_GT(CanvasPixels(Color(2)), 80);  // the input along 1 V, partly under the output
+    EXPECT_GT(CanvasPixels(Color(2)), 80);   // the input along 1 V, partly under the output
     EXPECT_EQ(Log().find("* "), std::string::npos);
 
     // Again with the window open: raised and simulated anew; without the input drawn.
@@ -386,7 +386,7 @@ TEST_F(TransientPlotTest, FileInputIsReadForEveryRunAndAMissingFileIsZero) {
     std::ofstream(path) << "10 10\n";
     Form().amplitude->realValue = 0.5;
     PlotNow();
-    EXPECT_EQ(Program().inputVoltage[2], 0.5 * 0.5);    // step 1, t = 0.5 s
+    EXPECT_EQ(Program().inputVoltage[2], 0.5 * 0.5);  // step 1, t = 0.5 s
     EXPECT_EQ(Program().inputVoltage[40], 0.5 * 10);  // step 20, t = 10 s
     EXPECT_EQ(Program().inputVoltage[42], 0);
     std::remove(path.c_str());

@@ -35,8 +35,7 @@ struct SimulatedRun {
 // One phase-feed per phase: feeds[k - 1] lists the numerators summed in phase k.
 class Simulation {
   public:
-    Simulation(std::vector<double> denominator, int phases)
-        : denominator_(std::move(denominator)) {
+    Simulation(std::vector<double> denominator, int phases) : denominator_(std::move(denominator)) {
         system_.phases = phases;
         system_.denominator = &denominator_.p;
     }
@@ -48,7 +47,7 @@ class Simulation {
     void FeedThrough(int phase, Extended c) { system_.feed[phase].feedThrough = c; }
 
     SimulatedRun Simulate(const TransientSettings& settings, const InputSignal& signal,
-                 const TransientHooks& hooks = {}) const {
+                          const TransientHooks& hooks = {}) const {
         SimulatedRun run;
         run.steps = SimulateTransient(system_, settings, signal, run.arrays, hooks);
         return run;
@@ -64,7 +63,8 @@ InputSignal Signal(SignalKind kind, int phases = 1, const SignalFile* file = nul
     SignalSettings s;
     s.kind = kind;
     s.phases = phases;
-    return InputSignal(s, file, [] { return platform::Random(); }, nullptr);
+    return InputSignal(
+        s, file, [] { return platform::Random(); }, nullptr);
 }
 
 TransientSettings Settings(SamplingMode mode, long steps, long first = 0, int segments = 3) {
@@ -112,7 +112,8 @@ TEST(TransientSimulation, HandWorkedResponses) {
         SCOPED_TRACE(c.name);
         Simulation simulation(c.denominator, 1);
         simulation.Feed(1, c.numerator);
-        const SimulatedRun run = simulation.Simulate(Settings(SamplingMode::SampleHold, 5), Signal(c.input));
+        const SimulatedRun run =
+            simulation.Simulate(Settings(SamplingMode::SampleHold, 5), Signal(c.input));
         EXPECT_EQ(run.steps, 5);
         EXPECT_EQ(run.arrays.last, 9);
         EXPECT_EQ(Staircase(run), c.expected);
@@ -154,8 +155,8 @@ TEST(TransientSimulation, RecordsThatReadAheadOfTheStepAreDropped) {
 TEST(TransientSimulation, SampleHoldAndImpulseLayouts) {
     Simulation simulation({-1, 1}, 1);
     simulation.Feed(1, {0, 1});
-    const SimulatedRun hold = simulation.Simulate(Settings(SamplingMode::SampleHold, 2),
-                                         Signal(SignalKind::Step));
+    const SimulatedRun hold =
+        simulation.Simulate(Settings(SamplingMode::SampleHold, 2), Signal(SignalKind::Step));
     ASSERT_EQ(hold.arrays.last, 3);
     EXPECT_EQ(std::vector<double>(hold.time.begin(), hold.time.begin() + 4),
               (std::vector<double>{0, 0.5, 0.5, 1}));
@@ -164,8 +165,8 @@ TEST(TransientSimulation, SampleHoldAndImpulseLayouts) {
     EXPECT_EQ(std::vector<double>(hold.input.begin(), hold.input.begin() + 4),
               (std::vector<double>{1, 1, 1, 1}));
 
-    const SimulatedRun spikes = simulation.Simulate(Settings(SamplingMode::Impulse, 2),
-                                           Signal(SignalKind::Step));
+    const SimulatedRun spikes =
+        simulation.Simulate(Settings(SamplingMode::Impulse, 2), Signal(SignalKind::Step));
     ASSERT_EQ(spikes.arrays.last, 5);
     EXPECT_EQ(std::vector<double>(spikes.time.begin(), spikes.time.begin() + 6),
               (std::vector<double>{0, 0, 0.5, 0.5, 0.5, 1}));
@@ -183,7 +184,7 @@ TEST(TransientSimulation, UnsampledInputFollowsTheInputThroughTheFeedThrough) {
     simulation.Feed(1, {0, 1});
     simulation.FeedThrough(1, 1);
     const SimulatedRun run = simulation.Simulate(Settings(SamplingMode::None, 2, 0, 2),
-                                        Signal(SignalKind::File, 1, &ramp));
+                                                 Signal(SignalKind::File, 1, &ramp));
     ASSERT_EQ(run.arrays.last, 5);
     const std::vector<double> t{0, 0.25, 0.5, 0.5, 0.75, 1};
     const std::vector<double> u{0, 0.25, 0.5, 0.5, 0.75, 1};
@@ -197,7 +198,7 @@ TEST(TransientSimulation, UnsampledInputFollowsTheInputThroughTheFeedThrough) {
     // Without feed-through the output is the held end-of-step value throughout.
     simulation.FeedThrough(1, 0);
     const SimulatedRun held = simulation.Simulate(Settings(SamplingMode::None, 2, 0, 2),
-                                         Signal(SignalKind::File, 1, &ramp));
+                                                  Signal(SignalKind::File, 1, &ramp));
     EXPECT_EQ(std::vector<double>(held.output.begin(), held.output.begin() + 6),
               (std::vector<double>{0.5, 0.5, 0.5, 1.5, 1.5, 1.5}));
 }
@@ -207,30 +208,29 @@ TEST(TransientSimulation, StepsPerSamplingModeAndArrayCapacity) {
         SamplingMode mode;
         int segments, points, maximum;
     };
-    for (const Case& c : {Case{SamplingMode::SampleHold, 3, 2, 299},
-                          Case{SamplingMode::Impulse, 3, 3, 199},
-                          Case{SamplingMode::None, 3, 4, 149},
-                          Case{SamplingMode::None, 1, 2, 299},
-                          Case{SamplingMode::None, 299, 300, 1}}) {
+    for (const Case& c :
+         {Case{SamplingMode::SampleHold, 3, 2, 299}, Case{SamplingMode::Impulse, 3, 3, 199},
+          Case{SamplingMode::None, 3, 4, 149}, Case{SamplingMode::None, 1, 2, 299},
+          Case{SamplingMode::None, 299, 300, 1}}) {
         EXPECT_EQ(PointsPerStep(c.mode, c.segments), c.points);
         EXPECT_EQ(MaximumSteps(c.points), c.maximum);
     }
     // More steps than fit: the arrays fill up, nothing passes index 600, the run goes on.
     Simulation simulation({-1, 1}, 1);
     simulation.Feed(1, {0, 1});
-    const SimulatedRun hold = simulation.Simulate(Settings(SamplingMode::SampleHold, 400),
-                                         Signal(SignalKind::Step));
+    const SimulatedRun hold =
+        simulation.Simulate(Settings(SamplingMode::SampleHold, 400), Signal(SignalKind::Step));
     EXPECT_EQ(hold.steps, 400);
     EXPECT_EQ(hold.arrays.last, 599);
     EXPECT_EQ(hold.output[599], 300);
-    const SimulatedRun spikes = simulation.Simulate(Settings(SamplingMode::Impulse, 400),
-                                           Signal(SignalKind::Step));
+    const SimulatedRun spikes =
+        simulation.Simulate(Settings(SamplingMode::Impulse, 400), Signal(SignalKind::Step));
     EXPECT_EQ(spikes.arrays.last, 599);
-    const SimulatedRun unsampled = simulation.Simulate(Settings(SamplingMode::None, 400, 0, 599),
-                                              Signal(SignalKind::Step));
+    const SimulatedRun unsampled =
+        simulation.Simulate(Settings(SamplingMode::None, 400, 0, 599), Signal(SignalKind::Step));
     EXPECT_EQ(unsampled.arrays.last, 599);
-    const SimulatedRun wide = simulation.Simulate(Settings(SamplingMode::None, 1, 0, 600),
-                                         Signal(SignalKind::Step));
+    const SimulatedRun wide =
+        simulation.Simulate(Settings(SamplingMode::None, 1, 0, 600), Signal(SignalKind::Step));
     EXPECT_EQ(wide.arrays.last, 600);
 }
 
@@ -244,7 +244,7 @@ TEST(TransientSimulation, FirstStepShiftsTheStoredWindowAfterSimulatingTheStepsB
         ++calls;
     };
     const SimulatedRun run = simulation.Simulate(Settings(SamplingMode::SampleHold, 3, 5),
-                                        Signal(SignalKind::Step), hooks);
+                                                 Signal(SignalKind::Step), hooks);
     EXPECT_EQ(run.steps, 8);
     EXPECT_EQ(calls, 3);
     ASSERT_EQ(run.arrays.last, 5);
@@ -260,7 +260,7 @@ TEST(TransientSimulation, AnInterruptionKeepsTheStoredPoints) {
     TransientHooks hooks;
     hooks.interrupted = [&] { return ++asked == 3; };
     const SimulatedRun run = simulation.Simulate(Settings(SamplingMode::SampleHold, 50),
-                                        Signal(SignalKind::Step), hooks);
+                                                 Signal(SignalKind::Step), hooks);
     EXPECT_EQ(run.steps, 3);
     EXPECT_EQ(run.arrays.last, 5);
     EXPECT_EQ(Staircase(run), (std::vector<double>{1, 2, 3}));
@@ -270,11 +270,11 @@ TEST(TransientSimulation, NoiseRepeatsAfterReseeding) {
     Simulation simulation({0, 1}, 1);
     simulation.Feed(1, {0, 1});  // the input itself
     platform::Randomize(1);
-    const SimulatedRun first = simulation.Simulate(Settings(SamplingMode::SampleHold, 100),
-                                          Signal(SignalKind::Noise));
+    const SimulatedRun first =
+        simulation.Simulate(Settings(SamplingMode::SampleHold, 100), Signal(SignalKind::Noise));
     platform::Randomize(1);
-    const SimulatedRun second = simulation.Simulate(Settings(SamplingMode::SampleHold, 100),
-                                           Signal(SignalKind::Noise));
+    const SimulatedRun second =
+        simulation.Simulate(Settings(SamplingMode::SampleHold, 100), Signal(SignalKind::Noise));
     EXPECT_EQ(first.output, second.output);
     EXPECT_EQ(first.input, first.output);
     double low = 1, high = -1;
@@ -286,6 +286,15 @@ TEST(TransientSimulation, NoiseRepeatsAfterReseeding) {
     EXPECT_LT(high, 1);
     EXPECT_LT(low, -0.5);
     EXPECT_GT(high, 0.5);
+}
+
+TEST(TransientSimulation, PointsKnowTheClockPhaseOfTheirStep) {
+    // Two phases, two points a step: points 0, 1 are step F.
+    EXPECT_EQ(PhaseOfPoint(0, 0, 2, 2), 1);
+    EXPECT_EQ(PhaseOfPoint(0, 3, 2, 2), 2);
+    EXPECT_EQ(PhaseOfPoint(19, 0, 2, 2), 2);  // an odd first step starts in phase 2
+    EXPECT_EQ(PhaseOfPoint(19, 2, 2, 2), 1);
+    EXPECT_EQ(PhaseOfPoint(4, 11, 4, 3), 1);  // step 4 + 2 of three phases
 }
 
 TEST(TransientTransforms, MapTheWindowOntoThePlotAreaAndClip) {
@@ -375,8 +384,10 @@ TEST_F(TransientSelection, PartialFeedsOneInputPhaseInTheOutputPhaseOnly) {
     selection.outputPhase = 2;
     const TransientSystem system = BuildTransientSystem(circuit_, store_, selection);
     EXPECT_FALSE(system.feed[1].computed);
+    EXPECT_EQ(system.feed[1].feedThrough, 0) << "no output in phase 1, between instants too";
     EXPECT_TRUE(system.feed[2].computed);
     EXPECT_EQ(Leading(system.feed[2]), (std::vector<double>{21}));
+    EXPECT_EQ(system.feed[2].feedThrough, 202);
 
     selection.network = Network::Adjoint;
     const TransientSystem adjoint = BuildTransientSystem(circuit_, store_, selection);
@@ -396,8 +407,8 @@ TEST_F(TransientSelection, PartialStaircaseReturnsToZeroOutsideTheOutputPhase) {
     selection.outputPhase = 1;
     const TransientSystem system = BuildTransientSystem(circuit_, store_, selection);
     SimulatedRun run;
-    SimulateTransient(system, Settings(SamplingMode::SampleHold, 6),
-                      Signal(SignalKind::Step, 2), run.arrays, {});
+    SimulateTransient(system, Settings(SamplingMode::SampleHold, 6), Signal(SignalKind::Step, 2),
+                      run.arrays, {});
     // y = 12 u[n - 2] + y[n - 2] in phase 1, 0 in phase 2.
     EXPECT_EQ(Staircase(run), (std::vector<double>{0, 0, 12, 0, 24, 0}));
 }

@@ -30,8 +30,8 @@ struct Session {
 Session RunScript(const std::string& name, const std::string& script,
                   const std::vector<std::pair<std::string, std::string>>& files = {}) {
     Session s;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("bliv_transient_" + name + "_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("bliv_transient_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const auto& [file, text] : files) std::ofstream(dir / file) << text;
@@ -152,6 +152,35 @@ TEST(TransientSession, StepResponseOfTheIntegratorIsAFallingStaircase) {
         for (int x = 0; x < 300; ++x)
             changed += plot.At(CanvasX + x, CanvasY + y) != cursor.At(CanvasX + x, CanvasY + y);
     EXPECT_GT(changed, 100);
+    if (std::getenv("BLIV_KEEP_SESSION") == nullptr) fs::remove_all(s.dir);
+}
+
+TEST(TransientSession, ASavedCurveIsDrawnUnderTheNextRun) {
+    const Session s = RunScript(
+        "reference", Header("5") +
+                         "press \"Transient Response Parameters\" \"Plot\"\n"
+                         "popup \"Transient Response\" \"save as reference\"\n"
+                         "popup \"Transient Response\" \"parameters\"\n"
+                         "field \"Transient Response Parameters\" \"Amplitude (A)\" \"2\"\n"
+                         "press \"Transient Response Parameters\" \"Plot\"\n"
+                         "screenshot \"plot.png\"\n"
+                         "log \"messages.txt\"\n"
+                         "quit\n");
+    ASSERT_EQ(s.status, 0) << ReadFile(s.File("err.txt")) << ReadFile(s.File("exit.log"));
+    const std::string log = ReadFile(s.File("messages.txt"));
+    EXPECT_NE(log.find("Transient response reference #1 saved\r\n"), std::string::npos) << log;
+    Screen plot;
+    ASSERT_TRUE(ReadScreen(s.File("plot.png"), plot));
+    // The saved staircase in c6, the new one of twice the amplitude in c1.
+    constexpr int FirstReference = 12;
+    const Axes axes{-3, 2};
+    for (int n = 0; n < 20; ++n) {
+        SCOPED_TRACE(n);
+        const double middle = (n + 0.5) * 0.5;
+        EXPECT_TRUE(NearColour(plot, axes.X(middle), axes.Y(-0.25 * (n / 2 + 1)), FirstReference));
+        if (n < 10)
+            EXPECT_TRUE(NearColour(plot, axes.X(middle), axes.Y(-0.5 * (n / 2 + 1)), Output));
+    }
     if (std::getenv("BLIV_KEEP_SESSION") == nullptr) fs::remove_all(s.dir);
 }
 

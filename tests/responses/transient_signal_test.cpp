@@ -22,7 +22,8 @@ InputSignal Signal(SignalKind kind, Extended amplitude, const SignalFile* file =
     s.sinFrequencyHz = 0.25;
     s.sinPhaseDegrees = 30;
     s.phases = 2;
-    return InputSignal(s, file, [] { return platform::Random(); }, std::move(malformed));
+    return InputSignal(
+        s, file, [] { return platform::Random(); }, std::move(malformed));
 }
 
 double At(const InputSignal& u, double t, long n = 0) {
