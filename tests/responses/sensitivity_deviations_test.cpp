@@ -135,6 +135,15 @@ TEST_F(SensitivityDeviations, ListingTexts) {
     EXPECT_EQ(DeviationLine(0.5, -1.25), "Deviation:  0.500000 dB, -1.250000 deg");
 }
 
+TEST_F(SensitivityDeviations, KindWithoutARuleStopsTheStep) {
+    SelectOnly({"Gm_MO", "RL"});
+    Circuit().elements[ElementNamed("RL")].kind = static_cast<ElementKind>(1);
+    bool unknownKind = false;
+    DeviationStep(Circuit(), Store(), point_, TransferPhaseRanges(), DeviationOptions{}, nullptr,
+                  unknownKind);
+    EXPECT_TRUE(unknownKind);
+}
+
 TEST_F(SensitivityDeviations, ZeroTransferFunctionLeavesTheSensitivitiesUndefined) {
     point_.n = {0, 0};
     const Deviations d = Step(Combination::Statistic);
