@@ -20,9 +20,15 @@ namespace {
 
 constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 
-Complex ToComplex(ComplexValue v) { return {v.re, v.im}; }
-ComplexValue ToValue(Complex c) { return {c.re, c.im}; }
-Complex Exp(Extended phi) { return {std::cos(phi), std::sin(phi)}; }
+Complex ToComplex(ComplexValue v) {
+    return {v.re, v.im};
+}
+ComplexValue ToValue(Complex c) {
+    return {c.re, c.im};
+}
+Complex Exp(Extended phi) {
+    return {std::cos(phi), std::sin(phi)};
+}
 void AddTo(Complex& sum, Complex a) {
     sum.re += a.re;
     sum.im += a.im;
@@ -35,7 +41,9 @@ Complex Hold(Extended x, int phases, int sign) {
     return {std::sin(x) / (x * phases), sign * (1 - std::cos(x)) / (x * phases)};
 }
 
-int Color(int k) { return Program().PlotColors[k - 1]; }
+int Color(int k) {
+    return Program().PlotColors[k - 1];
+}
 
 HarmonicsInputs InputsFromProgram() {
     HarmonicsInputs inputs;
@@ -183,8 +191,8 @@ void OutputSpectrum(Widget* invoker) {
     const FrequencyRanges ranges = FrequencyRangesFromForm();
     const PlotTransforms& t = FrequencyPlot().transforms;
     const bool logScale = t.logScale;
-    for (const HarmonicLine& line : OutputHarmonics(InputsFromProgram(), fin, ranges.fmin,
-                                                    ranges.fmax)) {
+    for (const HarmonicLine& line :
+         OutputHarmonics(InputsFromProgram(), fin, ranges.fmin, ranges.fmax)) {
         if (list)
             WriteMessage(HarmonicListingLine(line, unit));
         else if (!logScale || line.frequency > 0)

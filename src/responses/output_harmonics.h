@@ -22,10 +22,10 @@ struct HarmonicsInputs {
 };
 
 struct HarmonicLine {
-    int harmonic = 0;     // i
-    int sign = 1;         // s
-    Extended frequency;   // i fs' + s fin, in the plot's unit
-    ComplexValue value;   // G, after the zero guards
+    int harmonic = 0;    // i
+    int sign = 1;        // s
+    Extended frequency;  // i fs' + s fin, in the plot's unit
+    ComplexValue value;  // G, after the zero guards
     double gainDb = 0, phaseDegrees = 0;
 };
 

@@ -10,10 +10,16 @@
 
 namespace {
 
-Complex ToComplex(ComplexValue v) { return {v.re, v.im}; }
-ComplexValue ToValue(Complex c) { return {c.re, c.im}; }
+Complex ToComplex(ComplexValue v) {
+    return {v.re, v.im};
+}
+ComplexValue ToValue(Complex c) {
+    return {c.re, c.im};
+}
 
-Complex Sub(Complex a, Complex b) { return {a.re - b.re, a.im - b.im}; }
+Complex Sub(Complex a, Complex b) {
+    return {a.re - b.re, a.im - b.im};
+}
 void AddTo(Complex& sum, Complex a) {
     sum.re += a.re;
     sum.im += a.im;
@@ -27,7 +33,9 @@ class NodeValues {
         : circuit_(circuit), store_(store), z_(point.z), w_(point.w) {}
 
     // Normal entry (columnMap[k][x], j).
-    Complex Vn(int x, int k, int j) const { return Value(circuit_.columnMap, x, k, j, false, false); }
+    Complex Vn(int x, int k, int j) const {
+        return Value(circuit_.columnMap, x, k, j, false, false);
+    }
     // Adjoint entry (rowMap[k][x], i).
     Complex Va(int x, int k, int i) const { return Value(circuit_.rowMap, x, k, i, true, false); }
     // The same, also 0 off the charge rows.
@@ -51,7 +59,9 @@ class NodeValues {
     ComplexValue z_, w_;
 };
 
-int PhaseCount(const PolynomialStore& store) { return store.P > 0 ? store.P : 1; }
+int PhaseCount(const PolynomialStore& store) {
+    return store.P > 0 ? store.P : 1;
+}
 
 // sum_i sum_j sum_k [Vn(r,k;j) - Vn(s,k;j)] [Va(p,k;i) - Va(q,k;i)]
 Complex Pair(const NodeValues& v, const PhaseRanges& ranges, int phases, int p, int q, int r,
@@ -94,9 +104,13 @@ Complex Source(const NodeValues& v, const PhaseRanges& ranges, int p, int q) {
     return sum;
 }
 
-Complex Scale(Extended x, Complex c) { return {x * c.re, x * c.im}; }
+Complex Scale(Extended x, Complex c) {
+    return {x * c.re, x * c.im};
+}
 
-int GroupIndex(char group) { return group >= 'a' && group <= 'z' ? group - 'a' : -1; }
+int GroupIndex(char group) {
+    return group >= 'a' && group <= 'z' ? group - 'a' : -1;
+}
 
 }  // namespace
 
@@ -131,8 +145,8 @@ ComplexValue ElementSensitivity(const Netlist& circuit, PolynomialStore& store,
         case ElementKind::Resistor:
             return overDN(-1.0L / element.value, Pair(v, ranges, phases, a, b, a, b));
         case ElementKind::Transconductor:
-            return overDN(element.value, Pair(v, ranges, phases, a, b, element.controlPlus,
-                                               element.controlMinus));
+            return overDN(element.value,
+                          Pair(v, ranges, phases, a, b, element.controlPlus, element.controlMinus));
         case ElementKind::VoltageAmplifier:
             return overDN(-1.0L / element.value,
                           Pair(v, ranges, phases, 0, element.branchVariable, a, b));
@@ -150,8 +164,7 @@ ComplexValue ElementSensitivity(const Netlist& circuit, PolynomialStore& store,
 
 Deviations DeviationStep(Netlist& circuit, PolynomialStore& store, const SensitivityPoint& point,
                          const PhaseRanges& ranges, const DeviationOptions& options,
-                         const std::function<void(const std::string&)>& write,
-                         bool& unknownKind) {
+                         const std::function<void(const std::string&)>& write, bool& unknownKind) {
     unknownKind = false;
     Deviations result;
     const bool statistic = options.combination == Combination::Statistic;

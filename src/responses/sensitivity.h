@@ -63,8 +63,7 @@ ComplexValue ElementSensitivity(const Netlist& circuit, PolynomialStore& store,
 // without a rule sets unknownKind and stops the step.
 Deviations DeviationStep(Netlist& circuit, PolynomialStore& store, const SensitivityPoint& point,
                          const PhaseRanges& ranges, const DeviationOptions& options,
-                         const std::function<void(const std::string&)>& write,
-                         bool& unknownKind);
+                         const std::function<void(const std::string&)>& write, bool& unknownKind);
 
 // Listing lines: "GM_MA:         0.123456 -0.000001j", "Group a:  ...", "Deviation: ...".
 std::string ElementSensitivityLine(const std::string& name, double re, double im);

@@ -44,9 +44,9 @@ void SensitivityDeviationStep(const ResponseCurve&, const ResponsePoint& point, 
     at.n = point.n;
     at.d = point.d;
     bool unknownKind = false;
-    const Deviations deviations =
-        DeviationStep(Circuit(), Store(), at, TransferPhaseRanges(), OptionsFromForm(listOnly),
-                      [](const std::string& line) { WriteMessage(line); }, unknownKind);
+    const Deviations deviations = DeviationStep(
+        Circuit(), Store(), at, TransferPhaseRanges(), OptionsFromForm(listOnly),
+        [](const std::string& line) { WriteMessage(line); }, unknownKind);
     if (unknownKind) FatalError("?\?!!");
     if (listOnly) {
         if (!deviations.defined) WriteMessage("* Sensitivities undefined: zero N or D");

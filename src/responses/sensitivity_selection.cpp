@@ -23,14 +23,22 @@ void UseCanvasInterior(const Widget& canvas) {
                         window.y + canvas.y + canvas.height + 21, true);
 }
 
-void UseSmallFont() { raster::settextstyle(raster::SmallFont, raster::HorizDir, 4); }
-void UseDefaultFont() { raster::settextstyle(raster::DefaultFont, raster::HorizDir, 1); }
+void UseSmallFont() {
+    raster::settextstyle(raster::SmallFont, raster::HorizDir, 4);
+}
+void UseDefaultFont() {
+    raster::settextstyle(raster::DefaultFont, raster::HorizDir, 1);
+}
 
-bool IsGroupKey(int code) { return code == '*' || (code >= 'a' && code <= 'z'); }
+bool IsGroupKey(int code) {
+    return code == '*' || (code >= 'a' && code <= 'z');
+}
 
 }  // namespace
 
-int SelectionColumns(int canvasWidth) { return std::max(1, canvasWidth / SelectionCellWidth); }
+int SelectionColumns(int canvasWidth) {
+    return std::max(1, canvasWidth / SelectionCellWidth);
+}
 
 CellPosition SelectionCell(int k, int columns) {
     CellPosition at;

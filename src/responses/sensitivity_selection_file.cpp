@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::size_t MaxLineLength = 255;
 
-bool IsGroup(char c) { return c == '*' || (c >= 'a' && c <= 'z'); }
+bool IsGroup(char c) {
+    return c == '*' || (c >= 'a' && c <= 'z');
+}
 
 // Directory parts written with backslashes name the same file.
 std::string SystemPath(std::string name) {
@@ -23,7 +25,9 @@ std::string SystemPath(std::string name) {
 
 }  // namespace
 
-std::string GroupFileName(const Netlist& circuit) { return circuit.circuitName + ".sgr"; }
+std::string GroupFileName(const Netlist& circuit) {
+    return circuit.circuitName + ".sgr";
+}
 
 std::string FormatGroupFile(const Netlist& circuit) {
     std::string text;

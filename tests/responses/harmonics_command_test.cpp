@@ -122,10 +122,11 @@ TEST_F(HarmonicsCommand, RepeatedEDoesNotAccumulateBoxes) {
     });
     Run();
     EXPECT_EQ(Differences(first, Screen()), 0);
-    EXPECT_NE(Differences(first, [&] {
-                  PlotFrequencyResponse(nullptr);
-                  return Screen();
-              }()),
+    EXPECT_NE(Differences(first,
+                          [&] {
+                              PlotFrequencyResponse(nullptr);
+                              return Screen();
+                          }()),
               0);
 }
 

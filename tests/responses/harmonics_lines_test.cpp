@@ -120,7 +120,8 @@ TEST(HarmonicListing, LineText) {
     line.frequency = 5.28318;
     line.gainDb = -12.34564;
     line.phaseDegrees = 45;
-    EXPECT_EQ(HarmonicListingLine(line, "rd/s"), "f(1,-1):   5.2832 rd/s  -12.3456 dB   45.0000 deg");
+    EXPECT_EQ(HarmonicListingLine(line, "rd/s"),
+              "f(1,-1):   5.2832 rd/s  -12.3456 dB   45.0000 deg");
     line.harmonic = -12;
     line.sign = 1;
     line.frequency = -100.5;

@@ -137,8 +137,8 @@ TEST_F(SelectionCanvas, ClicksOutsideTheCellsSelectNothing) {
     Buttons(platform::LeftButton);
     Release();
     Run();
-    for (int k = 1; k <= 10; ++k) EXPECT_EQ(Circuit().elements[k].inSensitivity,
-                                            before.elements[k].inSensitivity);
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_EQ(Circuit().elements[k].inSensitivity, before.elements[k].inSensitivity);
     EXPECT_TRUE(Validity().frequencyValid);
 }
 
@@ -162,8 +162,8 @@ TEST(SelectionLayout, CellsAndHits) {
     struct Hit {
         int x, y, k;
     };
-    for (const Hit& h : {Hit{0, 3, 1}, Hit{0, 0, 1}, Hit{59, 10, 1}, Hit{60, 11, 7},
-                         Hit{299, 3, 5}, Hit{300, 3, 0}, Hit{0, 19, 11}, Hit{0, 27, 0}}) {
+    for (const Hit& h : {Hit{0, 3, 1}, Hit{0, 0, 1}, Hit{59, 10, 1}, Hit{60, 11, 7}, Hit{299, 3, 5},
+                         Hit{300, 3, 0}, Hit{0, 19, 11}, Hit{0, 27, 0}}) {
         SCOPED_TRACE(std::to_string(h.x) + "," + std::to_string(h.y));
         EXPECT_EQ(SelectionElementAt(h.x, h.y, 5, 12), h.k);
     }

@@ -107,7 +107,8 @@ TEST_F(SelectionFile, MalformedFilesMatchAsFarAsTheyGo) {
     const Case cases[] = {
         {"extra lines are ignored", "q" + asRead.substr(1) + "*+EXTRA\r\n\r\n", true,
          "q" + asRead.substr(1)},
-        {"line ends of one character", "a-I1\na+Gm_MA\n" + tail, true, "a-I1\r\na+Gm_MA\r\n" + tail},
+        {"line ends of one character", "a-I1\na+Gm_MA\n" + tail, true,
+         "a-I1\r\na+Gm_MA\r\n" + tail},
         {"fewer lines than elements", "a+I1\r\n", false, "a+I1\r\n" + asRead.substr(6)},
         {"an empty line", "a+I1\r\n\r\n" + tail, false, "a+I1\r\n" + asRead.substr(6)},
         {"a line of one character", "a+I1\r\nb", false, "a+I1\r\n" + asRead.substr(6)},

@@ -181,9 +181,9 @@ TEST_F(SensitivityBands, SKeyListsAtTheCursorAndTheDiscountTakesTheGainSensitivi
     CanvasKey('S');
     Run();
     lines = LogLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "The gain sensitivities above will be discounted"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "The gain sensitivities above will be discounted"),
+        lines.end());
     EXPECT_TRUE(Validity().sensitivityListed);
     EXPECT_TRUE(Validity().frequencyValid);
     EXPECT_EQ(Toolkit().TopWindow, Program().DesktopWindow);

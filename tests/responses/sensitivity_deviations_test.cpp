@@ -48,29 +48,50 @@ TEST_F(SensitivityDeviations, CombinationsOfKnownSensitivities) {
         double gainDb, phaseDegrees;
     };
     // The closed forms of S(MA) and S(MD) at the point.
-    const std::complex<double> z(static_cast<double>(point_.z.re), static_cast<double>(point_.z.im));
+    const std::complex<double> z(static_cast<double>(point_.z.re),
+                                 static_cast<double>(point_.z.im));
     const std::complex<double> sa = -2.0 * (z - 1.0) / (2.5 * z - 2.0);
     const std::complex<double> sd = -0.5 * z / (2.5 * z - 2.0);
     const double radians = 57.29577951;
     const Case cases[] = {
         {"nothing selected", {}, Combination::Statistic, 0, 0},
         {"nothing selected", {}, Combination::Deterministic, 0, 0},
-        {"two equal, uncorrelated", {{"Gm_MO", '*'}, {"RL", '*'}}, Combination::Statistic,
-         std::sqrt(2.0) * Db, 0},
+        {"two equal, uncorrelated",
+         {{"Gm_MO", '*'}, {"RL", '*'}},
+         Combination::Statistic,
+         std::sqrt(2.0) * Db,
+         0},
         {"two equal, one group", {{"Gm_MO", 'k'}, {"RL", 'k'}}, Combination::Statistic, 2 * Db, 0},
-        {"two equal, signed sum", {{"Gm_MO", '*'}, {"RL", 'k'}}, Combination::Deterministic,
-         2 * Db, 0},
-        {"cancelling parts, one group", {{"Gm_MA", 'c'}, {"Gm_MD", 'c'}}, Combination::Statistic,
-         Db, 0},
-        {"cancelling parts, signed sum", {{"Gm_MA", '*'}, {"Gm_MD", '*'}},
-         Combination::Deterministic, -Db, 0},
-        {"cancelling parts, uncorrelated", {{"Gm_MA", '*'}, {"Gm_MD", '*'}},
-         Combination::Statistic, std::hypot(sa.real(), sd.real()) * Db,
+        {"two equal, signed sum",
+         {{"Gm_MO", '*'}, {"RL", 'k'}},
+         Combination::Deterministic,
+         2 * Db,
+         0},
+        {"cancelling parts, one group",
+         {{"Gm_MA", 'c'}, {"Gm_MD", 'c'}},
+         Combination::Statistic,
+         Db,
+         0},
+        {"cancelling parts, signed sum",
+         {{"Gm_MA", '*'}, {"Gm_MD", '*'}},
+         Combination::Deterministic,
+         -Db,
+         0},
+        {"cancelling parts, uncorrelated",
+         {{"Gm_MA", '*'}, {"Gm_MD", '*'}},
+         Combination::Statistic,
+         std::hypot(sa.real(), sd.real()) * Db,
          std::hypot(sa.imag(), sd.imag()) * radians},
-        {"a group and an element", {{"Gm_MA", 'a'}, {"Gm_MD", 'a'}, {"RL", '*'}},
-         Combination::Statistic, std::sqrt(2.0) * Db, 0},
-        {"a character that is no group counts alone", {{"Gm_MO", '#'}, {"RL", '#'}},
-         Combination::Statistic, std::sqrt(2.0) * Db, 0},
+        {"a group and an element",
+         {{"Gm_MA", 'a'}, {"Gm_MD", 'a'}, {"RL", '*'}},
+         Combination::Statistic,
+         std::sqrt(2.0) * Db,
+         0},
+        {"a character that is no group counts alone",
+         {{"Gm_MO", '#'}, {"RL", '#'}},
+         Combination::Statistic,
+         std::sqrt(2.0) * Db,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,9 +124,9 @@ TEST_F(SensitivityDeviations, ListingWritesEveryLineAndKeepsTheGainSensitivities
     options.variability = 2;
     std::vector<std::string> lines;
     bool unknownKind = false;
-    const Deviations d =
-        DeviationStep(Circuit(), Store(), point_, TransferPhaseRanges(), options,
-                      [&](const std::string& line) { lines.push_back(line); }, unknownKind);
+    const Deviations d = DeviationStep(
+        Circuit(), Store(), point_, TransferPhaseRanges(), options,
+        [&](const std::string& line) { lines.push_back(line); }, unknownKind);
     ASSERT_EQ(lines.size(), 5u);
     const Element& ma = Circuit().elements[ElementNamed("Gm_MA")];
     const Element& md = Circuit().elements[ElementNamed("Gm_MD")];
@@ -170,7 +191,8 @@ TEST_F(SensitivityDeviations, CachedValuesLastUntilTheCachesAreCleared) {
     const ComplexValue shifted = EvaluatePolynomial(n, z, w);
     ComplexValue expected = EvaluateHorner(n.coefficients, n.degree, z);
     for (int m = 0; m < n.shift; ++m)
-        expected = {expected.re * w.re - expected.im * w.im, expected.re * w.im + expected.im * w.re};
+        expected = {expected.re * w.re - expected.im * w.im,
+                    expected.re * w.im + expected.im * w.re};
     EXPECT_NEAR(static_cast<double>(shifted.re), static_cast<double>(expected.re), 1e-15);
     EXPECT_NEAR(static_cast<double>(shifted.im), static_cast<double>(expected.im), 1e-15);
 }
