@@ -428,4 +428,18 @@ TEST_F(FrequencyPlotTest, EmptyRangesAreDrawnFlatAndKeptByTheZoom) {
     }
 }
 
+TEST_F(FrequencyPlotTest, NegativeFrequenciesTurnTheLogScaleLinear) {
+    Form().scale->selected = 1;
+    Form().minimumFrequency->realValue = -3;
+    Form().maximumFrequency->realValue = -0.01;
+    {
+        const TrappedFaults trapped;
+        PlotFrequencyResponse(nullptr);
+    }
+    EXPECT_FALSE(ScaleIsLog());
+    EXPECT_EQ(Plot().sweep.validCount, 150);
+    EXPECT_NEAR(Program().frequency[150], -0.01, 1e-12);
+    EXPECT_GT(CanvasPixels(Program().PlotColors[0]), 100);
+}
+
 }  // namespace
