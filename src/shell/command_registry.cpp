@@ -8,4 +8,5 @@ void RegisterAllCommands() {
     RegisterAnalysisCommands();
     RegisterPolynomialCommands();
     RegisterResponseCommands();
+    RegisterReportCommands();
 }

@@ -52,3 +52,4 @@ void RegisterCircuitCommands();
 void RegisterAnalysisCommands();
 void RegisterPolynomialCommands();
 void RegisterResponseCommands();
+void RegisterReportCommands();
