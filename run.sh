@@ -5,8 +5,9 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/install-deps.sh"
 "$here/scripts/build.sh" --target bliv
-cd "$here"
 if [ $# -eq 0 ]; then
-  set -- examples/memory_cell.net
+  # Start among the examples, so the Directory window lists them.
+  cd "$here/examples"
+  set -- memory_cell.net
 fi
 exec "$here/build/bliv" --demo-script "$here/examples/demo.script" --demo-output "$here/out" "$@"

@@ -6,5 +6,9 @@
 int main(int argc, char** argv) {
     platform::InstallExitRoutine();
     RegisterAllCommands();
-    return RunProgram(argc, argv);
+    const int status = RunProgram(argc, argv);
+    if (status != 0) return status;  // a malformed command line: nothing was built yet
+    // The orderly end also goes through the exit routine, so its hooks (the exit log) run
+    // while the program's state still exists.
+    platform::RunTimeExit(0);
 }

@@ -116,8 +116,9 @@ bool NetlistParser::CheckNodes(std::initializer_list<long> nodes) {
     return true;
 }
 
+// The value as stored: a tiny value that underflows to 0 has no reciprocal either.
 bool NetlistParser::CheckNonZero(Extended value) {
-    if (value != 0) return true;
+    if (static_cast<double>(value) != 0) return true;
     return Fail(ParseFailure::Fatal, listing_ + ": Zero value");
 }
 

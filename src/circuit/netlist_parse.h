@@ -35,6 +35,7 @@ struct ParseOutcome {
 // line, so that nothing is indexed outside the maps or divided by zero later:
 //   a node outside 0..nodeCount         listing line + ": Invalid node"
 //   a resistance or a gain of 0         listing line + ": Zero value"
+//   (also one that is 0 once stored)
 //   the text ends inside an element     listing line + "Incomplete element"
 //                                       (the listing line then holds only the name)
 //   no node count, or a negative one    "Number of nodes missing", "Invalid number of nodes"

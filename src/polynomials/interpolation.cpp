@@ -116,10 +116,11 @@ void InterpolateStore(PolynomialStore& store, const CleanUpParameters& parameter
         std::vector<Polynomial>& table = network == 0 ? store.normal : store.adjoint;
         sink.append("Interpolating the " + IntToText(count) + " numerators of the " +
                     (network == 0 ? "normal" : "adjoint") + " network");
-        // One dot per polynomial; nothing can happen in between, so they are appended
-        // together.
-        for (Polynomial& p : table) interpolate(p, PolynomialRole::Numerator);
-        sink.append(std::string(static_cast<std::size_t>(count), '.'));
+        // A dot before each numerator: the log shows how far the interpolation has got.
+        for (Polynomial& p : table) {
+            sink.append(".");
+            interpolate(p, PolynomialRole::Numerator);
+        }
         sink.append("\r\n");
     }
 }

@@ -1,10 +1,182 @@
-// The report file's open state; closed at start.
+// The report file's state, its opening with the header, and its three writers.
 #include "report/report_file.h"
 
+#include <algorithm>
+
+#include "circuit/netlist.h"
+#include "platform/clock.h"
+#include "polynomials/numerator.h"
+#include "report/references.h"
+#include "report/report_channel.h"
+#include "report/report_text.h"
+#include "responses/frequency_plot.h"
+#include "shell/forms.h"
+#include "shell/message_log.h"
+#include "shell/program.h"
+#include "shell/validity.h"
+#include "ui/toolkit.h"
+
 namespace {
-bool reportOpen = false;
+
+constexpr const char* ReportExtension = ".kvr";
+constexpr const char* WriteFailure = "* Failure in writting file";
+
+struct ReportState {
+    ReportChannel file;
+    bool open = false;
+    ReportContent pending = ReportContent::FrequencyTable;
+};
+
+ReportState& Report() {
+    static ReportState report;
+    return report;
 }
 
-bool ReportIsOpen() { return reportOpen; }
+std::string SelectedItem(const Widget& choice) {
+    const int k = choice.selected;
+    return k >= 1 && k <= static_cast<int>(choice.items.size()) ? choice.items[k - 1]
+                                                                : std::string();
+}
 
-void CloseReport() { reportOpen = false; }
+// All of a content is attempted; the outcome is judged once at the end.
+void WriteContent(const std::string& text, const char* success) {
+    ReportState& report = Report();
+    report.file.Write(text);
+    WriteMessage(report.file.TakeError() ? WriteFailure : success);
+}
+
+FrequencyTable LastFrequencyResponse() {
+    const FormSet& forms = Forms();
+    const ProgramState& program = Program();
+    FrequencyTable t;
+    t.numeratorLabel = NumeratorLabel();
+    t.samplingFrequencyHz = forms.analysis.samplingFrequency->realValue;
+    t.samplingMode = SelectedItem(*forms.analysis.samplingMode);
+    t.deviation = FrequencyPlot().deviationOn;
+    t.statistic = DeviationIsStatistic();
+    t.gainDiscounted =
+        forms.sensitivity.gainDiscount->selected == 1 && Validity().sensitivityListed;
+    t.variability = forms.sensitivity.variability->realValue;
+    t.hertz = UnitIsHertz();
+    t.lastPoint = FrequencyPlot().sweep.validCount;
+    t.frequency = program.frequency.data();
+    t.gain = program.gain.data();
+    t.phase = program.phase.data();
+    t.delay = program.delay.data();
+    t.gainDeviation = program.gainDeviation.data();
+    t.phaseDeviation = program.phaseDeviation.data();
+    return t;
+}
+
+TransientTable LastTransientResponse() {
+    const TransientForm& form = Forms().transient;
+    const ProgramState& program = Program();
+    TransientTable t;
+    t.amplitude = form.amplitude->realValue;
+    t.input = static_cast<TransientInput>(form.input->selected);
+    t.sinFrequencyHz = form.sinFrequency->realValue;
+    t.sinPhaseDegrees = form.sinPhase->realValue;
+    t.inputFile = form.inputFile->text;
+    t.numeratorLabel = NumeratorLabel();
+    t.samplingFrequencyHz = Forms().analysis.samplingFrequency->realValue;
+    t.lastPoint = std::min(TransientLastPoint(), SweepPoints - 1);
+    t.time = program.time.data();
+    t.inputVoltage = program.inputVoltage.data();
+    t.outputVoltage = program.outputVoltage.data();
+    return t;
+}
+
+}  // namespace
+
+bool ReportIsOpen() {
+    return Report().open;
+}
+
+void CloseReport() {
+    ReportState& report = Report();
+    report.file.Close();
+    report.open = false;
+}
+
+void ResetReport() {
+    CloseReport();
+    Report().pending = ReportContent::FrequencyTable;
+}
+
+void CloseReportFile() {
+    if (!ReportIsOpen()) {
+        WriteMessage("* No report file open");
+        return;
+    }
+    CloseReport();
+    WriteMessage("Report file " + Forms().report.filename->text + " closed");
+}
+
+void RequestReport(ReportContent pending) {
+    if (!Validity().netlistValid) {
+        WriteMessage("* No netlist read");
+        return;
+    }
+    ReportFileForm& form = Forms().report;
+    form.filename->text = (Circuit().circuitName + ReportExtension).substr(0, MaxTitleLength);
+    Report().pending = pending;
+    const bool wasOpen = form.window->isOpen;
+    OpenWindow(*form.window);
+    // An open form is only raised: its field shows the new name once redrawn.
+    if (wasOpen && Toolkit().MemoryOk) DrawWidget(*form.filename, false);
+}
+
+void OpenReport() {
+    ReportState& report = Report();
+    CloseWindow(*Forms().report.window);
+    CloseReport();  // a new "Open" always starts the file anew
+    report.file.Create(Forms().report.filename->text);
+    const Netlist& circuit = Circuit();
+    report.file.Write(ReportHeaderText(platform::Now(), circuit.circuitName, circuit.nodeCount,
+                                       circuit.phaseCount));
+    report.open = !report.file.TakeError();
+    if (!report.open) {
+        report.file.Close();
+        WriteMessage(WriteFailure);
+        return;
+    }
+    // A parameter edited while the form was up has made the pending table stale: its
+    // heading would describe settings its rows were not computed with.
+    const ValidityFlags& valid = Validity();
+    if ((report.pending == ReportContent::FrequencyTable && !valid.frequencyValid) ||
+        (report.pending == ReportContent::TransientTable && !valid.transientValid)) {
+        WriteMessage("* Nothing to save");
+        return;
+    }
+    SaveInReport(report.pending);
+}
+
+void WriteFrequencyTable() {
+    WriteContent(FrequencyTableText(LastFrequencyResponse()), "Frequency response table written");
+}
+
+void WriteTransientTable() {
+    WriteContent(TransientTableText(LastTransientResponse()), "Transient response table written");
+}
+
+void WriteMessages() {
+    WriteContent(MessagesText(TextLogContents(MessageLog())), "Messages written");
+}
+
+void SaveInReport(ReportContent content) {
+    if (!ReportIsOpen()) {
+        RequestReport(content);
+        return;
+    }
+    switch (content) {
+        case ReportContent::FrequencyTable:
+            WriteFrequencyTable();
+            break;
+        case ReportContent::TransientTable:
+            WriteTransientTable();
+            break;
+        case ReportContent::Messages:
+            WriteMessages();
+            break;
+    }
+}

@@ -9,4 +9,5 @@ void RegisterAllCommands() {
     RegisterPolynomialCommands();
     RegisterResponseCommands();
     RegisterSensitivityCommands();
+    RegisterReportCommands();
 }

@@ -53,3 +53,4 @@ void RegisterAnalysisCommands();
 void RegisterPolynomialCommands();
 void RegisterResponseCommands();
 void RegisterSensitivityCommands();
+void RegisterReportCommands();

@@ -2,7 +2,7 @@
 #include "shell/main_menu.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 
 #include "platform/memory_budget.h"
 #include "shell/commands.h"
@@ -38,7 +38,8 @@ void ShowInformations() {
     WriteMessage("Extended precision; Real mode");
     WriteMessage("Circuit analysis program with its own window toolkit,");
     WriteMessage("developed for the study of sampled-data filters.");
-    const std::size_t freeBytes = std::min<std::size_t>(platform::FreeMemory(), LONG_MAX);
+    // The count is a 32-bit integer: a larger budget shows as its largest value.
+    const std::size_t freeBytes = std::min<std::size_t>(platform::FreeMemory(), INT32_MAX);
     WriteMessage("Free memory: " + IntToText(static_cast<long>(freeBytes)) + " bytes\n\r");
 }
 

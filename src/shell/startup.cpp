@@ -82,7 +82,7 @@ void ChooseDevices(const CommandLine& line) {
             if (scriptPath.empty() && !line.demoScript.empty()) {
                 std::error_code ignored;
                 std::filesystem::create_directories(line.demoOutput, ignored);
-                std::printf("No display could be opened (%s).\n", whyNot.c_str());
+                std::printf("No display could be opened: %s.\n", whyNot.c_str());
                 std::printf("Running the demonstration session %s without a window; its screenshots "
                             "and files go to %s\n",
                             line.demoScript.c_str(), line.demoOutput.c_str());
@@ -90,7 +90,7 @@ void ChooseDevices(const CommandLine& line) {
                 scriptPath = line.demoScript;
                 options.baseDirectory = line.demoOutput;
             } else {
-                std::printf("No display could be opened (%s); running without a window.\n",
+                std::printf("No display could be opened: %s; running without a window.\n",
                             whyNot.c_str());
                 std::fflush(stdout);
             }

@@ -13,8 +13,8 @@ namespace {
 // More significant digits than any caller asks for; correctly rounded by the C library, so
 // rounding them again below is exact except for values within 1e-39 of a tie.
 constexpr int SourceDigits = 40;
-// An extended real has no more than 18 meaningful decimal digits.
-constexpr int MaxSignificantDigits = 18;
+// The text of a number never grows beyond this, whatever width and decimals ask for.
+constexpr std::size_t MaxTextLength = 40;
 
 // |value| = d[0].d[1]d[2]... x 10^exponent, with d[0] != '0' unless the value is 0.
 struct DecimalDigits {
@@ -105,7 +105,8 @@ std::string FixedText(double value, int width, int decimals) {
 }
 
 std::string ScientificText(double value, int width) {
-    int significant = std::min(std::max(width - 8, 2), MaxSignificantDigits);
+    // Digits beyond those of the decimal expansion come out as zeros.
+    const int significant = std::max(width - 8, 2);
     DecimalDigits number = Decompose(value);
     RoundToDigits(number, significant);
     number.digits.resize(significant, '0');
@@ -128,9 +129,13 @@ std::string ScientificText(double value, int width) {
 std::string IntToText(long value) { return std::to_string(value); }
 
 std::string RealToText(double value, int width, int decimals) {
-    if (!std::isfinite(value)) return NonFinite(value, width);
-    if (decimals >= 0) return FixedText(value, width, decimals);
-    return ScientificText(value, width);
+    // A wider field would be all blanks once cut to the longest text.
+    width = std::min(width, static_cast<int>(MaxTextLength));
+    std::string text = !std::isfinite(value) ? NonFinite(value, width)
+                       : decimals >= 0       ? FixedText(value, width, decimals)
+                                             : ScientificText(value, width);
+    if (text.size() > MaxTextLength) text.resize(MaxTextLength);
+    return text;
 }
 
 double Power(Extended a, Extended b) { return static_cast<double>(std::exp(b * std::log(a))); }

@@ -6,6 +6,8 @@
 #include "platform/extended.h"
 
 std::string IntToText(long value);
+// Fixed notation with `decimals` digits, or scientific with max(width - 8, 2) significant
+// digits when decimals < 0; right-aligned in `width`; at most 40 characters.
 std::string RealToText(double value, int width, int decimals);
 double Power(Extended a, Extended b);  // exp(b ln a); a > 0
 

@@ -1,15 +1,14 @@
 // The display form of reals in fields and listings: the shortest of fixed or scientific text.
 #include <cmath>
+#include <cstdio>
 
+#include "platform/fault_trap.h"
 #include "shell/text_format.h"
 #include "ui/toolkit.h"
 
 namespace {
 
-std::string TrimLeadingBlanks(const std::string& s) {
-    std::size_t first = s.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : s.substr(first);
-}
+constexpr int FixedDecimals = 15;
 
 // Drops trailing zeros after a decimal point, then the point itself.
 std::string TrimFraction(std::string s) {
@@ -19,21 +18,38 @@ std::string TrimFraction(std::string s) {
     return s;
 }
 
-// Fixed notation keeps 15 significant digits at most, so that digits beyond the precision
-// of the stored value never show (123456.7 stays 123456.7).
-int FixedDecimals(Extended magnitude) {
-    int integerDigits = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 0;
-    return integerDigits >= 15 ? 0 : 15 - integerDigits;
+// The extended value with 15 decimals, rounded half away from zero, without leading blanks.
+// The C library writes the exact digits far enough past the 15th decimal that the rounding
+// below decides as the exact value would.
+std::string FixedText(Extended value) {
+    char buffer[128];
+    {
+        platform::MaskedFaults masked;
+        std::snprintf(buffer, sizeof buffer, "%.60Lf", std::fabs(value));
+    }
+    std::string digits(buffer);
+    const std::size_t point = digits.find('.');
+    const bool roundUp = digits[point + FixedDecimals + 1] >= '5';
+    digits.resize(point + FixedDecimals + 1);
+    for (std::size_t i = digits.size(); roundUp && i-- > 0;) {
+        if (digits[i] == '.') continue;
+        if (digits[i] == '9') {
+            digits[i] = '0';
+            if (i == 0) digits.insert(digits.begin(), '1');
+        } else {
+            ++digits[i];
+            break;
+        }
+    }
+    if (std::signbit(value)) digits.insert(0, "-");
+    return digits;
 }
 
 }  // namespace
 
 std::string FormatReal(Extended value) {
     Extended magnitude = std::fabs(value);
-    if (magnitude > 1e-6L && magnitude < 1e6L) {
-        std::string fixed = RealToText(static_cast<double>(value), 30, FixedDecimals(magnitude));
-        return TrimFraction(TrimLeadingBlanks(fixed));
-    }
+    if (magnitude > 1e-6L && magnitude < 1e6L) return TrimFraction(FixedText(value));
     if (value == 0) return "0";
     std::string text = RealToText(static_cast<double>(value), 23, -1);
     if (!text.empty() && text.front() == ' ') text.erase(0, 1);

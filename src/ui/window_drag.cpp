@@ -119,7 +119,10 @@ void DragWindow(Widget& w) {
     std::int32_t size = SavedSize(r.x, r.y, r.x + r.width, r.y + r.height);
     g.MemoryOk = MemoryOverReserve() >= size;
     long largest = MemoryOverReserve() + MemoryReserve;
-    bool allowed = resize ? (!overlaps || g.MemoryOk || size <= w.savedSize)
+    // A resize gives W's saved area back before taking the new one, so a new area no larger
+    // than the old needs no free memory; without a saved area it needs the free memory.
+    bool fitsOldArea = w.savedUnder != nullptr && size <= w.savedSize;
+    bool allowed = resize ? (!overlaps || g.MemoryOk || fitsOldArea)
                           : (g.MemoryOk && (w.savedUnder != nullptr || !overlaps || size + MemoryReserve <= largest / 2));
     if (!allowed) {
         Beep();

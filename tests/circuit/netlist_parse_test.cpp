@@ -249,6 +249,13 @@ TEST(NetlistParse, RefusedLinesNameTheListingLine) {
          "A1: 1(vo+),0(vo-),2(vi+),1(vi-),0(Av)"},
     };
     for (const Refusal& r : cases) ExpectRefusal(r);
+    // Values that become 0 when stored as 64-bit reals are as zero.
+    for (const char* text : {"2\nR1 1 0 1e-400\n", "2\nA1 1 2 1 -2e-350\n"}) {
+        SCOPED_TRACE(text);
+        const ParseOutcome outcome = Parse(text).outcome;
+        EXPECT_EQ(outcome.failure, ParseFailure::Fatal);
+        EXPECT_TRUE(outcome.failureText.ends_with(": Zero value")) << outcome.failureText;
+    }
     EXPECT_TRUE(Parse("2\nC1 1 0 0\nG1 1 0 2 0 0\nR1 1 0 1\nR2 2 0 1\n").Ok())
         << "a zero capacitance or transconductance has no reciprocal to fail";
 }

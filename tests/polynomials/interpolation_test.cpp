@@ -167,9 +167,18 @@ TEST(Interpolation, StoreIsInterpolatedDenominatorFirstWithItsMessages) {
     fill(store.Normal(1, 2), 0, 4);
     std::vector<std::string> lines;
     std::string appended;
+    // What the second normal numerator holds whenever a dot appears: its own dot comes
+    // before its transform.
+    std::vector<double> atDot;
     MessageSink sink{[&](const std::string& s) { lines.push_back(s); },
-                     [&](const std::string& s) { appended += s; }};
+                     [&](const std::string& s) {
+                         appended += s;
+                         if (s == ".") atDot.push_back(store.Normal(1, 2).coefficients[1]);
+                     }};
     InterpolateStore(store, CleanUpParameters{}, sink);
+    ASSERT_EQ(atDot.size(), 4u);
+    EXPECT_NEAR(atDot[1], -4 * 1.1, 1e-15);  // still the sample
+    EXPECT_NEAR(atDot[2], 2, 1e-15);         // interpolated
     EXPECT_EQ(lines, (std::vector<std::string>{"Interpolating the denominator",
                                                "Condition number:  2.0E+0000"}));
     EXPECT_EQ(appended,

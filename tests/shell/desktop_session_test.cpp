@@ -185,4 +185,10 @@ TEST(MainMenu, InformationsWritesVersionCreditsAndFreeMemory) {
     EXPECT_LT(bytes, 400000);
 }
 
+TEST(MainMenu, InformationsFreeMemoryIsAThirtyTwoBitCount) {
+    SessionResult run = RunBliv("menu \"informations\"\nlog \"log.txt\"\n", {"--memory", "5000000000"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.File("log.txt").find("Free memory: 2147483647 bytes\n\r"), std::string::npos);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/validity.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -96,6 +97,65 @@ TEST_F(CreatedForms, IntegerBoundsAndDefaults) {
     EXPECT_EQ(f.polesZeros.errorTolerance->text, "1E-11");
     EXPECT_EQ(f.analysis.dispersionFactor->text, "1E+6");
     EXPECT_EQ(f.frequency.minimumFrequency->text, "0.01");
+}
+
+// Each field and choice carries the change handler of its row: a wrong attachment leaves a
+// stale result or throws away a valid one.
+TEST_F(CreatedForms, ChangeHandlersAreAttachedToTheirWidgets) {
+    const FormSet& f = Forms();
+    // Flags left set: netlist analysis poles zeros frequency transient listed.
+    const char* const numerator = "1110001";
+    const char* const analysis = "1000000";
+    const char* const frequency = "1111011";
+    const char* const roots = "1100111";
+    const char* const transient = "1111101";
+    const char* const sampling = "1111001";
+    const char* const device = "0000000";
+    const char* const none = "1111111";
+    struct Case {
+        Widget* widget;
+        const char* remaining;
+    };
+    const Case cases[] = {
+        {f.frequency.minimumFrequency, frequency}, {f.frequency.maximumFrequency, frequency},
+        {f.frequency.minimumGain, none},           {f.frequency.maximumGain, none},
+        {f.frequency.minimumDelay, none},          {f.frequency.maximumDelay, none},
+        {f.frequency.scale, frequency},            {f.frequency.frequencyUnit, frequency},
+        {f.frequency.segments, frequency},         {f.spectrum.inputFrequency, none},
+        {f.transient.minimumVoltage, none},        {f.transient.maximumVoltage, none},
+        {f.transient.firstPhaseStep, transient},   {f.transient.phaseSteps, transient},
+        {f.transient.segmentsPerPhase, transient}, {f.transient.input, transient},
+        {f.transient.plotChoice, none},            {f.transient.inputFile, transient},
+        {f.transient.amplitude, transient},        {f.transient.sinFrequency, transient},
+        {f.transient.sinPhase, transient},         {f.polesZeros.errorTolerance, roots},
+        {f.polesZeros.magnitudeTolerance, roots},  {f.polesZeros.realApprox, roots},
+        {f.polesZeros.imagApprox, roots},          {f.polesZeros.plotRealMinimum, none},
+        {f.polesZeros.plotImagMinimum, none},      {f.polesZeros.plotHeight, none},
+        {f.netlistFile.filename, none},            {f.netlistFile.phases, none},
+        {f.analysis.sensitivityOutputNode, analysis}, {f.analysis.circleRadius, analysis},
+        {f.analysis.dispersionFactor, analysis},   {f.analysis.minimumNonZero, analysis},
+        {f.analysis.complexityOrder, analysis},    {f.analysis.samplingFrequency, frequency},
+        {f.analysis.samplingMode, sampling},       {f.numerator.outputNode, numerator},
+        {f.numerator.type, numerator},             {f.numerator.inputPhase, numerator},
+        {f.numerator.outputPhase, numerator},      {f.numerator.network, numerator},
+        {f.sensitivity.deviation, frequency},      {f.sensitivity.variability, none},
+        {f.sensitivity.gainDiscount, none},        {f.report.filename, none},
+        {f.mosfet.capacitances, device},           {f.mosfet.cgsPerGm, device},
+        {f.mosfet.cgdPerGm, device},               {f.mosfet.gds, device},
+        {f.mosfet.gdsPerGm, device},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widget->title);
+        Validity() = {true, true, true, true, true, true, true};
+        if (c.widget->onAction) c.widget->onAction(*c.widget);
+        const ValidityFlags& v = Validity();
+        std::string left;
+        for (bool flag : {v.netlistValid, v.analysisValid, v.polesValid, v.zerosValid,
+                          v.frequencyValid, v.transientValid, v.sensitivityListed})
+            left.push_back(flag ? '1' : '0');
+        EXPECT_EQ(left, c.remaining);
+    }
+    Validity() = {};
 }
 
 }  // namespace

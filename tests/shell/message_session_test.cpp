@@ -79,3 +79,21 @@ TEST(ExitLog, IsWrittenWhenARunTimeFaultEndsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExitLog, IsWrittenAtAnOrdinaryEndAndAfterAScriptError) {
+    struct Case {
+        const char* last;  // the action after the message
+        int status;
+    };
+    const Case cases[] = {{"quit\n", 0}, {"", 0}, {"press \"Nowhere\" \"Read\"\n", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        SessionResult run = RunBliv(std::string("exitlog \"exit.txt\"\nmenu \"informations\"\n") + c.last);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.File("exit.txt").rfind("BLIV - version 4.1a of 09/05/1997\r\n", 0), 0u);
+    }
+}
+
+}  // namespace

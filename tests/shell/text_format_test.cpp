@@ -44,6 +44,12 @@ TEST(RealToText, FixedAndScientificForms) {
         {6.02214076e23, 15, -1, " 6.022141E+0023"},
         {-1e300, 14, -1, "-1.00000E+0300"},
         {1e-300, 14, -1, " 1.00000E-0300"},
+        // beyond 26 characters the digits go on into the double's exact decimal expansion
+        {2.0 / 3.0, 30, -1, " 6.666666666666666296592E-0001"},
+        // never more than 40 characters: a wider field is 40 wide, a longer number is cut
+        {0.1, 48, -1, " 1.0000000000000000555111512312578E-0001"},
+        {1.5, 60, 2, "                                    1.50"},
+        {1e50, 0, 2, "1000000000000000076297698410918870032950"},
     };
     for (const RealCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " width " << c.width << " decimals " << c.decimals);
@@ -111,7 +117,7 @@ TEST(FormatReal, ShortestDisplayOfFieldValues) {
     const Case cases[] = {
         {0.01L, "0.01"},   {150, "150"},         {-2.5L, "-2.5"},     {1e6L, "1E+6"},
         {1e-11L, "1E-11"}, {-2.5e-7L, "-2.5E-7"}, {0, "0"},           {1.1L, "1.1"},
-        {999999, "999999"}, {1e-6L, "1E-6"},     {1.5e-6L, "0.0000015"}, {123456.7L, "123456.7"},
+        {999999, "999999"}, {1e-6L, "1E-6"},     {1.5e-6L, "0.0000015"}, {123456.7L, "123456.700000000000003"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

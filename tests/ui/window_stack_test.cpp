@@ -253,6 +253,42 @@ TEST_F(WindowStack, ResizingFollowsTheEdgesNearThePointerAndKeepsTheMinimum) {
     }
 }
 
+TEST_F(WindowStack, ResizingWithoutMemoryIsAllowedOnlyWhenNoNewAreaMustBeTaken) {
+    // The lower window A spans (300, 300)-(500, 450); W starts at (300, 50).
+    struct Case {
+        const char* name;
+        int wy, ww, wh;        // W's start: over A or apart from it
+        int px, py, tx, ty;    // drag of W's bottom-right corner
+        bool allowed, savesAfter;
+    };
+    const Case cases[] = {
+        // Smaller than before but over A, and W holds no saved area to give back.
+        {"no saved area, now over A", 50, 300, 100, 598, 148, 400, 310, false, false},
+        // W's own saved area is given back first and covers the smaller one.
+        {"saved area, smaller over A", 250, 300, 100, 598, 348, 500, 340, true, true},
+        {"over nothing", 50, 300, 100, 598, 148, 500, 200, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        Widget& a = MakeWindow("A", 300, 300, 200, 150);
+        Widget& w = MakeWindow("W", 300, c.wy, c.ww, c.wh);
+        OpenWindow(a);
+        OpenWindow(w);
+        // Memory runs short with the saved areas still counted.
+        const std::size_t fill = platform::FreeMemory() - 1000;
+        void* filler = platform::BudgetAllocate(fill);
+        const int tones = platform::ToneCount();
+        Drag(c.px, c.py, c.tx, c.ty);
+        Run();
+        platform::BudgetRelease(filler, fill);
+        const bool resized = w.width != c.ww || w.height != c.wh;
+        EXPECT_EQ(resized, c.allowed);
+        EXPECT_EQ(platform::ToneCount(), tones + (c.allowed ? 0 : 1));
+        EXPECT_EQ(w.savedUnder != nullptr, c.savesAfter);
+    }
+}
+
 TEST_F(WindowStack, TheFocusWidgetReceivesThePointer) {
     Widget& w = MakeWindow("W", 100, 100, 300, 200);
     Widget& field = Make(WidgetKind::Field, "Name", 10, 20);

@@ -1,0 +1,17 @@
+// The pop-up menu of the plot canvases ("Plot menu:"): its five commands act on the plot
+// window in which it was opened, the top window.
+#pragma once
+
+#include "ui/widget.h"
+
+enum class PlotMenuEntry {
+    SaveAsReference = 1,
+    DeleteReference = 2,
+    SaveInReportFile = 3,
+    CloseReportFile = 4,
+    Parameters = 5,
+};
+
+// The handler of the menu; the chosen entry is the menu's selected.
+void OnPlotMenu(Widget& menu);
+void OnPlotMenu(PlotMenuEntry entry);

@@ -1,0 +1,222 @@
+// The two reference stacks, their records taken from the memory budget when saved and given
+// back when deleted.
+#include "report/references.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+#include "platform/memory_budget.h"
+#include "platform/raster.h"
+#include "responses/frequency_plot.h"
+#include "shell/message_log.h"
+#include "shell/text_format.h"
+#include "shell/validity.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+constexpr const char* NothingToSave = "* Nothing to save";
+constexpr const char* NoRoom = "* Not enough memory or too much references";
+constexpr const char* NoReference = "* No reference saved";
+
+struct ReferenceStacks {
+    std::array<FrequencyReference*, MaxReferences> frequency{};
+    int frequencyCount = 0;
+    std::array<TransientReference*, MaxReferences> transient{};
+    int transientCount = 0;
+    std::function<int()> transientLastPoint;
+};
+
+ReferenceStacks& Stacks() {
+    static ReferenceStacks stacks;
+    return stacks;
+}
+
+// A record built in a block of the budget; nullptr when the budget cannot cover it.
+template <class Record>
+Record* NewRecord() {
+    void* block = platform::BudgetAllocate(sizeof(Record));
+    return block == nullptr ? nullptr : new (block) Record();
+}
+
+template <class Record>
+void DeleteRecord(Record* record) {
+    record->~Record();
+    platform::BudgetRelease(record, sizeof(Record));
+}
+
+void ReleaseFrequencyReference(FrequencyReference* reference) {
+    platform::BudgetRelease(reference->denominator.coefficients,
+                            static_cast<std::size_t>(reference->denominatorSize) * sizeof(double));
+    DeleteRecord(reference);
+}
+
+// The plot window's own redraw: its canvas's draw procedure.
+void RedrawPlot(Widget* canvas) {
+    if (canvas != nullptr) CallHandler(canvas->onAction, *canvas);
+}
+
+}  // namespace
+
+int FrequencyReferenceCount() {
+    return Stacks().frequencyCount;
+}
+
+FrequencyReference& FrequencyReferenceAt(int k) {
+    return *Stacks().frequency.at(k - 1);
+}
+
+int TransientReferenceCount() {
+    return Stacks().transientCount;
+}
+
+const TransientReference& TransientReferenceAt(int k) {
+    return *Stacks().transient.at(k - 1);
+}
+
+ResponseCurve FrequencyReferenceCurve(int k) {
+    FrequencyReference& r = FrequencyReferenceAt(k);
+    ResponseCurve curve;
+    curve.numerator = &r.numerator;
+    curve.denominator = &r.denominator;
+    curve.phases = r.phases;
+    curve.samplingMode = r.samplingMode;
+    curve.gain = r.gain.data();
+    curve.phase = r.phase.data();
+    curve.delay = r.delay.data();
+    return curve;
+}
+
+void JoinFrequencyReferencesToSweep() {
+    FrequencyPlotExtensions& extensions = FrequencyExtensions();
+    extensions.referenceCount = [] { return FrequencyReferenceCount(); };
+    extensions.reference = [](int k) { return FrequencyReferenceCurve(k); };
+}
+
+void SaveFrequencyReference() {
+    if (!Validity().frequencyValid) {
+        WriteMessage(NothingToSave);
+        return;
+    }
+    ReferenceStacks& stacks = Stacks();
+    const ResponseCurve current = CurrentCurve();
+    const Polynomial& denominator = *current.denominator;
+    const int size = std::max(Store().N, static_cast<int>(denominator.degree)) + 1;
+    const std::size_t arrayBytes = static_cast<std::size_t>(size) * sizeof(double);
+    if (stacks.frequencyCount == MaxReferences ||
+        platform::LargestFreeBlock() < sizeof(FrequencyReference) + arrayBytes) {
+        WriteMessage(NoRoom);
+        return;
+    }
+    FrequencyReference* reference = NewRecord<FrequencyReference>();
+    auto* coefficients = static_cast<double*>(platform::BudgetAllocate(arrayBytes));
+    if (reference == nullptr || coefficients == nullptr) {  // the check above makes this rare
+        if (reference != nullptr) DeleteRecord(reference);
+        platform::BudgetRelease(coefficients, arrayBytes);
+        WriteMessage(NoRoom);
+        return;
+    }
+    reference->numerator = *current.numerator;
+    reference->denominator = denominator;
+    std::fill(coefficients, coefficients + size, 0.0);
+    std::copy(denominator.coefficients, denominator.coefficients + denominator.degree + 1,
+              coefficients);
+    reference->denominator.coefficients = coefficients;
+    reference->denominator.imaginary = nullptr;  // the sweep reads only the coefficients
+    reference->denominator.cacheValid = false;
+    reference->phases = static_cast<std::int16_t>(current.phases);
+    reference->samplingMode = current.samplingMode;
+    reference->denominatorSize = static_cast<std::int16_t>(size);
+    std::copy(current.gain, current.gain + SweepPoints, reference->gain.begin());
+    std::copy(current.phase, current.phase + SweepPoints, reference->phase.begin());
+    std::copy(current.delay, current.delay + SweepPoints, reference->delay.begin());
+    stacks.frequency[stacks.frequencyCount++] = reference;
+    WriteMessage("Frequency response reference #" + IntToText(stacks.frequencyCount) + " saved");
+}
+
+void DeleteFrequencyReference() {
+    ReferenceStacks& stacks = Stacks();
+    if (stacks.frequencyCount == 0) {
+        WriteMessage(NoReference);
+        return;
+    }
+    const int deleted = stacks.frequencyCount;
+    ReleaseFrequencyReference(stacks.frequency[deleted - 1]);
+    stacks.frequency[deleted - 1] = nullptr;
+    stacks.frequencyCount = deleted - 1;
+    RedrawPlot(Program().FrequencyCanvas);
+    raster::setlinestyle(raster::SolidLine, 0, 1);
+    WriteMessage("Frequency response reference #" + IntToText(deleted) + " eliminated");
+}
+
+void SaveTransientReference() {
+    if (!Validity().transientValid) {
+        WriteMessage(NothingToSave);
+        return;
+    }
+    ReferenceStacks& stacks = Stacks();
+    if (stacks.transientCount == MaxReferences ||
+        platform::LargestFreeBlock() <= sizeof(TransientReference)) {
+        WriteMessage(NoRoom);
+        return;
+    }
+    TransientReference* reference = NewRecord<TransientReference>();
+    if (reference == nullptr) {
+        WriteMessage(NoRoom);
+        return;
+    }
+    const ProgramState& program = Program();
+    reference->time = program.time;
+    reference->output = program.outputVoltage;
+    reference->lastPoint =
+        static_cast<std::int16_t>(std::min(TransientLastPoint(), SweepPoints - 1));
+    stacks.transient[stacks.transientCount++] = reference;
+    WriteMessage("Transient response reference #" + IntToText(stacks.transientCount) + " saved");
+}
+
+void DeleteTransientReference() {
+    ReferenceStacks& stacks = Stacks();
+    if (stacks.transientCount == 0) {
+        WriteMessage(NoReference);
+        return;
+    }
+    const int deleted = stacks.transientCount;
+    DeleteRecord(stacks.transient[deleted - 1]);
+    stacks.transient[deleted - 1] = nullptr;
+    stacks.transientCount = deleted - 1;
+    RedrawPlot(Program().TransientCanvas);
+    WriteMessage("Transient response reference #" + IntToText(deleted) + " eliminated");
+}
+
+void DrawTransientReferences(const std::function<int(double)>& timeX,
+                             const std::function<int(double)>& voltageY) {
+    const ProgramState& program = Program();
+    for (int k = 1; k <= TransientReferenceCount(); ++k) {
+        const TransientReference& r = TransientReferenceAt(k);
+        raster::setcolor(program.PlotColors[6 - k]);  // c(7 - k)
+        for (int i = 1; i <= r.lastPoint; ++i)
+            raster::line(timeX(r.time[i - 1]), voltageY(r.output[i - 1]), timeX(r.time[i]),
+                         voltageY(r.output[i]));
+    }
+}
+
+std::function<int()>& TransientLastPointSource() {
+    return Stacks().transientLastPoint;
+}
+
+int TransientLastPoint() {
+    const std::function<int()>& source = Stacks().transientLastPoint;
+    return source ? source() : -1;
+}
+
+void ClearReferences() {
+    ReferenceStacks& stacks = Stacks();
+    for (int k = stacks.frequencyCount; k >= 1; --k)
+        ReleaseFrequencyReference(stacks.frequency[k - 1]);
+    for (int k = stacks.transientCount; k >= 1; --k) DeleteRecord(stacks.transient[k - 1]);
+    stacks.frequency.fill(nullptr);
+    stacks.transient.fill(nullptr);
+    stacks.frequencyCount = 0;
+    stacks.transientCount = 0;
+}

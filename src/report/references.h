@@ -1,0 +1,58 @@
+// The stored reference curves of the frequency-response and transient-response plots: up to
+// four each, saved from the current curve and deleted newest first. Frequency references
+// keep the polynomials and settings that produced them, so every later sweep recomputes
+// them at its own frequencies; transient references keep their samples.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "polynomials/polynomial_store.h"
+#include "responses/frequency_response.h"
+#include "shell/program.h"
+
+constexpr int MaxReferences = 4;
+
+struct FrequencyReference {
+    TransferNumerator numerator;  // a copy, with its degree
+    Polynomial denominator;       // coefficients: a private copy of c_0..c_degree
+    std::int16_t phases = 1;
+    SamplingMode samplingMode = SamplingMode::SampleHold;
+    std::int16_t denominatorSize = 0;     // reals in the private coefficient array
+    CurveArray gain{}, phase{}, delay{};  // rewritten by every later sweep
+};
+
+struct TransientReference {
+    std::int16_t lastPoint = -1;  // index of the last valid point
+    CurveArray time{}, output{};
+};
+
+// The stacks, 1..count, oldest first.
+int FrequencyReferenceCount();
+FrequencyReference& FrequencyReferenceAt(int k);
+int TransientReferenceCount();
+const TransientReference& TransientReferenceAt(int k);
+
+// The curve through which the sweep evaluates and draws reference k.
+ResponseCurve FrequencyReferenceCurve(int k);
+// Puts the frequency references into the sweep of the frequency-response plot.
+void JoinFrequencyReferencesToSweep();
+
+// "save as reference" and "delete reference" of the two plots, with their notices.
+void SaveFrequencyReference();
+void DeleteFrequencyReference();
+void SaveTransientReference();
+void DeleteTransientReference();
+
+// For the transient plot: its stored references as polylines, reference k in colour
+// c(7 - k), through the plot's own time and voltage transforms.
+void DrawTransientReferences(const std::function<int(double)>& timeX,
+                             const std::function<int(double)>& voltageY);
+
+// The index of the last point of the transient arrays (-1: none). The transient plot fills
+// the source; without one, the arrays count as empty.
+std::function<int()>& TransientLastPointSource();
+int TransientLastPoint();
+
+// Releases every reference (for tests; the program keeps them for the whole run).
+void ClearReferences();

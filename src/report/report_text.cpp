@@ -1,0 +1,125 @@
+// The report's header, tables and messages as text.
+#include "report/report_text.h"
+
+#include "shell/text_format.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+constexpr const char* LineEnd = "\r\n";
+constexpr int ColumnWidth = 21;
+constexpr int ValueDecimals = 15;
+constexpr int DelayWidth = 20;
+constexpr int Scientific = -1;
+
+std::string Column(const std::string& title) {
+    std::string text = title;
+    if (static_cast<int>(text.size()) < ColumnWidth) text.insert(0, ColumnWidth - text.size(), ' ');
+    return text;
+}
+
+std::string Value(Extended value) {
+    return RealToText(static_cast<double>(value), ColumnWidth, ValueDecimals);
+}
+
+std::string Int(long value) {
+    return IntToText(value);
+}
+
+}  // namespace
+
+std::string ReportHeaderText(const platform::DateTime& now, const std::string& circuitName,
+                             int nodeCount, int phaseCount) {
+    std::string text = "*====* BLIV *====* Version ";
+    text += "4.1a of 09/05/1997";
+    text += " *====* ";
+    text += Int(now.day) + "/" + Int(now.month) + "/" + Int(now.year) + " ";
+    text += Int(now.hour) + ":" + Int(now.minute) + ":" + Int(now.second);
+    text += " *====*";
+    text += LineEnd;
+    text += "\r\nTitle: " + circuitName + LineEnd;
+    text += "\r\nNodes: " + Int(nodeCount) + "; Phases: " + Int(phaseCount) + LineEnd;
+    return text;
+}
+
+std::string FrequencyTableText(const FrequencyTable& t) {
+    std::string text = "\r\nFrequency response";
+    text += LineEnd;
+    text += "Numerator: " + t.numeratorLabel +
+            "; Sw. frequency=" + FormatReal(t.samplingFrequencyHz) +
+            " Hz; Output: " + t.samplingMode;
+    if (t.deviation) {
+        text += t.statistic ? "; Statistical dev." : "; Deterministic dev.";
+        if (t.gainDiscounted) text += " (gain error discounted)";
+        text += "; Var=" + FormatReal(t.variability);
+    }
+    text += LineEnd;
+    text += "\r\n";
+
+    text += Column(std::string("Freq. (") + (t.hertz ? "Hz" : "rd/s") + ")");
+    text += Column("Gain (dB)") + Column("Phase (deg)") + Column("Delay (s)");
+    if (t.deviation)
+        text += Column("DevG (dB)") + Column("DevP (deg)") + Column("Gain-DevG (dB)") +
+                Column("Gain+DevG (dB)");
+    text += "\r\n";
+    text += LineEnd;
+
+    const Extended v = t.variability;
+    for (int i = 0; i <= t.lastPoint; ++i) {
+        text += Value(t.frequency[i]) + Value(t.gain[i]) + Value(t.phase[i]);
+        text += " " + RealToText(t.delay[i], DelayWidth, Scientific);
+        if (t.deviation) {
+            const Extended devG = v * t.gainDeviation[i];
+            const Extended devP = v * t.phaseDeviation[i];
+            text += Value(devG) + Value(devP) + Value(t.gain[i] - devG) + Value(t.gain[i] + devG);
+        }
+        text += LineEnd;
+    }
+    return text;
+}
+
+namespace {
+
+std::string InputDescription(const TransientTable& t) {
+    switch (t.input) {
+        case TransientInput::Step:
+            return "step";
+        case TransientInput::Impulse:
+            return "impulse";
+        case TransientInput::Sinusoid:
+            return "sinusoid: " + FormatReal(t.sinFrequencyHz) + " Hz, " +
+                   FormatReal(t.sinPhaseDegrees) + " degrees";
+        case TransientInput::Noise:
+            return "noise";
+        case TransientInput::File:
+            return "file " + t.inputFile;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string TransientTableText(const TransientTable& t) {
+    std::string text = "\r\nTransient response:\r\nInput: " + FormatReal(t.amplitude) + " A ";
+    text += InputDescription(t);
+    text += LineEnd;
+    text += "Numerator: " + t.numeratorLabel +
+            "; Sw. frequency=" + FormatReal(t.samplingFrequencyHz) + " Hz";
+    text += LineEnd;
+    text += "\r\n";
+    text += Column("Time (s)") + Column("Vi (V)") + Column("Vo (V)");
+    text += "\r\n";
+    text += LineEnd;
+    for (int i = 0; i <= t.lastPoint; ++i) {
+        text += Value(t.time[i]) + Value(t.inputVoltage[i]) + Value(t.outputVoltage[i]);
+        text += LineEnd;
+    }
+    return text;
+}
+
+std::string MessagesText(const std::string& logText) {
+    std::string text = "\r\nMessages:\r\n";
+    text += LineEnd;
+    text += logText;
+    return text;
+}

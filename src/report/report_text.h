@@ -1,0 +1,53 @@
+// The text of the report file: the header and the three contents, built from plain data.
+// Every line ends with CR LF. Nothing here reads a form, a flag or a file.
+#pragma once
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/extended.h"
+
+std::string ReportHeaderText(const platform::DateTime& now, const std::string& circuitName,
+                             int nodeCount, int phaseCount);
+
+// The last frequency response: the heading's settings and points 0..lastPoint of the arrays.
+struct FrequencyTable {
+    std::string numeratorLabel;
+    Extended samplingFrequencyHz = 1;
+    std::string samplingMode;  // the item text of "Sampling mode"
+    bool deviation = false;    // the sweep computed deviation bands
+    bool statistic = true;     // statistical, otherwise deterministic deviation
+    bool gainDiscounted = false;
+    Extended variability = 0;
+    bool hertz = false;  // frequencies in Hz, otherwise in rad/s
+    int lastPoint = -1;
+    const double* frequency = nullptr;
+    const double* gain = nullptr;
+    const double* phase = nullptr;
+    const double* delay = nullptr;
+    const double* gainDeviation = nullptr;  // read only with deviation
+    const double* phaseDeviation = nullptr;
+};
+std::string FrequencyTableText(const FrequencyTable& table);
+
+// The items of the "Input" choice.
+enum class TransientInput { Step = 1, Impulse = 2, Sinusoid = 3, Noise = 4, File = 5 };
+
+// The last transient response: the input description and points 0..lastPoint of the arrays.
+struct TransientTable {
+    Extended amplitude = 1;
+    TransientInput input = TransientInput::Step;
+    Extended sinFrequencyHz = 0;
+    Extended sinPhaseDegrees = 0;
+    std::string inputFile;  // named for a file input
+    std::string numeratorLabel;
+    Extended samplingFrequencyHz = 1;
+    int lastPoint = -1;
+    const double* time = nullptr;
+    const double* inputVoltage = nullptr;
+    const double* outputVoltage = nullptr;
+};
+std::string TransientTableText(const TransientTable& table);
+
+// The message log's text as stored, after a heading; no line end is added after it.
+std::string MessagesText(const std::string& logText);

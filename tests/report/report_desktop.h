@@ -1,0 +1,141 @@
+// A headless desktop with the report's commands, a small analysed circuit and a scratch
+// directory for report files; plot-menu entries are chosen with the pointer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../ui/toolkit_fixture.h"
+#include "circuit/netlist.h"
+#include "polynomials/plot_frame.h"
+#include "polynomials/polynomial_store.h"
+#include "report/references.h"
+#include "report/report_file.h"
+#include "responses/frequency_plot.h"
+#include "shell/commands.h"
+#include "shell/desktop.h"
+#include "shell/forms.h"
+#include "shell/message_log.h"
+#include "shell/program.h"
+#include "shell/script_geometry.h"
+#include "shell/validity.h"
+
+class ReportDesktopTest : public ToolkitTest {
+  protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        Program() = ProgramState{};
+        Validity() = ValidityFlags{};
+        ResetFrequencyPlot();
+        FrequencyExtensions() = FrequencyPlotExtensions{};
+        GridFlag() = true;
+        ClearReferences();
+        ResetReport();
+        TransientLastPointSource() = nullptr;
+        ProgramCommands() = Commands{};
+        RegisterResponseCommands();
+        RegisterReportCommands();
+        CreateMenus();
+        CreateForms("");
+        CreatePlotWindows();
+        OpenWindow(*Program().DesktopWindow);
+        LoadSection(2, 0.5);
+        char pattern[] = "/tmp/bliv_report_XXXXXX";
+        directory_ = mkdtemp(pattern);
+    }
+
+    void TearDown() override {
+        CloseReport();
+        ClearReferences();
+        std::filesystem::remove_all(directory_);
+        ToolkitTest::TearDown();
+    }
+
+    // H = 0.5 w / (z - pole) with `phases` phases, as an analysis leaves it: node 1 has an
+    // unknown in phase 1, whose numerator for an input in phase 1 is 0.5 z^(1/P).
+    void LoadSection(int phases, double pole) {
+        Netlist& circuit = Circuit();
+        circuit = Netlist{};
+        circuit.nodeCount = 1;
+        circuit.phaseCount = static_cast<std::int16_t>(phases);
+        circuit.variableCount = 1;
+        circuit.equationCount = 1;
+        circuit.circuitName = "FILTER";
+        circuit.columnMap[1][1] = 1;
+        circuit.rowMap[1][1] = 1;
+        PolynomialStore& store = Store();
+        store = PolynomialStore{};
+        store.exists = true;
+        store.N = 2;
+        store.m = 1;
+        store.arrayLength = 3;
+        store.E = 1;
+        store.P = phases;
+        denominator_ = {-pole, 1, 0};
+        store.denominator.coefficients = denominator_.data();
+        store.denominator.imaginary = scratch_.data();
+        store.denominator.degree = 1;
+        numerators_.assign(phases, std::vector<double>(3, 0.0));
+        numerators_[0][0] = 0.5;
+        store.normal.resize(phases);
+        store.adjoint.resize(phases);
+        for (int j = 0; j < phases; ++j) {
+            store.normal[j].coefficients = numerators_[j].data();
+            store.normal[j].imaginary = scratch_.data();
+            store.normal[j].shift = 1;
+            store.adjoint[j] = store.normal[j];
+        }
+        Validity().netlistValid = true;
+        Validity().analysisValid = true;
+        Validity().frequencyValid = false;
+    }
+
+    // Right press over the canvas, then a click on the entry of the menu that opens.
+    void ChoosePlotEntry(Widget& canvas, int entry) {
+        Click(ScreenX(canvas, 100), ScreenY(canvas, 100), platform::RightButton);
+        Then([this, entry] {
+            ASSERT_EQ(Toolkit().OpenMenu, Program().PlotMenu);
+            const ScreenPoint p = OpenMenuEntryPoint(entry);
+            Click(p.x, p.y);
+        });
+    }
+    void RunAgain() {
+        Toolkit().QuitRequested = false;
+        Run();
+    }
+
+    Widget& FrequencyCanvas() { return *Program().FrequencyCanvas; }
+    std::string Log() { return TextLogContents(MessageLog()); }
+    bool Logged(const std::string& line) { return Log().find(line + "\r\n") != std::string::npos; }
+    std::string Path(const std::string& name) const { return directory_ + "/" + name; }
+    static std::string FileText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static int Count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
+            ++n;
+        return n;
+    }
+    // Opens the report under this name as "Open" would after a request.
+    void OpenReportNamed(const std::string& name, ReportContent content) {
+        RequestReport(content);
+        Forms().report.filename->text = Path(name);
+        OpenReport();
+    }
+
+    std::string directory_;
+    std::vector<double> denominator_;
+    std::vector<std::vector<double>> numerators_;
+    std::array<double, 3> scratch_{};
+};
