@@ -204,10 +204,15 @@ void HandlePointer(Widget& canvas) {
             if (plot.dragX1 < plot.dragX2 && plot.dragY1 < plot.dragY2) {
                 const PlotTransforms& t = plot.transforms;
                 FrequencyRanges ranges = FrequencyRangesFromForm();
-                ranges.fmin = t.FrequencyAtX(plot.dragX1);
-                ranges.fmax = t.FrequencyAtX(plot.dragX2);
-                ranges.gmin = t.GainAtY(plot.dragY2);
-                ranges.gmax = t.GainAtY(plot.dragY1);
+                // An empty range has no scale to read the rectangle with: it stays.
+                if (t.a != 0) {
+                    ranges.fmin = t.FrequencyAtX(plot.dragX1);
+                    ranges.fmax = t.FrequencyAtX(plot.dragX2);
+                }
+                if (t.kg != 0) {
+                    ranges.gmin = t.GainAtY(plot.dragY2);
+                    ranges.gmax = t.GainAtY(plot.dragY1);
+                }
                 RangesToForm(ranges, ScaleIsLog());
                 Recompute();
             }

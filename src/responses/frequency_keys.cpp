@@ -2,8 +2,20 @@
 #include "responses/frequency_keys.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 
-RangeKeyEffect ApplyRangeKey(const RangeKeyInput& input, FrequencyRanges& r, bool& logScale) {
+namespace {
+
+// The sweep and the frame keep the ranges as 64-bit reals.
+bool FitsDoubles(const FrequencyRanges& r) {
+    const Extended largest = std::numeric_limits<double>::max();
+    for (const Extended v : {r.fmin, r.fmax, r.gmin, r.gmax})
+        if (!(std::fabs(v) <= largest)) return false;
+    return true;
+}
+
+RangeKeyEffect ChangeRanges(const RangeKeyInput& input, FrequencyRanges& r, bool& logScale) {
     Extended& fmin = r.fmin;
     Extended& fmax = r.fmax;
     if (input.key == 0) {
@@ -61,4 +73,15 @@ RangeKeyEffect ApplyRangeKey(const RangeKeyInput& input, FrequencyRanges& r, boo
         default:
             return RangeKeyEffect::NotARangeKey;
     }
+}
+
+}  // namespace
+
+RangeKeyEffect ApplyRangeKey(const RangeKeyInput& input, FrequencyRanges& ranges, bool& logScale) {
+    // A range widened beyond the 64-bit reals (a few "R" on a log scale square the ratio each
+    // time) would overflow when it is stored: such a key leaves the ranges as they were.
+    const FrequencyRanges before = ranges;
+    const RangeKeyEffect effect = ChangeRanges(input, ranges, logScale);
+    if (!FitsDoubles(ranges)) ranges = before;
+    return effect;
 }

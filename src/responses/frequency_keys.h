@@ -26,4 +26,5 @@ enum class RangeKeyEffect {
 //   +        gmax := (gmax + gmin)/2                 redraw
 //   -        gmax := 2 gmax - gmin                   redraw
 //   Up/Down  gmin and gmax up/down by (gmax - gmin)/4  redraw
+// A change that would take a range beyond the 64-bit reals leaves the ranges as they were.
 RangeKeyEffect ApplyRangeKey(const RangeKeyInput& input, FrequencyRanges& ranges, bool& logScale);

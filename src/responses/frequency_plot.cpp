@@ -125,7 +125,8 @@ void PlotFrequencyResponse(Widget* invoker) {
 
     FrequencyResponseForm& form = Forms().frequency;
     const FrequencyRanges ranges = FrequencyRangesFromForm();
-    if (ranges.fmin * ranges.fmax <= 0) form.scale->selected = 2;  // no log scale through 0
+    // No log scale through 0, nor below it (ln f of the transform).
+    if (!(ranges.fmin > 0 && ranges.fmax > 0)) form.scale->selected = 2;
     SweepGrid grid;
     grid.fmin = ranges.fmin;
     grid.fmax = ranges.fmax;

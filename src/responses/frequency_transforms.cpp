@@ -10,6 +10,16 @@ int NearestPixel(Extended v) {
     return static_cast<int>(std::nearbyint(v));  // the default rounding: half to even
 }
 
+namespace {
+
+// Pixels per unit of a range. An empty range has no scale: its values all land on one line
+// instead of dividing by zero, which would end the program.
+Extended ScaleOver(Extended pixels, Extended span) {
+    return span == 0 ? 0 : pixels / span;
+}
+
+}  // namespace
+
 PlotTransforms ComputeTransforms(const FrequencyRanges& r, int segments, bool logScale, int right,
                                  int bottom) {
     PlotTransforms t;
@@ -19,16 +29,16 @@ PlotTransforms ComputeTransforms(const FrequencyRanges& r, int segments, bool lo
     t.logScale = logScale;
     const Extended width = right - 40, height = bottom - 18;
     if (logScale) {
-        t.a = width / std::log(r.fmax / r.fmin);
+        t.a = ScaleOver(width, std::log(r.fmax / r.fmin));
         t.b = right - t.a * std::log(r.fmax);
     } else {
-        t.a = width / (r.fmax - r.fmin);
+        t.a = ScaleOver(width, r.fmax - r.fmin);
         t.b = right - t.a * r.fmax;
     }
-    t.kg = height / (r.gmin - r.gmax);
+    t.kg = ScaleOver(height, r.gmin - r.gmax);
     t.gainC = bottom - r.gmin * t.kg;
     t.kp = -height / 360;
-    t.kd = height / (r.delayMin - r.delayMax);
+    t.kd = ScaleOver(height, r.delayMin - r.delayMax);
     t.delayC = bottom - r.delayMin * t.kd;
     return t;
 }

@@ -13,7 +13,8 @@ struct FrequencyRanges {
     Extended delayMin = -10, delayMax = 40;
 };
 
-// The plot area is x = 40..right, y = 18..bottom, y growing downwards.
+// The plot area is x = 40..right, y = 18..bottom, y growing downwards. The factor of an
+// empty range (fmin = fmax, gmin = gmax, ...) is 0.
 struct PlotTransforms {
     int right = 0, bottom = 0;
     int segments = 1;
@@ -29,8 +30,8 @@ struct PlotTransforms {
     int DelayY(Extended seconds) const;      // clipped to 18..bottom
     int PhaseBandY(Extended degrees) const;  // the phase transform, clipped
     int ClippedY(Extended y) const;
-    Extended FrequencyAtX(int x) const;
-    Extended GainAtY(int y) const;
+    Extended FrequencyAtX(int x) const;  // a != 0
+    Extended GainAtY(int y) const;       // kg != 0
 };
 
 PlotTransforms ComputeTransforms(const FrequencyRanges& ranges, int segments, bool logScale,

@@ -9,5 +9,6 @@ void RegisterAllCommands() {
     RegisterPolynomialCommands();
     RegisterResponseCommands();
     RegisterTransientCommands();
+    RegisterSensitivityCommands();
     RegisterReportCommands();
 }

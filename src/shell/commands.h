@@ -53,4 +53,5 @@ void RegisterAnalysisCommands();
 void RegisterPolynomialCommands();
 void RegisterResponseCommands();
 void RegisterTransientCommands();
+void RegisterSensitivityCommands();
 void RegisterReportCommands();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "circuit/netlist.h"
 #include "polynomials/plot_frame.h"
 #include "polynomials/polynomial_store.h"
+#include "responses/frequency_events.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/forms.h"
@@ -102,6 +104,15 @@ class FrequencyPlotTest : public ToolkitTest {
         return n;
     }
     std::string Log() { return TextLogContents(MessageLog()); }
+    // A pointer event as the loop hands it to the canvas (canvas pixels).
+    void PointerEvent(int code, int x, int y, int buttons) {
+        ToolkitState& tk = Toolkit();
+        tk.EventCode = code;
+        tk.EventX = x;
+        tk.EventY = y;
+        tk.EventButtons = buttons;
+        FrequencyResponseEvent(Canvas());
+    }
 
     std::vector<double> denominator_;
     std::array<std::vector<double>, 2> numerators_;
@@ -366,6 +377,69 @@ TEST_F(FrequencyPlotTest, ColourKeysSwapAndRestore) {
     });
     Run();
     for (int k = 0; k < 6; ++k) EXPECT_EQ(Program().PlotColors[k], 15 - original[k]);
+}
+
+// The program runs with division by zero, overflow and invalid operations trapped.
+struct TrappedFaults {
+    TrappedFaults() {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        feenableexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+    }
+    ~TrappedFaults() { fedisableexcept(FE_ALL_EXCEPT); }
+};
+
+TEST_F(FrequencyPlotTest, EmptyRangesAreDrawnFlatAndKeptByTheZoom) {
+    struct Case {
+        const char* name;
+        double fmin, fmax, gmin, gmax, delayMin, delayMax;
+        int scale;
+        bool frequencyKept, gainKept;
+    };
+    const Case cases[] = {
+        {"frequency, linear", 1, 1, -80, 10, -10, 40, 2, true, false},
+        {"frequency, log", 1, 1, -80, 10, -10, 40, 1, true, false},
+        {"gain", 0.1, 1, -20, -20, -10, 40, 2, false, true},
+        {"delay", 0.1, 1, -80, 10, 5, 5, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form().minimumFrequency->realValue = c.fmin;
+        Form().maximumFrequency->realValue = c.fmax;
+        Form().minimumGain->realValue = c.gmin;
+        Form().maximumGain->realValue = c.gmax;
+        Form().minimumDelay->realValue = c.delayMin;
+        Form().maximumDelay->realValue = c.delayMax;
+        Form().scale->selected = c.scale;
+        Validity().frequencyValid = false;
+        const TrappedFaults trapped;
+        PlotFrequencyResponse(nullptr);
+        EXPECT_TRUE(Validity().frequencyValid);
+        EXPECT_EQ(Plot().sweep.validCount, 150);
+        EXPECT_GT(CanvasPixels(Program().PlotColors[0]), 100);
+        // A rectangle dragged down and to the right zooms only the ranges that have a scale.
+        PointerEvent(1001, 100, 100, 1);
+        PointerEvent(257, 200, 200, 1);
+        PointerEvent(1010, 200, 200, 0);
+        EXPECT_EQ(Form().minimumFrequency->realValue == c.fmin, c.frequencyKept);
+        EXPECT_EQ(Form().maximumFrequency->realValue == c.fmax, c.frequencyKept);
+        EXPECT_EQ(Form().minimumGain->realValue == c.gmin, c.gainKept);
+        EXPECT_EQ(Form().maximumGain->realValue == c.gmax, c.gainKept);
+        EXPECT_TRUE(Validity().frequencyValid);
+    }
+}
+
+TEST_F(FrequencyPlotTest, NegativeFrequenciesTurnTheLogScaleLinear) {
+    Form().scale->selected = 1;
+    Form().minimumFrequency->realValue = -3;
+    Form().maximumFrequency->realValue = -0.01;
+    {
+        const TrappedFaults trapped;
+        PlotFrequencyResponse(nullptr);
+    }
+    EXPECT_FALSE(ScaleIsLog());
+    EXPECT_EQ(Plot().sweep.validCount, 150);
+    EXPECT_NEAR(Program().frequency[150], -0.01, 1e-12);
+    EXPECT_GT(CanvasPixels(Program().PlotColors[0]), 100);
 }
 
 }  // namespace

@@ -226,6 +226,22 @@ TEST(RangeKeys, TableOfEffects) {
     }
 }
 
+TEST(RangeKeys, RangesStayWithinTheDoubles) {
+    // "R" on a log scale squares the ratio: from 0.01..3 the seventh press would pass 1e308.
+    FrequencyRanges r{0.01L, 3, -80, 10, -10, 40};
+    bool log = true;
+    for (int press = 1; press <= 6; ++press) ApplyRangeKey({'R', 0}, r, log);
+    const FrequencyRanges sixth = r;
+    EXPECT_GT(static_cast<double>(r.fmax), 1e156);
+    EXPECT_EQ(ApplyRangeKey({'R', 0}, r, log), RangeKeyEffect::Recompute);
+    EXPECT_EQ(r.fmax, sixth.fmax);
+    EXPECT_EQ(r.fmin, sixth.fmin);
+    // "-" doubles the gain range each time.
+    r = {1, 16, -1e308L, 1e308L, -10, 40};
+    EXPECT_EQ(ApplyRangeKey({'-', 0}, r, log), RangeKeyEffect::Redraw);
+    EXPECT_EQ(r.gmax, 1e308L);
+}
+
 TEST(SweepTable, HeaderAndEveryDigit) {
     const double f[] = {0.1, 1.0 / 3}, g[] = {-3.0102999566398121, 2e-300},
                  p[] = {-180, 179.99999999999997}, d[] = {0, 1.5e-9};

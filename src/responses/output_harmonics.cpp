@@ -1,0 +1,202 @@
+// The output spectrum: the harmonic lines of a sampled sinusoid, computed from the normal
+// numerators of the output node, and the command that draws or lists them.
+#include "responses/output_harmonics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/complex_arith.h"
+#include "platform/raster.h"
+#include "polynomials/numerator.h"
+#include "responses/frequency_plot.h"
+#include "responses/sensitivity_command.h"
+#include "shell/forms.h"
+#include "shell/message_log.h"
+#include "shell/program.h"
+#include "shell/text_format.h"
+#include "shell/validity.h"
+
+namespace {
+
+constexpr Extended Pi = 3.14159265358979323846264338327950288L;
+
+Complex ToComplex(ComplexValue v) {
+    return {v.re, v.im};
+}
+ComplexValue ToValue(Complex c) {
+    return {c.re, c.im};
+}
+Complex Exp(Extended phi) {
+    return {std::cos(phi), std::sin(phi)};
+}
+void AddTo(Complex& sum, Complex a) {
+    sum.re += a.re;
+    sum.im += a.im;
+}
+
+// The hold of one phase interval at x' (sign -1) and the same taken one interval later
+// (sign +1: F* = F e^(jx')), both divided by P.
+Complex Hold(Extended x, int phases, int sign) {
+    if (x == 0) return {1.0L / phases, 0};
+    return {std::sin(x) / (x * phases), sign * (1 - std::cos(x)) / (x * phases)};
+}
+
+int Color(int k) {
+    return Program().PlotColors[k - 1];
+}
+
+HarmonicsInputs InputsFromProgram() {
+    HarmonicsInputs inputs;
+    inputs.circuit = &Circuit();
+    inputs.store = &Store();
+    inputs.outputNode = Forms().numerator.outputNode->intValue;
+    inputs.ranges = TransferPhaseRanges();
+    inputs.samplingMode = static_cast<SamplingMode>(Forms().analysis.samplingMode->selected);
+    inputs.units = CurrentSweepUnits();
+    return inputs;
+}
+
+// x of a frequency with the plot's frequency transform.
+int FrequencyX(const PlotTransforms& t, Extended f) {
+    return NearestPixel(t.logScale ? t.a * std::log(f) + t.b : t.a * f + t.b);
+}
+
+void DrawLine(const HarmonicLine& line, const PlotTransforms& t) {
+    const int x = FrequencyX(t, line.frequency);
+    const int y = t.GainY(line.gainDb);
+    raster::setcolor(line.harmonic == 0 && line.sign == 1 ? Color(2) : Color(6));
+    raster::line(x, t.bottom, x, y);
+    if (y >= t.bottom) return;
+    raster::setfillstyle(raster::SolidFill, Color(3));
+    raster::bar(x + 1, y, x + 55, y + 20);
+    raster::setcolor(0);
+    raster::outtextxy(x + 2, y, RealToText(line.gainDb, 9, 4));
+    raster::outtextxy(x + 2, y + 8, RealToText(line.phaseDegrees, 9, 4));
+}
+
+}  // namespace
+
+Extended SwitchingFrequency(const SweepUnits& units) {
+    return units.hertz ? units.samplingFrequencyHz : 2 * Pi * units.samplingFrequencyHz;
+}
+
+HarmonicLine ComputeHarmonicLine(const HarmonicsInputs& inputs, int i, int s, Extended fin) {
+    const Netlist& circuit = *inputs.circuit;
+    PolynomialStore& store = *inputs.store;
+    const int phases = store.P > 0 ? store.P : 1;
+    const Extended fs = inputs.units.samplingFrequencyHz;
+    HarmonicLine line;
+    line.harmonic = i;
+    line.sign = s;
+    line.frequency = i * SwitchingFrequency(inputs.units) + s * fin;
+
+    Extended theta = s * fin / fs;
+    if (inputs.units.hertz) theta *= 2 * Pi;
+    const ComplexValue z{std::cos(theta), std::sin(theta)};
+    const ComplexValue w{std::cos(theta / phases), std::sin(theta / phases)};
+    const int denominatorDegree = store.denominator.degree;
+
+    NumeratorSelection normal;
+    normal.network = Network::Normal;
+    Complex a, c, e;
+    for (int k = inputs.ranges.outputFirst; k <= inputs.ranges.outputLast; ++k) {
+        Complex b;
+        const Extended phi1 = -2 * Pi * i * (k - 1) / phases;
+        const Extended phi2 = -2 * Pi * i * k / phases;
+        const int v = NumeratorIndex(circuit, normal, inputs.outputNode, k);
+        for (int l = inputs.ranges.inputFirst; v != 0 && l <= inputs.ranges.inputLast; ++l) {
+            if (l < 1 || l > store.P || v > store.E) continue;
+            Polynomial& p = store.Normal(v, l);
+            p.cacheValid = false;
+            AddTo(b, ToComplex(EvaluatePolynomial(p, z, w)));
+            if (l != k || p.degree != denominatorDegree) continue;
+            // The output phase's own direct feed-through, which reaches the output unheld.
+            const Extended lead = p.coefficients[denominatorDegree];
+            AddTo(c, {lead * std::cos(phi2), lead * std::sin(phi2)});
+            if (i == 0) {
+                AddTo(e, {lead / phases, 0});
+            } else {
+                const Extended q = lead / (2 * Pi * i);
+                AddTo(e, {q * (std::sin(phi1) - std::sin(phi2)),
+                          -q * (std::cos(phi1) - std::cos(phi2))});
+            }
+        }
+        const bool unsampled = inputs.samplingMode == SamplingMode::None;
+        AddTo(a, ComplexMul(b, Exp(unsampled ? phi2 : phi1)));
+    }
+    store.denominator.cacheValid = false;
+    const ComplexValue d = EvaluatePolynomial(store.denominator, z, w);
+    const Complex h = ToComplex(DivideResponse(ToValue(a), d));
+
+    Extended x = line.frequency / (fs * phases);
+    if (inputs.units.hertz) x *= 2 * Pi;
+    Complex g;
+    switch (inputs.samplingMode) {
+        case SamplingMode::SampleHold:
+            g = ComplexMul(h, Hold(x, phases, -1));
+            break;
+        case SamplingMode::Impulse:
+            g = {h.re / phases, h.im / phases};
+            break;
+        case SamplingMode::None:
+            g = ComplexMul({h.re - c.re, h.im - c.im}, Hold(x, phases, +1));
+            AddTo(g, e);
+            break;
+    }
+    line.value = GuardResponse(ToValue(g));
+    GainAndPhaseOf(line.value, line.gainDb, line.phaseDegrees);
+    return line;
+}
+
+std::vector<HarmonicLine> OutputHarmonics(const HarmonicsInputs& inputs, Extended fin,
+                                          Extended fmin, Extended fmax) {
+    std::vector<HarmonicLine> lines;
+    const Extended fs = SwitchingFrequency(inputs.units);
+    const int low = std::min(NearestPixel((fmin + fin) / fs), NearestPixel((fmin - fin) / fs));
+    const int high = std::max(NearestPixel((fmax + fin) / fs), NearestPixel((fmax - fin) / fs));
+    for (int i = low; i <= high; ++i) {
+        for (int s = -1; s <= 1; s += 2) {
+            const Extended f = i * fs + s * fin;
+            if (f < fmin || f > fmax) continue;
+            lines.push_back(ComputeHarmonicLine(inputs, i, s, fin));
+        }
+    }
+    return lines;
+}
+
+std::string HarmonicListingLine(const HarmonicLine& line, const char* unit) {
+    return "f(" + IntToText(line.harmonic) + "," + RealToText(line.sign, 2, 0) +
+           "):" + RealToText(static_cast<double>(line.frequency), 9, 4) + " " + unit +
+           RealToText(line.gainDb, 10, 4) + " dB" + RealToText(line.phaseDegrees, 10, 4) + " deg";
+}
+
+void OutputSpectrum(Widget* invoker) {
+    if (!Validity().analysisValid) {
+        WriteMessage("* No analysis made");
+        return;
+    }
+    if (NetworkIsAdjoint()) return;
+    PlotFrequencyResponse(nullptr);
+    const FormSet& forms = Forms();
+    const bool list = invoker == forms.spectrum.list;
+    const Extended fin = forms.spectrum.inputFrequency->realValue;
+    const char* unit = FrequencyUnitLabel();
+    if (list) {
+        WriteMessage("Output spectrum for " + NumeratorLabel() + "\r\nInput frequency:" +
+                     RealToText(static_cast<double>(fin), 21, 15) + " " + unit);
+    } else {
+        raster::settextstyle(raster::SmallFont, raster::HorizDir, 4);
+        raster::setlinestyle(raster::SolidLine, 0, 1);
+    }
+    const FrequencyRanges ranges = FrequencyRangesFromForm();
+    const PlotTransforms& t = FrequencyPlot().transforms;
+    const bool logScale = t.logScale;
+    for (const HarmonicLine& line :
+         OutputHarmonics(InputsFromProgram(), fin, ranges.fmin, ranges.fmax)) {
+        if (list)
+            WriteMessage(HarmonicListingLine(line, unit));
+        else if (!logScale || line.frequency > 0)
+            DrawLine(line, t);
+    }
+    raster::settextstyle(raster::DefaultFont, raster::HorizDir, 1);
+}
