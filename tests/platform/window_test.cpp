@@ -13,7 +13,7 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/raster.h"
-#include "xvfb_server.h"
+#include "support/xvfb_server.h"
 
 namespace platform {
 namespace {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "support/xvfb_server.h"
 #include "platform/input.h"
 #include "platform/memory_budget.h"
 #include "platform/raster.h"
@@ -24,16 +24,6 @@
 extern char** environ;
 
 namespace {
-
-bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-bool OnPath(const char* program) {
-    std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
 
 pid_t Spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
@@ -47,25 +37,11 @@ pid_t Spawn(const std::vector<std::string>& args) {
 class RealMouse : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
-        for (int n = 91; n < 160 && xvfb_ < 0; ++n) {
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (Exists("/tmp/.X" + std::to_string(n) + "-lock") || Exists(socket)) continue;
-            display_ = ":" + std::to_string(n);
-            xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-            for (int i = 0; i < 100 && !Exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!Exists(socket)) Stop();
-        }
-        if (xvfb_ < 0) GTEST_SKIP() << "no Xvfb display could be started";
-    }
-    void TearDown() override { Stop(); }
-
-    void Stop() {
-        if (xvfb_ > 0) {
-            kill(xvfb_, SIGTERM);
-            waitpid(xvfb_, nullptr, 0);
-        }
-        xvfb_ = -1;
+        if (!XvfbServer::Available() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "Xvfb or xdotool missing";
+        std::string whyNot;
+        ASSERT_TRUE(server_.Start(800, 600, whyNot)) << whyNot;
+        display_ = server_.DisplayName();
     }
 
     static std::vector<std::uint8_t> ScreenWithoutArrow() {
@@ -89,8 +65,10 @@ protected:
         return moving;
     }
 
+    // The server picks a free display itself, so window tests running side by side never
+    // share one.
+    XvfbServer server_;
     std::string display_;
-    pid_t xvfb_ = -1;
 };
 
 TEST_F(RealMouse, DraggingATitleBarMovesTheWindowOnTheRealScreen) {

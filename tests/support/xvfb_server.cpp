@@ -1,5 +1,5 @@
 // Starts and stops the private X server and reads its screen file (XWD format).
-#include "xvfb_server.h"
+#include "support/xvfb_server.h"
 
 #include <fcntl.h>
 #include <signal.h>
