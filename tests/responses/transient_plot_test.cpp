@@ -430,4 +430,24 @@ TEST_F(TransientPlotTest, AnEmptyVoltageRangeDrawsTheCurvesFlatWithoutAGrid) {
     EXPECT_EQ(Log().find("* "), std::string::npos);
 }
 
+
+TEST_F(TransientPlotTest, ANonPositiveSamplingFrequencyIsRefusedAndLeavesTheFlag) {
+    for (double fs : {0.0, -1.0}) {
+        SCOPED_TRACE(fs);
+        Forms().analysis.samplingFrequency->realValue = fs;
+        for (bool valid : {false, true}) {
+            Validity().transientValid = valid;
+            const std::size_t length = Log().size();
+            {
+                const TrappedFaults trapped;
+                ClickPlot();
+                Run();
+            }
+            EXPECT_EQ(Log().substr(length), "* Sampling frequency must be positive\r\n");
+            EXPECT_EQ(Validity().transientValid, valid);
+        }
+    }
+    EXPECT_EQ(runs_, 0);
+}
+
 }  // namespace
