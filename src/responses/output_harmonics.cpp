@@ -176,6 +176,11 @@ void OutputSpectrum(Widget* invoker) {
         return;
     }
     if (NetworkIsAdjoint()) return;
+    // Every line's point and hold divide by the sampling frequency.
+    if (!(CurrentSweepUnits().samplingFrequencyHz > 0)) {
+        WriteMessage("* Sampling frequency must be positive");
+        return;
+    }
     PlotFrequencyResponse(nullptr);
     const FormSet& forms = Forms();
     const bool list = invoker == forms.spectrum.list;

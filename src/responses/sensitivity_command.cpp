@@ -59,6 +59,11 @@ void SensitivityDeviationStep(const ResponseCurve&, const ResponsePoint& point, 
 }
 
 void ListSensitivities() {
+    // The point at the cursor frequency is normalised by the sampling frequency.
+    if (!(CurrentSweepUnits().samplingFrequencyHz > 0)) {
+        WriteMessage("* Sampling frequency must be positive");
+        return;
+    }
     ProgramState& program = Program();
     FrequencyResponsePlot& plot = FrequencyPlot();
     ValidityFlags& valid = Validity();

@@ -112,6 +112,11 @@ void PlotTransientResponse(Widget* invoker) {
         WriteMessage("* Transients with noise input and no sampling cannot be plotted");
         return;
     }
+    // Tph = 1/(P fs): a phase step needs a positive sampling frequency.
+    if (!(forms.analysis.samplingFrequency->realValue > 0)) {
+        WriteMessage("* Sampling frequency must be positive");
+        return;
+    }
     if (form.window->isOpen) CloseWindow(*form.window);
     SelectCanvasArea(*program.TransientWindow);
 

@@ -166,7 +166,9 @@ TransientTransforms ComputeTransientTransforms(Extended vmin, Extended vmax, lon
     TransientTransforms t;
     t.right = right;
     t.bottom = bottom;
-    t.ys = (bottom - PlotTop) / (vmin - vmax);
+    // An empty voltage range has no scale: every voltage lands on the bottom line instead of
+    // dividing by zero, which would end the program.
+    t.ys = vmin == vmax ? 0 : (bottom - PlotTop) / (vmin - vmax);
     t.yo = bottom - vmin * t.ys;
     t.xs = (right - PlotLeft) / (steps * phaseSeconds);
     t.xo = PlotLeft - t.xs * phaseSeconds * firstStep;

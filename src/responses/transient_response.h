@@ -94,7 +94,8 @@ long SimulateTransient(const TransientSystem& system, const TransientSettings& s
 int PhaseOfPoint(long firstStep, int index, int pointsPerStep, int phases);
 
 // Canvas pixels of the transient plot: time t -> x = xs t + xo, voltage v -> y = ys v + yo,
-// both clipped to the plot area before rounding.
+// both clipped to the plot area before rounding. An empty voltage range (vmin = vmax) has
+// ys = 0.
 struct TransientTransforms {
     int right = 0, bottom = 0;
     Extended xs = 0, xo = 0;

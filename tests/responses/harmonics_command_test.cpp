@@ -2,6 +2,7 @@
 // frequency-response plot, the listing, the "E" and "W" keys and the refusals.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 
 #include "polynomials/numerator.h"
@@ -138,6 +139,28 @@ TEST_F(HarmonicsCommand, RefusalsWithoutAnalysisAndForTheAdjointNetwork) {
     Validity().analysisValid = false;
     PressSpectrum(Forms().spectrum.plot);
     EXPECT_EQ(LogLines().back(), "* No analysis made");
+}
+
+
+TEST_F(HarmonicsCommand, ANonPositiveSamplingFrequencyIsRefused) {
+    PlotFrequencyResponse(nullptr);
+    for (double fs : {0.0, -1.0}) {
+        SCOPED_TRACE(fs);
+        Forms().analysis.samplingFrequency->realValue = fs;
+        const std::size_t lines = LogLines().size();
+        std::feclearexcept(FE_ALL_EXCEPT);
+        feenableexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+        OpenWindow(*Program().DesktopWindow);
+        CanvasKey('e');
+        Run();
+        PressSpectrum(Forms().spectrum.list);
+        CloseWindow(*Forms().spectrum.window);
+        fedisableexcept(FE_ALL_EXCEPT);
+        const std::vector<std::string> after = LogLines();
+        ASSERT_EQ(after.size(), lines + 2);
+        EXPECT_EQ(after[lines], "* Sampling frequency must be positive");
+        EXPECT_EQ(after[lines + 1], "* Sampling frequency must be positive");
+    }
 }
 
 }  // namespace

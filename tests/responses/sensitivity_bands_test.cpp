@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <functional>
 
@@ -199,6 +200,21 @@ TEST_F(SensitivityBands, SKeyWithoutDeviationOnlyMovesTheCursor) {
     Run();
     EXPECT_FALSE(Validity().sensitivityListed);
     EXPECT_EQ(Log().find("Selected sensitivities"), std::string::npos);
+}
+
+
+TEST_F(SensitivityBands, SKeyIsRefusedWithoutAPositiveSamplingFrequency) {
+    TurnOn(Combination::Statistic);
+    PlotFrequencyResponse(nullptr);
+    Forms().analysis.samplingFrequency->realValue = 0;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    feenableexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+    CanvasKey('S');
+    Run();
+    fedisableexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(LogLines().back(), "* Sampling frequency must be positive");
+    EXPECT_EQ(Log().find("Selected sensitivities"), std::string::npos);
+    EXPECT_FALSE(Validity().sensitivityListed);
 }
 
 }  // namespace

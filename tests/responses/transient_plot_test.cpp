@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -22,6 +23,15 @@
 #include "shell/validity.h"
 
 namespace {
+
+// The program runs with division by zero, overflow and invalid operations trapped.
+struct TrappedFaults {
+    TrappedFaults() {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        feenableexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+    }
+    ~TrappedFaults() { fedisableexcept(FE_ALL_EXCEPT); }
+};
 
 class TransientPlotTest : public ToolkitTest {
   protected:
@@ -401,6 +411,43 @@ TEST_F(TransientPlotTest, StoredCurvesAreDrawnUnderneathInTheirOwnColours) {
     PlotNow();
     EXPECT_GT(CanvasPixels(Color(6)), 150);  // reference 1 in c6
     EXPECT_EQ(CanvasPixels(Color(5)), 0);    // reference 2 is empty
+}
+
+
+TEST_F(TransientPlotTest, AnEmptyVoltageRangeDrawsTheCurvesFlatWithoutAGrid) {
+    Form().minimumVoltage->realValue = 1;
+    Form().maximumVoltage->realValue = 1;
+    {
+        const TrappedFaults trapped;
+        PlotNow();
+    }
+    EXPECT_TRUE(Validity().transientValid);
+    EXPECT_FALSE(GridFlag());
+    EXPECT_EQ(Plot().last, 157);
+    const int bottom = Canvas().height - 11;
+    EXPECT_EQ(Plot().transforms.VoltageY(-5), bottom);
+    EXPECT_EQ(Plot().transforms.VoltageY(5), bottom);
+    EXPECT_EQ(Log().find("* "), std::string::npos);
+}
+
+
+TEST_F(TransientPlotTest, ANonPositiveSamplingFrequencyIsRefusedAndLeavesTheFlag) {
+    for (double fs : {0.0, -1.0}) {
+        SCOPED_TRACE(fs);
+        Forms().analysis.samplingFrequency->realValue = fs;
+        for (bool valid : {false, true}) {
+            Validity().transientValid = valid;
+            const std::size_t length = Log().size();
+            {
+                const TrappedFaults trapped;
+                ClickPlot();
+                Run();
+            }
+            EXPECT_EQ(Log().substr(length), "* Sampling frequency must be positive\r\n");
+            EXPECT_EQ(Validity().transientValid, valid);
+        }
+    }
+    EXPECT_EQ(runs_, 0);
 }
 
 }  // namespace
