@@ -1,6 +1,8 @@
 // Token and line reading over a text in memory.
 #include "platform/text_scanner.h"
 
+#include "platform/fault_trap.h"
+
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -122,7 +124,10 @@ ScanStatus TextScanner::ReadReal(Extended& value) {
         value = (token[0] == '-') ? -0.0L : 0.0L;
         return ScanStatus::Ok;
     }
-    value = std::strtold(token.c_str(), nullptr);
+    {
+        platform::MaskedFaults masked;  // the C library's conversion may raise flags internally
+        value = std::strtold(token.c_str(), nullptr);
+    }
     return ScanStatus::Ok;
 }
 

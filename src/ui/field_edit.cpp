@@ -2,7 +2,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
+#include "platform/fault_trap.h"
 #include "ui/toolkit_internal.h"
 
 namespace ui {
@@ -28,9 +30,15 @@ int ParseNumber(const std::string& text, Extended& value) {
         while (digit(i)) ++i;
     }
     if (i < n) return i + 1;
-    Extended parsed = std::strtold(text.c_str() + start, nullptr);
-    // A value beyond the range of the reals is refused like a wrong character.
-    if (!std::isfinite(parsed)) return start + 1;
+    Extended parsed;
+    {
+        platform::MaskedFaults masked;  // the C library's conversion may overflow internally
+        parsed = std::strtold(text.c_str() + start, nullptr);
+    }
+    // Values are kept in 64-bit arrays by the commands that read them: a value beyond their
+    // range is refused like a wrong character.
+    if (!std::isfinite(parsed) || std::fabs(parsed) > std::numeric_limits<double>::max())
+        return start + 1;
     value = parsed;
     return 0;
 }

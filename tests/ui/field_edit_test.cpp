@@ -98,6 +98,8 @@ TEST_F(FieldEdit, NumbersAreValidatedUntilAccepted) {
         {"13.5 rounds to even 14", ValueType::Integer, 1, 600, [](ToolkitTest& t) { t.Type("13.5\r"); }, 13.5L, 14, "14"},
         {"below the minimum is refused", ValueType::Integer, 1, 600,
          [](ToolkitTest& t) { t.Type("0\r"), t.Type("1\r"); }, 1, 1, "1"},
+        {"beyond the 64-bit range is refused", ValueType::Real, 0, 0,
+         [](ToolkitTest& t) { t.Type("1e400\r"), t.Type("7\r"); }, 7, 0, "7"},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.name);
