@@ -113,6 +113,11 @@ void PlotFrequencyResponse(Widget* invoker) {
         if (invoker != &canvas) WriteMessage("* No analysis made");
         return;
     }
+    // Frequencies are normalised by the sampling frequency.
+    if (!(CurrentSweepUnits().samplingFrequencyHz > 0)) {
+        if (invoker != &canvas) WriteMessage("* Sampling frequency must be positive");
+        return;
+    }
     if (!valid.frequencyValid) plot.sweep.validCount = -1;
     BuildTransferNumerator();
     UncoverDesktop(desktop);

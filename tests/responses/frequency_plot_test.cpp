@@ -129,6 +129,17 @@ TEST_F(FrequencyPlotTest, WithoutAnalysisOnlyTheButtonWritesANotice) {
     EXPECT_FALSE(Validity().frequencyValid);
 }
 
+TEST_F(FrequencyPlotTest, ANonPositiveSamplingFrequencyIsRefused) {
+    for (double fs : {0.0, -1.0}) {
+        SCOPED_TRACE(fs);
+        Forms().analysis.samplingFrequency->realValue = fs;
+        ClickPlot();
+        Run();
+        EXPECT_NE(Log().find("* Sampling frequency must be positive"), std::string::npos);
+        EXPECT_FALSE(Validity().frequencyValid);
+    }
+}
+
 TEST_F(FrequencyPlotTest, PlotClosesTheFormsTitlesTheDesktopAndSweepsEveryPoint) {
     ClickPlot();
     Run();
