@@ -16,6 +16,7 @@ constexpr Sint16 Amplitude = 6000;
 
 struct Speaker {
     bool opened = false;  // the device was tried
+    bool silent = false;
     SDL_AudioDeviceID device = 0;
     int count = 0;
 };
@@ -44,7 +45,7 @@ void OpenDevice(Speaker& s) {
 void Tone(int frequencyHz, int durationMs) {
     Speaker& s = TheSpeaker();
     ++s.count;
-    if (frequencyHz <= 0 || durationMs <= 0) return;
+    if (frequencyHz <= 0 || durationMs <= 0 || s.silent) return;
     MaskedFaults masked;
     if (!s.opened) OpenDevice(s);
     if (s.device == 0) return;
@@ -60,5 +61,7 @@ void Tone(int frequencyHz, int durationMs) {
 }
 
 int ToneCount() { return TheSpeaker().count; }
+
+void SetSpeakerSilent(bool silent) { TheSpeaker().silent = silent; }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/memory_budget.h"
 #include "platform/raster.h"
+#include "platform/speaker.h"
 #include "report/report_file.h"
 #include "shell/desktop.h"
 #include "shell/forms.h"
@@ -97,6 +98,7 @@ void ChooseDevices(const CommandLine& line) {
         }
     }
     if (headless) devices.display = platform::OpenHeadlessDisplay();
+    platform::SetSpeakerSilent(headless);
     platform::SetDisplay(devices.display.get());
     platform::SetMouseAbsent(line.noMouse);
 

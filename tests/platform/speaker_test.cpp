@@ -14,5 +14,13 @@ TEST(Speaker, TonesAreCountedAndNeverBlock) {
     EXPECT_EQ(ToneCount(), before + 202);
 }
 
+TEST(Speaker, ASilentSpeakerStillCountsItsTones) {
+    SetSpeakerSilent(true);
+    const int before = ToneCount();
+    Tone(1000, 10);
+    SetSpeakerSilent(false);
+    EXPECT_EQ(ToneCount(), before + 1);
+}
+
 }  // namespace
 }  // namespace platform
