@@ -49,6 +49,27 @@ bool ParseGlyphs(const std::string& text, std::vector<Glyph>& glyphs) {
     }
 }
 
+// Hints for the small size. At the small font's 8-pixel lines a unit of the font is a
+// quarter pixel: the end of the tail of the 6 (3 units below its top, 5 above its bowl)
+// rounds into the row next to the bowl, and the 6 then reads as an 8. The tail's end is
+// lifted onto the row of the top arc so that the gap on the right stays open.
+void HintSmallSize(std::vector<Glyph>& glyphs) {
+    Glyph& six = glyphs['6' - 32];
+    if (!six.points.empty() && six.points[0].first != -128) {
+        int top = 127;
+        for (auto [x, y] : six.points)
+            if (x != -128) top = std::min(top, y);
+        six.points[0].second = std::max(top, six.points[0].second - 2);
+    }
+
+    // The simplex font draws ^ as an up arrow, which at this size reads as a t (as in the
+    // z^( of every coefficient line): a plain caret above the middle of the line instead.
+    Glyph& caret = glyphs['^' - 32];
+    caret.left = -6;
+    caret.right = 6;
+    caret.points = {{-4, -5}, {0, -12}, {4, -5}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +85,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     glyphs.resize(95);
+    HintSmallSize(glyphs);
     const Glyph& h = glyphs['H' - 32];
     int capTop = 127, baseline = -127;
     for (auto [x, y] : h.points) {

@@ -75,6 +75,19 @@ TEST(Examples, AnalysedTransferFunctionsMatchTheHandDerivedOnes) {
         {"three_phase.net",
          3,
          {{6, 1, 3, [](Value z) { return -2.0L * Root(z, 1, 3) / (z - 1.0L); }}}},
+        {"sc_biquad.net",
+         2,
+         {{5, 1, 2,
+           [](Value z) { return Root(z, 1, 2) * (z - 1.0L) / (1.1L * z * z - 2.01L * z + 1.0L); }},
+          {9, 1, 2,
+           [](Value z) { return -0.3L * z * Root(z, 1, 2) / (1.1L * z * z - 2.01L * z + 1.0L); }}}},
+        {"si_lowpass3.net",
+         2,
+         {{2, 1, 1, [](Value z) { return z / (1.25L * z - 1.0L); }},
+          {10, 1, 1,
+           [](Value z) {
+               return 0.2L * z * z * z / ((1.25L * z - 1.0L) * (1.2L * z * z - 2.04L * z + 1.0L));
+           }}}},
     };
     const Value points[] = {std::polar(1.0L, 0.3L), std::polar(1.0L, 1.7L),
                             std::polar(0.7L, -2.6L)};

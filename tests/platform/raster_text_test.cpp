@@ -120,6 +120,39 @@ TEST_F(RasterText, SmallFontLineFillsRowsTwoToNineBelowTheTextPosition) {
     EXPECT_LE(InkBox(12).bottom, 59);
 }
 
+// At the size of the message log the characters of the numbers must read as themselves: the
+// 6 keeps an opening on its right between the top arc and the bowl (else it reads as an 8),
+// and the ^ of the coefficient lines z^( stays above the middle of the capitals (an arrow
+// with a stem down to the baseline reads as a t).
+TEST_F(RasterText, SmallFontSixAndCaretReadAsThemselvesAtTheLogSize) {
+    settextstyle(SmallFont, HorizDir, 4);
+    setcolor(12);
+    // Per row of the glyph's ink, whether the right half of the glyph has ink.
+    auto rightHalfRows = [](char c) {
+        cleardevice();
+        outtextxy(100, 50, std::string(1, c));
+        const Box b = InkBox(12);
+        std::string rows;
+        for (int y = b.top; y <= b.bottom; ++y) {
+            bool ink = false;
+            for (int x = (b.left + b.right + 1) / 2; x <= b.right; ++x)
+                ink |= ScreenPixel(x, y) == 12;
+            rows += ink ? '#' : '.';
+        }
+        return rows;
+    };
+    auto opensOnTheRight = [](const std::string& rows) {
+        const auto gap = rows.find('.');
+        return gap != std::string::npos && rows.find('#', gap) != std::string::npos;
+    };
+    EXPECT_TRUE(opensOnTheRight(rightHalfRows('6'))) << rightHalfRows('6');
+    EXPECT_FALSE(opensOnTheRight(rightHalfRows('8'))) << rightHalfRows('8');
+
+    cleardevice();
+    outtextxy(100, 50, "^");
+    EXPECT_LE(InkBox(12).bottom, 54) << "capitals span rows 52..57";
+}
+
 TEST_F(RasterText, JustificationPlacesTextAroundThePoint) {
     struct Case {
         int font, horizontal;
