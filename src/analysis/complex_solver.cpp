@@ -28,13 +28,7 @@ bool SolvePlain(EquationSystem& s, std::span<std::int16_t> permutation, Extended
         if (p != j) {
             s.determinant = {-s.determinant.re, -s.determinant.im};
             ExchangeRows(s, j, p);
-            for (int k = 1; k <= n; ++k) {
-                if (permutation[k] == j) {
-                    permutation[k] = static_cast<std::int16_t>(p);
-                } else if (permutation[k] == p) {
-                    permutation[k] = static_cast<std::int16_t>(j);
-                }
-            }
+            RelabelExchangedRows(permutation, n, j, p);
         }
         if (PivotTooSmall(pivot, tolerance)) return false;
         for (int k = j + 1; k <= n; ++k) {

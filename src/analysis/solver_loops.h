@@ -25,6 +25,18 @@ inline void ExchangeRows(EquationSystem& s, int j, int p) {
     std::swap(s.pattern[j], s.pattern[p]);
 }
 
+// After rows j and p changed places, the entries of permutation[1..n] naming j name p and
+// those naming p name j.
+inline void RelabelExchangedRows(std::span<std::int16_t> permutation, int n, int j, int p) {
+    for (int k = 1; k <= n; ++k) {
+        if (permutation[k] == j) {
+            permutation[k] = static_cast<std::int16_t>(p);
+        } else if (permutation[k] == p) {
+            permutation[k] = static_cast<std::int16_t>(j);
+        }
+    }
+}
+
 // A zero pivot is refused even when the tolerance would let it pass.
 inline bool PivotTooSmall(const Complex& pivot, Extended tolerance) {
     return Magnitude(pivot) < tolerance || IsZero(pivot);

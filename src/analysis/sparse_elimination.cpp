@@ -86,13 +86,7 @@ bool Factorise(EquationSystem& s, std::span<std::int16_t> permutation, Extended 
                 permutation[rowAtP] = static_cast<std::int16_t>(j);
                 std::swap(inverse[j], inverse[p]);
             } else {
-                for (int k = 1; k <= n; ++k) {
-                    if (permutation[k] == j) {
-                        permutation[k] = static_cast<std::int16_t>(p);
-                    } else if (permutation[k] == p) {
-                        permutation[k] = static_cast<std::int16_t>(j);
-                    }
-                }
+                RelabelExchangedRows(permutation, n, j, p);
             }
         }
         if (PivotTooSmall(pivot, tolerance)) return false;

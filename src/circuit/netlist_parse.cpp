@@ -32,9 +32,11 @@ class NetlistParser {
 
     bool ReadNode(long& node);
     bool ReadValue(Extended& value);
+    bool CheckElementField(ScanStatus status);
     bool CheckNodes(std::initializer_list<long> nodes);
     bool CheckNonZero(Extended value);
     bool Check(ModelStatus status);
+    bool AddBranch(long a, long b);
     bool Fail(ParseFailure failure, const std::string& text);
 
     void Append(const std::string& text);
@@ -84,8 +86,9 @@ bool NetlistParser::Check(ModelStatus status) {
     return Fail(ParseFailure::Fatal, FailureText(status, listing_));
 }
 
-bool NetlistParser::ReadNode(long& node) {
-    switch (scanner_.ReadInteger(node)) {
+// The status of a number field of an element line.
+bool NetlistParser::CheckElementField(ScanStatus status) {
+    switch (status) {
         case ScanStatus::Ok:
             return true;
         case ScanStatus::Malformed:
@@ -96,16 +99,12 @@ bool NetlistParser::ReadNode(long& node) {
     return false;
 }
 
+bool NetlistParser::ReadNode(long& node) {
+    return CheckElementField(scanner_.ReadInteger(node));
+}
+
 bool NetlistParser::ReadValue(Extended& value) {
-    switch (scanner_.ReadReal(value)) {
-        case ScanStatus::Ok:
-            return true;
-        case ScanStatus::Malformed:
-            return Fail(ParseFailure::InvalidNumber, "");
-        case ScanStatus::EndOfText:
-            return Fail(ParseFailure::Fatal, listing_ + "Incomplete element");
-    }
-    return false;
+    return CheckElementField(scanner_.ReadReal(value));
 }
 
 bool NetlistParser::CheckNodes(std::initializer_list<long> nodes) {
@@ -211,6 +210,15 @@ bool NetlistParser::ReadElementLine() {
     return true;
 }
 
+// The current element is a voltage-defined branch between a and b: it gets its branch variable.
+bool NetlistParser::AddBranch(long a, long b) {
+    std::int16_t variable = 0;
+    if (!Check(AddBranchVariable(netlist_, static_cast<int>(a), static_cast<int>(b), variable)))
+        return false;
+    Current().branchVariable = variable;
+    return true;
+}
+
 bool NetlistParser::ReadSource(const std::string& name) {
     long a = 0, b = 0;
     Extended voltage = 0;
@@ -224,11 +232,7 @@ bool NetlistParser::ReadSource(const std::string& name) {
     element.node1 = static_cast<std::int16_t>(a);
     element.node2 = static_cast<std::int16_t>(b);
     element.value = static_cast<double>(voltage);
-    std::int16_t variable = 0;
-    if (!Check(AddBranchVariable(netlist_, static_cast<int>(a), static_cast<int>(b), variable)))
-        return false;
-    Current().branchVariable = variable;
-    return true;
+    return AddBranch(a, b);
 }
 
 // E lines: vo+, vo-, vi+, vi-, gain. A lines: vi-, vi+, vo, gain, with vo- at ground.
@@ -251,12 +255,7 @@ bool NetlistParser::ReadAmplifier(const std::string& name, bool singleEnded) {
     element.controlPlus = static_cast<std::int16_t>(inPlus);
     element.controlMinus = static_cast<std::int16_t>(inMinus);
     element.value = static_cast<double>(gain);
-    std::int16_t variable = 0;
-    if (!Check(AddBranchVariable(netlist_, static_cast<int>(outPlus), static_cast<int>(outMinus),
-                                 variable)))
-        return false;
-    Current().branchVariable = variable;
-    return true;
+    return AddBranch(outPlus, outMinus);
 }
 
 bool NetlistParser::ReadMosfet(const std::string& name) {

@@ -3,7 +3,6 @@
 
 #include "platform/fault_trap.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
