@@ -10,6 +10,24 @@
 
 using circuits::CircuitBuilder;
 
+namespace {
+
+// The context of a sample whose solver left every row in place.
+SamplingContext UnpermutedContext(const Netlist& circuit, PolynomialStore& store,
+                                  EquationSystem& system, std::span<const std::int16_t> identity,
+                                  Extended radius) {
+    return {circuit,
+            store,
+            system,
+            identity,
+            identity,
+            radius,
+            PhaseOfIndex(circuit, circuit.columnMap),
+            PhaseOfIndex(circuit, circuit.rowMap)};
+}
+
+}  // namespace
+
 TEST(AnalysisDriver, SamplePointCountIsThePowerOfTwoAboveTheOrder) {
     const struct {
         int order, N, m;
@@ -89,14 +107,7 @@ TEST(AnalysisDriver, DeterminantIsCompletedToWholePowersOfZ) {
         EquationSystem system;
         system.determinant = {1, 0};
         std::vector<std::int16_t> identity{0, 1, 2};
-        SamplingContext context{*circuit,
-                                store,
-                                system,
-                                identity,
-                                identity,
-                                radius,
-                                PhaseOfIndex(*circuit, circuit->columnMap),
-                                PhaseOfIndex(*circuit, circuit->rowMap)};
+        SamplingContext context = UnpermutedContext(*circuit, store, system, identity, radius);
         SamplePoint point = MakeSamplePoint(1, 4, 2, radius);
         point.theta = theta;
         StoreDenominatorSample(context, point);
@@ -128,14 +139,7 @@ TEST(AnalysisDriver, NumeratorsAreDividedByTheFractionalPowerOfTheirPhasePair) {
     system.determinant = {1, 0};
     std::vector<std::int16_t> identity{0, 1, 2, 3, 4};
     const Extended radius = 1.44;
-    SamplingContext context{*circuit,
-                            store,
-                            system,
-                            identity,
-                            identity,
-                            radius,
-                            PhaseOfIndex(*circuit, circuit->columnMap),
-                            PhaseOfIndex(*circuit, circuit->rowMap)};
+    SamplingContext context = UnpermutedContext(*circuit, store, system, identity, radius);
     const SamplePoint point = MakeSamplePoint(1, 4, 2, radius);  // z = 1.44j
     StoreNumeratorSamples(context, point, Network::Normal);
     StoreNumeratorSamples(context, point, Network::Adjoint);
