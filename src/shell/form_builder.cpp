@@ -1,19 +1,24 @@
 // Creation helpers of the forms.
 #include "shell/form_builder.h"
 
-#include <cmath>
+#include <utility>
 
 #include "shell/program.h"
 #include "ui/toolkit.h"
 
 namespace {
 
+Widget* NewPlaced(WidgetKind kind, const std::string& title, int x, int y) {
+    Widget* widget = CreateWidget(kind);
+    widget->title = title;
+    widget->x = static_cast<std::int16_t>(x);
+    widget->y = static_cast<std::int16_t>(y);
+    return widget;
+}
+
 Widget* NewField(const std::string& title, int x, int y, ValueType type, Handler handler,
                  int columns) {
-    Widget* field = CreateWidget(WidgetKind::Field);
-    field->title = title;
-    field->x = static_cast<std::int16_t>(x);
-    field->y = static_cast<std::int16_t>(y);
+    Widget* field = NewPlaced(WidgetKind::Field, title, x, y);
     field->valueType = type;
     field->onAction = std::move(handler);
     if (columns != DefaultColumns) field->columns = static_cast<std::int16_t>(columns);
@@ -23,10 +28,7 @@ Widget* NewField(const std::string& title, int x, int y, ValueType type, Handler
 }  // namespace
 
 Widget* NewWindow(const std::string& title, int x, int y, int width, int height) {
-    Widget* window = CreateWidget(WidgetKind::Window);
-    window->title = title;
-    window->x = static_cast<std::int16_t>(x);
-    window->y = static_cast<std::int16_t>(y);
+    Widget* window = NewPlaced(WidgetKind::Window, title, x, y);
     window->width = static_cast<std::int16_t>(width);
     window->height = static_cast<std::int16_t>(height);
     window->popupMenu = Program().MainMenu;
@@ -61,10 +63,7 @@ Widget* NewTextField(const std::string& title, int x, int y, const std::string& 
 
 Widget* NewChoice(const std::string& title, int x, int y, std::initializer_list<const char*> items,
                   int selected, Handler handler) {
-    Widget* choice = CreateWidget(WidgetKind::Choice);
-    choice->title = title;
-    choice->x = static_cast<std::int16_t>(x);
-    choice->y = static_cast<std::int16_t>(y);
+    Widget* choice = NewPlaced(WidgetKind::Choice, title, x, y);
     for (const char* item : items) AddItem(item);
     choice->singleChoice = true;
     choice->selected = static_cast<std::int16_t>(selected);
@@ -73,18 +72,13 @@ Widget* NewChoice(const std::string& title, int x, int y, std::initializer_list<
 }
 
 Widget* NewButton(const std::string& title, int x, int y, Handler handler) {
-    Widget* button = CreateWidget(WidgetKind::Button);
-    button->title = title;
-    button->x = static_cast<std::int16_t>(x);
-    button->y = static_cast<std::int16_t>(y);
+    Widget* button = NewPlaced(WidgetKind::Button, title, x, y);
     button->onAction = std::move(handler);
     return button;
 }
 
 Widget* NewCanvas(int x, int y, Handler draw, Handler event) {
-    Widget* canvas = CreateWidget(WidgetKind::Canvas);
-    canvas->x = static_cast<std::int16_t>(x);
-    canvas->y = static_cast<std::int16_t>(y);
+    Widget* canvas = NewPlaced(WidgetKind::Canvas, "", x, y);
     canvas->onAction = std::move(draw);
     canvas->onEvent = std::move(event);
     return canvas;
