@@ -31,19 +31,25 @@ using platform::InputEvent;
 constexpr int MaxEntersWhileWaiting = 200;  // a handler that never stops asking for keys
 constexpr int DragSteps = 4;
 
+// Scan code and character of the keys the runner types itself.
+constexpr platform::Key EnterKey{28, 13}, EscapeKey{1, 27}, SpaceKey{57, 32};
+constexpr platform::Key EndKey{79, 0}, BackspaceKey{14, 8};
+constexpr platform::Key PgUpKey{73, 0}, HomeKey{71, 0};
+constexpr platform::Key RightKey{77, 0}, LeftKey{75, 0}, DownKey{80, 0}, UpKey{72, 0};
+
 enum class Situation { MenuOpen, Idle, Waiting };
 
 // Progress of the current action across waits.
 enum class Step { Start, MenuRequested, Raised, ShiftHeld };
 
 class Session {
-public:
+  public:
     Session(ScriptText script, const ScriptOptions& options, platform::ScriptInput& input)
         : actions_(std::move(script.actions)), options_(options), input_(input) {}
 
     void OnStarved();
 
-private:
+  private:
     Situation Current() const;
     bool Exhausted() const { return next_ >= actions_.size(); }
     const ScriptAction& Action() const { return actions_[next_]; }
@@ -52,7 +58,9 @@ private:
         step_ = Step::Start;
     }
     [[noreturn]] void Fail(const std::string& message) const;
+    [[noreturn]] void FailAt(int line, const std::string& message) const;
     std::string PathOf(const std::string& name) const;
+    void WriteTextFile(const std::string& path, const std::string& text) const;
 
     // Whole actions; each returns true when the action is complete.
     bool RunImmediate(const ScriptAction& a);  // screenshot, log, exitlog
@@ -63,6 +71,7 @@ private:
     bool ClickChoice(const ScriptAction& a);
     bool PressButton(const ScriptAction& a);
     bool TypeKeys(const ScriptAction& a);
+    void TypeNamedKeys(const ScriptAction& a);
     bool ClickContent(const ScriptAction& a);
     bool DragContent(const ScriptAction& a);
     void ClickOpenMenuEntry(const std::string& entry);
@@ -73,6 +82,7 @@ private:
     // Clicks where the window can be raised; false when it must be raised first.
     bool Reachable(const Widget& window, const Widget& widget, ScreenPoint point);
     bool Uncovered(const Widget& window, ScreenPoint point);
+    bool RaiseFirst(const Widget& window);  // false: the action waits for the raise
     ScreenPoint ContentPoint(const Widget& window, int x, int y) const;
 
     // Low-level events.
@@ -81,8 +91,11 @@ private:
     void Click(ScreenPoint p, int buttons);
     void ShiftClick(ScreenPoint p);
     void Dismiss();
-    void Type(platform::Key key) { PushKey(key); }
-    void PushKey(platform::Key key);
+    void Quit() {
+        quitting_ = true;
+        Toolkit().QuitRequested = true;
+    }
+    void Type(platform::Key key);
     void Push(const InputEvent& event) { outbox_.push_back(event); }
     void Flush();
 
@@ -115,7 +128,10 @@ Situation Session::Current() const {
 }
 
 void Session::Fail(const std::string& message) const {
-    const int line = Exhausted() ? 0 : Action().line;
+    FailAt(Exhausted() ? 0 : Action().line, message);
+}
+
+void Session::FailAt(int line, const std::string& message) const {
     std::fprintf(stderr, "%s line %d: %s\n", options_.name.c_str(), line, message.c_str());
     std::fflush(stderr);
     platform::RunTimeExit(ScriptErrorStatus);
@@ -125,6 +141,12 @@ std::string Session::PathOf(const std::string& name) const {
     std::filesystem::path path(name);
     if (path.is_absolute() || options_.baseDirectory.empty()) return name;
     return (std::filesystem::path(options_.baseDirectory) / path).string();
+}
+
+void Session::WriteTextFile(const std::string& path, const std::string& text) const {
+    platform::TextWriter writer;
+    if (!writer.Create(path)) Fail("cannot write " + path);
+    writer.Write(text);
 }
 
 void Session::OnStarved() {
@@ -138,11 +160,9 @@ void Session::OnStarved() {
         const Situation situation = Current();
         if (pendingField_ != nullptr) {
             if (situation == Situation::Waiting) {
-                std::fprintf(stderr, "%s line %d: value \"%s\" refused by field \"%s\"\n",
-                             options_.name.c_str(), pendingFieldLine_, pendingFieldText_.c_str(),
-                             pendingField_->title.c_str());
-                std::fflush(stderr);
-                platform::RunTimeExit(ScriptErrorStatus);
+                FailAt(pendingFieldLine_, "value \"" + pendingFieldText_ +
+                                              "\" refused by field \"" + pendingField_->title +
+                                              "\"");
             }
             pendingField_ = nullptr;
         }
@@ -152,16 +172,12 @@ void Session::OnStarved() {
         }
         if (situation == Situation::Waiting) {
             if (!Exhausted() && Action().verb == "key") {
-                for (std::size_t i = 1; i < Action().arguments.size(); ++i) {
-                    platform::Key key;
-                    KeyByName(Action().arguments[i], key);
-                    Type(key);
-                }
+                TypeNamedKeys(Action());
                 Advance();
             } else {
                 if (++entersWhileWaiting_ > MaxEntersWhileWaiting)
                     Fail("the program keeps waiting for keys");
-                Type({28, 13});
+                Type(EnterKey);
             }
             return Flush();
         }
@@ -187,8 +203,7 @@ void Session::OnStarved() {
         }
         // The desktop waits for the user.
         if (Exhausted()) {
-            quitting_ = true;
-            Toolkit().QuitRequested = true;
+            Quit();
             return;
         }
         if (step_ == Step::MenuRequested) Fail("no menu opened");
@@ -209,17 +224,11 @@ bool Session::RunImmediate(const ScriptAction& a) {
         return true;
     }
     if (a.verb == "log") {
-        const std::string path = PathOf(a.arguments[0]);
-        platform::TextWriter writer;
-        if (!writer.Create(path)) Fail("cannot write " + path);
-        writer.Write(TextLogContents(MessageLog()));
+        WriteTextFile(PathOf(a.arguments[0]), TextLogContents(MessageLog()));
         return true;
     }
     if (a.verb == "windows") {
-        const std::string path = PathOf(a.arguments[0]);
-        platform::TextWriter writer;
-        if (!writer.Create(path)) Fail("cannot write " + path);
-        writer.Write(OpenWindowList());
+        WriteTextFile(PathOf(a.arguments[0]), OpenWindowList());
         return true;
     }
     if (a.verb == "table") {
@@ -280,9 +289,14 @@ bool Session::Reachable(const Widget& window, const Widget& widget, ScreenPoint 
 
 bool Session::Uncovered(const Widget& window, ScreenPoint point) {
     if (PointVisible(window, point)) return true;
+    return RaiseFirst(window);
+}
+
+// A click on the window's frame raises it; a second time it is still covered.
+bool Session::RaiseFirst(const Widget& window) {
     std::optional<ScreenPoint> frame = FramePoint(window);
     if (step_ == Step::Raised || !frame) Fail("window \"" + window.title + "\" is covered");
-    Click(*frame, platform::LeftButton);  // raise it first
+    Click(*frame, platform::LeftButton);
     step_ = Step::Raised;
     return false;
 }
@@ -299,15 +313,15 @@ bool Session::ChooseMainMenuEntry(const ScriptAction& a) {
     Widget* w = top;
     std::optional<ScreenPoint> point;
     while (w != nullptr) {
-        if (w->popupMenu != nullptr && w->popupMenu == Program().MainMenu && (point = FramePoint(*w)))
+        if (w->popupMenu != nullptr && w->popupMenu == Program().MainMenu &&
+            (point = FramePoint(*w)))
             break;
         w = w->below;
         if (w == top) w = nullptr;
     }
     if (!point) {
         if (a.verb == "quit") {
-            quitting_ = true;
-            Toolkit().QuitRequested = true;
+            Quit();
             return true;
         }
         Fail("no window offers the main menu");
@@ -347,11 +361,11 @@ bool Session::EditField(const ScriptAction& a) {
     Click(point, platform::LeftButton);
     const std::string& text = a.arguments[2];
     if (text.empty()) {
-        Type({79, 0});  // End, then erase everything
-        for (std::size_t i = 0; i < field.text.size(); ++i) Type({14, 8});
+        Type(EndKey);  // then erase everything
+        for (std::size_t i = 0; i < field.text.size(); ++i) Type(BackspaceKey);
     }
     for (char c : text.substr(0, MaxTitleLength)) Type(KeyForCharacter(c));
-    Type({28, 13});
+    Type(EnterKey);
     pendingField_ = &field;
     pendingFieldLine_ = a.line;
     pendingFieldText_ = text;
@@ -381,24 +395,23 @@ bool Session::PressButton(const ScriptAction& a) {
 bool Session::TypeKeys(const ScriptAction& a) {
     Widget& window = OpenWindowNamed(a.arguments[0]);
     const Widget* content = ContentWidget(window);
-    const ScreenPoint point = content != nullptr
-                                  ? ContentPoint(window, content->width / 2, content->height / 2)
-                                  : ScreenPoint{window.x + window.width / 2, window.y + window.height / 2};
+    const ScreenPoint point =
+        content != nullptr ? ContentPoint(window, content->width / 2, content->height / 2)
+                           : ScreenPoint{window.x + window.width / 2, window.y + window.height / 2};
     // Keys go to the window under the pointer, and to its widgets only when it is on top.
-    if (&window != Toolkit().TopWindow) {
-        std::optional<ScreenPoint> frame = FramePoint(window);
-        if (step_ == Step::Raised || !frame) Fail("window \"" + window.title + "\" is covered");
-        Click(*frame, platform::LeftButton);
-        step_ = Step::Raised;
-        return false;
-    }
+    if (&window != Toolkit().TopWindow) return RaiseFirst(window);
     MoveTo(point);
+    TypeNamedKeys(a);
+    return true;
+}
+
+// The keys of a "key" action, named after its window.
+void Session::TypeNamedKeys(const ScriptAction& a) {
     for (std::size_t i = 1; i < a.arguments.size(); ++i) {
         platform::Key key;
         KeyByName(a.arguments[i], key);
         Type(key);
     }
-    return true;
 }
 
 bool Session::ClickContent(const ScriptAction& a) {
@@ -425,7 +438,8 @@ bool Session::DragContent(const ScriptAction& a) {
     MoveTo(from);
     SetButtons(platform::LeftButton);
     for (int i = 1; i <= DragSteps; ++i)
-        MoveTo({from.x + (to.x - from.x) * i / DragSteps, from.y + (to.y - from.y) * i / DragSteps});
+        MoveTo(
+            {from.x + (to.x - from.x) * i / DragSteps, from.y + (to.y - from.y) * i / DragSteps});
     SetButtons(0);
     if (!options_.noMouse) return true;
     // Shift is a state, not a key in the buffer: it is let go once the keys are taken.
@@ -439,16 +453,16 @@ void Session::MoveTo(ScreenPoint p) {
         Push({InputEvent::Kind::PointerMove, p.x, p.y, 0, {}, 0});
     } else {
         int dx = p.x - pointerX_, dy = p.y - pointerY_;
-        PushKey({73, 0});  // PgUp: step 32
-        for (; dx >= 32; dx -= 32) PushKey({77, 0});
-        for (; dx <= -32; dx += 32) PushKey({75, 0});
-        for (; dy >= 32; dy -= 32) PushKey({80, 0});
-        for (; dy <= -32; dy += 32) PushKey({72, 0});
-        PushKey({71, 0});  // Home: step 1
-        for (; dx > 0; --dx) PushKey({77, 0});
-        for (; dx < 0; ++dx) PushKey({75, 0});
-        for (; dy > 0; --dy) PushKey({80, 0});
-        for (; dy < 0; ++dy) PushKey({72, 0});
+        Type(PgUpKey);  // step 32
+        for (; dx >= 32; dx -= 32) Type(RightKey);
+        for (; dx <= -32; dx += 32) Type(LeftKey);
+        for (; dy >= 32; dy -= 32) Type(DownKey);
+        for (; dy <= -32; dy += 32) Type(UpKey);
+        Type(HomeKey);  // step 1
+        for (; dx > 0; --dx) Type(RightKey);
+        for (; dx < 0; ++dx) Type(LeftKey);
+        for (; dy > 0; --dy) Type(DownKey);
+        for (; dy < 0; ++dy) Type(UpKey);
     }
     pointerX_ = p.x;
     pointerY_ = p.y;
@@ -460,7 +474,7 @@ void Session::SetButtons(int buttons) {
         Push({InputEvent::Kind::Buttons, 0, 0, buttons, {}, 0});
         return;
     }
-    PushKey({28, 13});
+    Type(EnterKey);
 }
 
 void Session::Click(ScreenPoint p, int buttons) {
@@ -469,7 +483,7 @@ void Session::Click(ScreenPoint p, int buttons) {
         Push({InputEvent::Kind::Buttons, 0, 0, buttons, {}, 0});
         Push({InputEvent::Kind::Buttons, 0, 0, 0, {}, 0});
     } else {
-        PushKey(buttons == platform::RightButton ? platform::Key{57, 32} : platform::Key{28, 13});
+        Type(buttons == platform::RightButton ? SpaceKey : EnterKey);
     }
 }
 
@@ -481,20 +495,21 @@ void Session::ShiftClick(ScreenPoint p) {
         Push({InputEvent::Kind::Buttons, 0, 0, 0, {}, 0});
         Push({InputEvent::Kind::Shift, 0, 0, 0, {}, 0});
     } else {
-        PushKey({1, 27});  // Escape: the shifted press
+        Type(EscapeKey);  // the shifted press
     }
 }
 
 void Session::Dismiss() {
     if (!options_.noMouse) {
-        Push({InputEvent::Kind::Buttons, 0, 0, platform::LeftButton | platform::RightButton, {}, 0});
+        Push(
+            {InputEvent::Kind::Buttons, 0, 0, platform::LeftButton | platform::RightButton, {}, 0});
         Push({InputEvent::Kind::Buttons, 0, 0, 0, {}, 0});
     } else {
-        PushKey({1, 27});
+        Type(EscapeKey);
     }
 }
 
-void Session::PushKey(platform::Key key) {
+void Session::Type(platform::Key key) {
     InputEvent event;
     event.kind = InputEvent::Kind::KeyPress;
     event.key = key;
@@ -512,7 +527,8 @@ std::unique_ptr<Session> session;
 
 }  // namespace
 
-void StartScriptSession(ScriptText script, const ScriptOptions& options, platform::ScriptInput& input) {
+void StartScriptSession(ScriptText script, const ScriptOptions& options,
+                        platform::ScriptInput& input) {
     session = std::make_unique<Session>(std::move(script), options, input);
     input.starved = [] { session->OnStarved(); };
 }
