@@ -10,6 +10,7 @@ constexpr int ClientTop = 22;
 constexpr int TitleBarMiddle = 11;
 
 int TextWidth(const std::string& text) { return 8 * static_cast<int>(text.size()) + 4; }
+int ChoiceItemWidth(const std::string& item) { return 8 * static_cast<int>(item.size()) + 5; }
 
 bool Inside(const Widget& w, ScreenPoint p) {
     return w.x <= p.x && p.x <= w.x + w.width && w.y <= p.y && p.y <= w.y + w.height;
@@ -81,8 +82,12 @@ bool PointReachesWidget(const Widget& window, const Widget& widget, ScreenPoint 
     return ChildAt(window, point.x - window.x - ClientLeft, point.y - window.y - ClientTop) == &widget;
 }
 
+ScreenPoint ClientPoint(const Widget& window, int x, int y) {
+    return {window.x + ClientLeft + x, window.y + ClientTop + y};
+}
+
 ScreenPoint ChildPoint(const Widget& window, const Widget& child, int x, int y) {
-    return {window.x + ClientLeft + child.x + x, window.y + ClientTop + child.y + y};
+    return ClientPoint(window, child.x + x, child.y + y);
 }
 
 ScreenPoint FieldEditPoint(const Widget& window, const Widget& field) {
@@ -97,9 +102,9 @@ ScreenPoint ButtonPoint(const Widget& window, const Widget& button) {
 
 ScreenPoint ChoiceItemPoint(const Widget& window, const Widget& choice, int item) {
     int left = TextWidth(choice.title);
-    for (int i = 1; i < item; ++i) left += 8 * static_cast<int>(choice.items[i - 1].size()) + 5;
-    const int itemWidth = 8 * static_cast<int>(choice.items[item - 1].size()) + 5;
-    return ChildPoint(window, choice, left + itemWidth / 2, choice.height / 2);
+    for (int i = 1; i < item; ++i) left += ChoiceItemWidth(choice.items[i - 1]);
+    return ChildPoint(window, choice, left + ChoiceItemWidth(choice.items[item - 1]) / 2,
+                      choice.height / 2);
 }
 
 std::optional<ScreenPoint> FramePoint(const Widget& window) {

@@ -28,6 +28,8 @@ bool PointVisible(const Widget& window, ScreenPoint point);
 // Whether a press at this point reaches `widget` once its window is on top.
 bool PointReachesWidget(const Widget& window, const Widget& widget, ScreenPoint point);
 
+// Screen point of a point of the window's client area.
+ScreenPoint ClientPoint(const Widget& window, int x, int y);
 // Screen point of a child's client-relative point.
 ScreenPoint ChildPoint(const Widget& window, const Widget& child, int x, int y);
 ScreenPoint FieldEditPoint(const Widget& window, const Widget& field);

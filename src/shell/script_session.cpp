@@ -304,7 +304,7 @@ bool Session::RaiseFirst(const Widget& window) {
 // The canvas or text log of a window, or else its client area.
 ScreenPoint Session::ContentPoint(const Widget& window, int x, int y) const {
     if (const Widget* content = ContentWidget(window)) return ChildPoint(window, *content, x, y);
-    return {window.x + 5 + x, window.y + 22 + y};
+    return ClientPoint(window, x, y);
 }
 
 bool Session::ChooseMainMenuEntry(const ScriptAction& a) {
