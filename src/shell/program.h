@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "shell/plot_colors.h"
 #include "ui/widget.h"
 
 constexpr int SweepPoints = 601;
@@ -21,7 +22,7 @@ struct ProgramState {
     Widget* PolesZerosCanvas = nullptr;
     Widget* TransientWindow = nullptr;
     Widget* TransientCanvas = nullptr;
-    std::array<int, 6> PlotColors{15, 14, 7, 10, 11, 12};  // c1..c6
+    std::array<int, 6> PlotColors = DefaultPlotColors;
     // yAspect / xAspect of the display: a pixel's height over its width (1 for square
     // pixels); a true circle's vertical radius in pixels is its horizontal one / AspectRatio.
     double AspectRatio = 1.0;

@@ -57,7 +57,7 @@ ScriptText ReadScript(const std::string& path) {
 
 void SetInitialState() {
     Validity() = ValidityFlags{};
-    Program().PlotColors = {15, 14, 7, 10, 11, 12};
+    Program().PlotColors = DefaultPlotColors;
     if (ReportIsOpen()) CloseReport();
 }
 
