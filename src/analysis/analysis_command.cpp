@@ -34,12 +34,8 @@ void RunAnalysis() {
 }
 
 void InterpolatePolynomials() {
-    const AnalysisParameters parameters = ParametersFromForm();
     MessageSink sink = LogSink();
-    InterpolateStore(
-        Store(),
-        CleanUpParameters{parameters.radius, parameters.dispersion, parameters.minimumNonZero},
-        sink);
+    InterpolateStore(Store(), CleanUpOf(ParametersFromForm()), sink);
 }
 
 void AnalyzeCommand() {

@@ -36,7 +36,7 @@ std::string FailureText(AnalysisFailure failure) {
         case AnalysisFailure::None:
             return "";
         case AnalysisFailure::DegreeTooHigh:
-            return "The maximum degree is " + IntToText(31);
+            return "The maximum degree is " + IntToText(MaxSamplePoints - 1);
         case AnalysisFailure::NoMemoryForPolynomials:
             return "Not enough memory for the polynomials";
         case AnalysisFailure::NoMemoryForSystem:
@@ -189,13 +189,14 @@ AnalysisFailure RunSampling(const Netlist& circuit, const AnalysisParameters& pa
     return AnalysisFailure::None;
 }
 
+CleanUpParameters CleanUpOf(const AnalysisParameters& parameters) {
+    return {parameters.radius, parameters.dispersion, parameters.minimumNonZero};
+}
+
 AnalysisFailure AnalyseCircuit(const Netlist& circuit, const AnalysisParameters& parameters,
                                PolynomialStore& store, MessageSink& sink) {
     const AnalysisFailure failure = RunSampling(circuit, parameters, store, sink);
     if (failure != AnalysisFailure::None) return failure;
-    InterpolateStore(
-        store,
-        CleanUpParameters{parameters.radius, parameters.dispersion, parameters.minimumNonZero},
-        sink);
+    InterpolateStore(store, CleanUpOf(parameters), sink);
     return AnalysisFailure::None;
 }

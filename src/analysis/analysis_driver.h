@@ -75,6 +75,9 @@ void StoreNumeratorSamples(SamplingContext& context, const SamplePoint& point, N
 AnalysisFailure RunSampling(const Netlist& circuit, const AnalysisParameters& parameters,
                             PolynomialStore& store, MessageSink& sink);
 
+// What the interpolation's clean-up takes from the parameters.
+CleanUpParameters CleanUpOf(const AnalysisParameters& parameters);
+
 // Sampling followed by the interpolation of the store: the whole computation of "Analyze".
 AnalysisFailure AnalyseCircuit(const Netlist& circuit, const AnalysisParameters& parameters,
                                PolynomialStore& store, MessageSink& sink);
