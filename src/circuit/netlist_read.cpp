@@ -13,7 +13,6 @@
 #include "shell/validity.h"
 #include "ui/toolkit.h"
 
-
 MosfetOptions MosfetOptionsFromForm() {
     const MosfetForm& form = Forms().mosfet;
     MosfetOptions options;
