@@ -14,11 +14,6 @@ constexpr unsigned Black = 0x000000, Green = 0x00AA00, Grey = 0xAAAAAA, White = 
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-std::string TopWindow(const SessionResult& run, const std::string& file) {
-    std::string list = run.File(file);
-    return list.substr(0, list.find('\t'));
-}
-
 TEST(StartupDesktop, ScreenshotShowsTheLayoutWithNetlistFileOnTop) {
     SessionResult run = RunBliv("screenshot \"start.png\"\nwindows \"stack.txt\"\nquit\n", {"demo.net"});
     ASSERT_EQ(run.status, 0) << run.err;

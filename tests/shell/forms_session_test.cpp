@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string TopWindow(const SessionResult& run, const std::string& file) {
-    std::string list = run.File(file);
-    return list.substr(0, list.find('\t'));
-}
-
 // The stand-in "Plot" of the frequency form shows the value the plot would read.
 void ReportSegments() {
     ProgramCommands().plotFrequency = [](Widget&) {

@@ -65,8 +65,7 @@ TEST(ScriptSession, NoMouseDrivesThePointerWithKeys) {
         "windows \"w\"\n",
         {"--no-mouse"});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::string list = run.File("w");
-    EXPECT_EQ(list.substr(0, list.find('\t')), "Sensitivity Analysis Parameters");
+    EXPECT_EQ(TopWindow(run, "w"), "Sensitivity Analysis Parameters");
 }
 
 // A stand-in for "Analyze" that ends as the real one does: the numerator form opens and
@@ -92,8 +91,7 @@ TEST(ScriptSession, MenuActionChoosesInTheMenuACommandOpened) {
         "log \"log.txt\"\n",
         AnalyzeThenPopUpTheMenu);
     ASSERT_EQ(run.status, 0) << run.err;
-    std::string list = run.File("w");
-    EXPECT_EQ(list.substr(0, list.find('\t')), "Numerator Parameters");
+    EXPECT_EQ(TopWindow(run, "w"), "Numerator Parameters");
     EXPECT_EQ(LogLines(run.File("log.txt")), std::vector<std::string>{"denominator listed"});
 }
 
@@ -114,8 +112,7 @@ TEST(ScriptSession, OtherActionsDismissTheMenuFirst) {
     EXPECT_EQ(LogLines(run.File("before.txt")), std::vector<std::string>{"denominator listed"});
     EXPECT_EQ(LogLines(run.File("log.txt")),
               (std::vector<std::string>{"denominator listed", "output node 2", "denominator listed"}));
-    std::string list = run.File("w");
-    EXPECT_EQ(list.substr(0, list.find('\t')), "Numerator Parameters");
+    EXPECT_EQ(TopWindow(run, "w"), "Numerator Parameters");
 }
 
 }  // namespace
@@ -201,8 +198,7 @@ TEST(ScriptSession, AfterAnalyzeMenuChoosesInThePoppedUpMainMenu) {
     SessionResult run = RunBliv(ReadAndAnalyze + "menu \"numerator\"\nwindows \"w\"\nlog \"log.txt\"\n",
                                 {BLIV_SOURCE_DIR "/examples/memory_cell.net"});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::string list = run.File("w");
-    EXPECT_EQ(list.substr(0, list.find('\t')), "Numerator Parameters");
+    EXPECT_EQ(TopWindow(run, "w"), "Numerator Parameters");
     EXPECT_EQ(Count(run.File("log.txt"), "Denominator:"), 1);
 }
 

@@ -123,3 +123,8 @@ std::vector<std::string> LogLines(const std::string& text) {
     }
     return lines;
 }
+
+std::string TopWindow(const SessionResult& run, const std::string& file) {
+    std::string list = run.File(file);
+    return list.substr(0, list.find('\t'));
+}

@@ -27,5 +27,8 @@ struct Image {
 };
 bool ReadPng(const std::string& path, Image& image);
 
+// The top window's title in a window list the run wrote to file.
+std::string TopWindow(const SessionResult& run, const std::string& file);
+
 // Lines of a message-log text (CR LF line ends), without the line ends.
 std::vector<std::string> LogLines(const std::string& text);
