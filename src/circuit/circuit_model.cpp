@@ -107,10 +107,8 @@ bool NodeIsValid(const Netlist& netlist, long node) {
     return node >= 0 && node <= netlist.nodeCount;
 }
 
-namespace {
-
-Element& AddTwoTerminal(Netlist& netlist, ElementKind kind, const std::string& name, int node1,
-                        int node2, Extended value) {
+Element& SetCurrentElement(Netlist& netlist, ElementKind kind, const std::string& name, int node1,
+                           int node2, Extended value) {
     Element& element = netlist.elements[netlist.elementCount];
     element = Element{};
     element.kind = kind;
@@ -121,24 +119,22 @@ Element& AddTwoTerminal(Netlist& netlist, ElementKind kind, const std::string& n
     return element;
 }
 
-}  // namespace
-
 ModelStatus ExpandMosfet(Netlist& netlist, const std::string& name, int d, int g, int s,
                          Extended gm, Extended gds, const MosfetOptions& options) {
     const MosfetValues values = EffectiveMosfetValues(gm, gds, options);
     Element& transconductor =
-        AddTwoTerminal(netlist, ElementKind::Transconductor, "Gm_" + name, d, s, gm);
+        SetCurrentElement(netlist, ElementKind::Transconductor, "Gm_" + name, d, s, gm);
     transconductor.controlPlus = static_cast<std::int16_t>(g);
     transconductor.controlMinus = static_cast<std::int16_t>(s);
     if (values.gds != 0) {
         if (ModelStatus status = CountElement(netlist); status != ModelStatus::Ok) return status;
-        AddTwoTerminal(netlist, ElementKind::Resistor, "Rd_" + name, d, s, 1 / values.gds);
+        SetCurrentElement(netlist, ElementKind::Resistor, "Rd_" + name, d, s, 1 / values.gds);
     }
     if (ModelStatus status = CountElement(netlist); status != ModelStatus::Ok) return status;
-    AddTwoTerminal(netlist, ElementKind::Capacitor, "Cgs" + name, g, s, values.cgs);
+    SetCurrentElement(netlist, ElementKind::Capacitor, "Cgs" + name, g, s, values.cgs);
     if (values.addsCgd) {
         if (ModelStatus status = CountElement(netlist); status != ModelStatus::Ok) return status;
-        AddTwoTerminal(netlist, ElementKind::Capacitor, "Cgd" + name, g, d, values.cgd);
+        SetCurrentElement(netlist, ElementKind::Capacitor, "Cgd" + name, g, d, values.cgd);
     }
     return ModelStatus::Ok;
 }

@@ -61,6 +61,11 @@ void UncountElement(Netlist& netlist);
 bool PhaseIsValid(const Netlist& netlist, long phase);  // 1..phaseCount
 bool NodeIsValid(const Netlist& netlist, long node);    // 0..nodeCount
 
+// The slot at elementCount (already counted), written afresh: kind, name, the two nodes and
+// the value as stored (a 64-bit real); the other fields take their defaults.
+Element& SetCurrentElement(Netlist& netlist, ElementKind kind, const std::string& name, int node1,
+                           int node2, Extended value);
+
 // The slot at elementCount (already counted) becomes "Gm_" + name; "Rd_", "Cgs" and "Cgd"
 // elements follow as the options require. name holds at most MaxNameLength characters.
 [[nodiscard]] ModelStatus ExpandMosfet(Netlist& netlist, const std::string& name, int d, int g,

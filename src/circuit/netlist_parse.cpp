@@ -42,13 +42,17 @@ class NetlistParser {
     void Append(const std::string& text);
     void Message(const std::string& text) { outcome_.messages.push_back(text); }
     Element& Current() { return netlist_.elements[netlist_.elementCount]; }
+    Element& SetCurrent(ElementKind kind, const std::string& name, long a, long b, Extended value) {
+        return SetCurrentElement(netlist_, kind, name, static_cast<int>(a), static_cast<int>(b),
+                                 value);
+    }
 
     bool ReadSource(const std::string& name);
     bool ReadAmplifier(const std::string& name, bool singleEnded);
     bool ReadMosfet(const std::string& name);
-    bool ReadTwoTerminal(ElementKind kind, const char* labelA, const char* labelB,
-                         const char* labelValue);
-    bool ReadTransconductor();
+    bool ReadTwoTerminal(const std::string& name, ElementKind kind, const char* labelA,
+                         const char* labelB, const char* labelValue);
+    bool ReadTransconductor(const std::string& name);
     bool ReadSwitch();
     bool ReadOperationalAmplifier();
     void ReadComment();
@@ -177,20 +181,16 @@ bool NetlistParser::ReadElementLine() {
             ok = ReadMosfet(name);
             break;
         case 'R':
-            Current().name = name;
-            ok = ReadTwoTerminal(ElementKind::Resistor, "(a),", "(b),", "(R)");
+            ok = ReadTwoTerminal(name, ElementKind::Resistor, "(a),", "(b),", "(R)");
             break;
         case 'C':
-            Current().name = name;
-            ok = ReadTwoTerminal(ElementKind::Capacitor, "(a),", "(b),", "(C)");
+            ok = ReadTwoTerminal(name, ElementKind::Capacitor, "(a),", "(b),", "(C)");
             break;
         case 'I':
-            Current().name = name;
-            ok = ReadTwoTerminal(ElementKind::CurrentSource, "(i+),", "(i-),", "(Is)");
+            ok = ReadTwoTerminal(name, ElementKind::CurrentSource, "(i+),", "(i-),", "(Is)");
             break;
         case 'G':
-            Current().name = name;
-            ok = ReadTransconductor();
+            ok = ReadTransconductor(name);
             break;
         case 'S':
             ok = ReadSwitch();
@@ -226,12 +226,7 @@ bool NetlistParser::ReadSource(const std::string& name) {
     scanner_.SkipLine();
     Append(Node(a, "(v+),") + Node(b, "(v-),") + Value(voltage, "(Vs)"));
     if (!CheckNodes({a, b})) return false;
-    Element& element = Current();
-    element.name = name;
-    element.kind = ElementKind::VoltageSource;
-    element.node1 = static_cast<std::int16_t>(a);
-    element.node2 = static_cast<std::int16_t>(b);
-    element.value = static_cast<double>(voltage);
+    SetCurrent(ElementKind::VoltageSource, name, a, b, voltage);
     return AddBranch(a, b);
 }
 
@@ -247,14 +242,9 @@ bool NetlistParser::ReadAmplifier(const std::string& name, bool singleEnded) {
     Append(Node(outPlus, "(vo+),") + Node(outMinus, "(vo-),") + Node(inPlus, "(vi+),") +
            Node(inMinus, "(vi-),") + Value(gain, "(Av)"));
     if (!CheckNodes({outPlus, outMinus, inPlus, inMinus}) || !CheckNonZero(gain)) return false;
-    Element& element = Current();
-    element.name = name;
-    element.kind = ElementKind::VoltageAmplifier;
-    element.node1 = static_cast<std::int16_t>(outPlus);
-    element.node2 = static_cast<std::int16_t>(outMinus);
+    Element& element = SetCurrent(ElementKind::VoltageAmplifier, name, outPlus, outMinus, gain);
     element.controlPlus = static_cast<std::int16_t>(inPlus);
     element.controlMinus = static_cast<std::int16_t>(inMinus);
-    element.value = static_cast<double>(gain);
     return AddBranch(outPlus, outMinus);
 }
 
@@ -275,8 +265,8 @@ bool NetlistParser::ReadMosfet(const std::string& name) {
 }
 
 // R, C and I lines: two nodes and a value, the rest of the line skipped.
-bool NetlistParser::ReadTwoTerminal(ElementKind kind, const char* labelA, const char* labelB,
-                                    const char* labelValue) {
+bool NetlistParser::ReadTwoTerminal(const std::string& name, ElementKind kind, const char* labelA,
+                                    const char* labelB, const char* labelValue) {
     long a = 0, b = 0;
     Extended value = 0;
     if (!ReadNode(a) || !ReadNode(b) || !ReadValue(value)) return false;
@@ -284,16 +274,12 @@ bool NetlistParser::ReadTwoTerminal(ElementKind kind, const char* labelA, const 
     Append(Node(a, labelA) + Node(b, labelB) + Value(value, labelValue));
     if (!CheckNodes({a, b})) return false;
     if (kind == ElementKind::Resistor && !CheckNonZero(value)) return false;
-    Element& element = Current();
-    element.kind = kind;
-    element.node1 = static_cast<std::int16_t>(a);
-    element.node2 = static_cast<std::int16_t>(b);
-    element.value = static_cast<double>(value);
+    SetCurrent(kind, name, a, b, value);
     return true;
 }
 
 // The rest of a G line is read as the next element.
-bool NetlistParser::ReadTransconductor() {
+bool NetlistParser::ReadTransconductor(const std::string& name) {
     long outPlus = 0, outMinus = 0, controlPlus = 0, controlMinus = 0;
     Extended gm = 0;
     if (!ReadNode(outPlus) || !ReadNode(outMinus) || !ReadNode(controlPlus) ||
@@ -302,13 +288,9 @@ bool NetlistParser::ReadTransconductor() {
     Append(Node(outPlus, "(i+),") + Node(outMinus, "(i-),") + Node(controlPlus, "(v+),") +
            Node(controlMinus, "(v-),") + Value(gm, "(Gm)"));
     if (!CheckNodes({outPlus, outMinus, controlPlus, controlMinus})) return false;
-    Element& element = Current();
-    element.kind = ElementKind::Transconductor;
-    element.node1 = static_cast<std::int16_t>(outPlus);
-    element.node2 = static_cast<std::int16_t>(outMinus);
+    Element& element = SetCurrent(ElementKind::Transconductor, name, outPlus, outMinus, gm);
     element.controlPlus = static_cast<std::int16_t>(controlPlus);
     element.controlMinus = static_cast<std::int16_t>(controlMinus);
-    element.value = static_cast<double>(gm);
     return true;
 }
 
