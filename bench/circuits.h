@@ -1,5 +1,5 @@
-// Circuits built in code, for tests and benchmarks: a small builder with the circuit
-// model's own index operations, and generated switched-current delay lines.
+// Circuits built in code, for tests and benchmarks: a small builder with its own copy of the
+// circuit model's index operations, and generated switched-current delay lines.
 #pragma once
 
 #include <cassert>
@@ -14,6 +14,8 @@ namespace circuits {
 
 // Builds a Netlist the way the reader does: maps initialised per phase, switches and
 // operational amplifiers merged, branch variables added, charge rows found at the end.
+// It does not call the circuit model's operations, so that a circuit read from its text can
+// be checked against the same circuit built here.
 class CircuitBuilder {
   public:
     CircuitBuilder(int nodes, int phases) : net_(std::make_unique<Netlist>()) {
