@@ -32,7 +32,7 @@ struct FactorLists {
     std::vector<Complex> pivotValues;
 };
 
-// Six tables of row handles (rows 0..E), each row a separate block, so that two rows are
+// Tables of row handles (rows 0..E), each row a separate block, so that two rows are
 // exchanged by exchanging handles. Row 0 and column 0 are the ground sinks: written by the
 // stamps, never read by the solver.
 struct EquationSystem {

@@ -1,13 +1,18 @@
 // Token and line reading over a text in memory.
 #include "platform/text_scanner.h"
 
-#include "platform/fault_trap.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 
+#include "platform/fault_trap.h"
+
 namespace {
+
+// Decimal magnitudes of a real token: above the largest it would overflow the extended
+// range (malformed); below the smallest it reads as zero.
+constexpr long LargestRealMagnitude = 4931;
+constexpr long SmallestRealMagnitude = -4930;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -118,8 +123,8 @@ ScanStatus TextScanner::ReadReal(Extended& value) {
     if (SeekEndOfText()) return ScanStatus::EndOfText;
     std::string token = ReadToken();
     RealShape shape = ShapeOfReal(token);
-    if (!shape.valid || shape.magnitude > 4931) return ScanStatus::Malformed;
-    if (shape.zero || shape.magnitude < -4930) {
+    if (!shape.valid || shape.magnitude > LargestRealMagnitude) return ScanStatus::Malformed;
+    if (shape.zero || shape.magnitude < SmallestRealMagnitude) {
         value = (token[0] == '-') ? -0.0L : 0.0L;
         return ScanStatus::Ok;
     }
