@@ -105,17 +105,14 @@ ScriptText ParseScript(const std::string& text) {
         ++lineNumber;
         std::vector<std::string> words;
         std::string error;
-        if (!SplitWords(line, words, error)) {
-            script.errorLine = lineNumber;
-            script.error = error;
-            return script;
-        }
-        if (words.empty()) continue;
         ScriptAction action;
-        action.line = lineNumber;
-        action.verb = words[0];
-        action.arguments.assign(words.begin() + 1, words.end());
-        error = CheckAction(action);
+        if (SplitWords(line, words, error)) {
+            if (words.empty()) continue;
+            action.line = lineNumber;
+            action.verb = words[0];
+            action.arguments.assign(words.begin() + 1, words.end());
+            error = CheckAction(action);
+        }
         if (!error.empty()) {
             script.errorLine = lineNumber;
             script.error = error;
