@@ -3,8 +3,8 @@
 
 #include "shell/command_line.h"
 
-// Steps 2 to the end of the program, after the exit routine and the subsystems' commands;
-// returns the exit status of the orderly end.
+// Everything after the exit routine and the subsystems' commands, in the order below, to
+// the end of the program; returns the exit status of the orderly end.
 int RunProgram(int argc, char** argv);
 
 void SetInitialState();
