@@ -271,8 +271,7 @@ void UpdateFrequencyCursor(Widget& canvas) {
     const Extended v = forms.sensitivity.variability->realValue;
     std::string text =
         " Dg:" + RealToText(static_cast<double>(v * program.gainDeviation[index]), 10, 4);
-    if (forms.sensitivity.gainDiscount->selected == 1 && Validity().sensitivityListed)
-        text += " (desc)";
+    if (GainSensitivitiesDiscounted()) text += " (desc)";
     text += " Dp:" + RealToText(static_cast<double>(v * program.phaseDeviation[index]), 9, 4);
     raster::setcolor(Color(2));
     raster::moveto(105, 9);

@@ -39,6 +39,10 @@ ResponseCurve CurrentCurve() {
     return curve;
 }
 
+bool GainSensitivitiesDiscounted() {
+    return Forms().sensitivity.gainDiscount->selected == 1 && Validity().sensitivityListed;
+}
+
 FrequencyRanges FrequencyRangesFromForm() {
     const FrequencyResponseForm& form = Forms().frequency;
     FrequencyRanges r;
@@ -60,9 +64,10 @@ SweepUnits CurrentSweepUnits() {
 
 namespace {
 
+// c1..c6
 int Color(int k) {
     return Program().PlotColors[k - 1];
-}  // c1..c6
+}
 
 // Deviation bands need the adjoint network of the output node and a sampled input.
 bool DeviationWanted() {
@@ -98,7 +103,7 @@ void DrawFrameAndLabels(Widget& canvas, const FrequencyRanges& r, const PlotTran
     raster::outtext("dB");
     if (plot.showPhase) raster::outtext(",deg");
     if (plot.showDelay) raster::outtext(",s");
-    raster::outtextxy(t.right - 32, t.bottom - 8, UnitIsHertz() ? "Hz" : "rd/s");
+    raster::outtextxy(t.right - 32, t.bottom - 8, FrequencyUnitLabel());
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ FrequencyPlotExtensions& FrequencyExtensions();
 // count, the "Sampling mode" field and the program's sweep arrays.
 ResponseCurve CurrentCurve();
 SweepUnits CurrentSweepUnits();
+// Whether the gain deviation has the listed gain sensitivities taken off: "Gain discount" is
+// chosen and a listing has been made.
+bool GainSensitivitiesDiscounted();
 // The frequency, gain and delay ranges of the Frequency Response Parameters form.
 FrequencyRanges FrequencyRangesFromForm();
 
