@@ -29,4 +29,4 @@ struct ZoomRectangle {
     bool dragging = false;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
-ZoomRectangle& PlotZoom();
+ZoomRectangle& PlotZoom();  // the Poles and Zeros window's; the frequency plot keeps its own

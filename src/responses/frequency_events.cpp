@@ -51,10 +51,10 @@ void NotYetAvailable() {
 }
 
 void XorZoomRectangle() {
-    const FrequencyResponsePlot& plot = FrequencyPlot();
+    const ZoomRectangle& zoom = FrequencyPlot().zoom;
     raster::setwritemode(raster::XorPut);
     raster::setcolor(Toolkit().settings.ActiveFaceColor);
-    raster::rectangle(plot.dragX1, plot.dragY1, plot.dragX2, plot.dragY2);
+    raster::rectangle(zoom.x1, zoom.y1, zoom.x2, zoom.y2);
     raster::setwritemode(raster::CopyPut);
 }
 
@@ -182,6 +182,7 @@ void HandleKey(Widget& canvas, int code) {
 void HandlePointer(Widget& canvas) {
     ToolkitState& toolkit = Toolkit();
     FrequencyResponsePlot& plot = FrequencyPlot();
+    ZoomRectangle& zoom = plot.zoom;
     const int x = toolkit.EventX, y = toolkit.EventY;
     if (toolkit.EventButtons == ShiftedPressButtons) {
         const PlotTransforms& t = plot.transforms;
@@ -192,26 +193,26 @@ void HandlePointer(Widget& canvas) {
         UpdateFrequencyCursor(canvas);
         return;
     }
-    if (plot.dragging) {
+    if (zoom.dragging) {
         if (toolkit.EventCode == MoveWithButton) {
             XorZoomRectangle();
-            plot.dragX2 = x;
-            plot.dragY2 = y;
+            zoom.x2 = x;
+            zoom.y2 = y;
             XorZoomRectangle();
         } else if (toolkit.EventButtons == 0) {
-            plot.dragging = false;
+            zoom.dragging = false;
             XorZoomRectangle();
-            if (plot.dragX1 < plot.dragX2 && plot.dragY1 < plot.dragY2) {
+            if (zoom.x1 < zoom.x2 && zoom.y1 < zoom.y2) {
                 const PlotTransforms& t = plot.transforms;
                 FrequencyRanges ranges = FrequencyRangesFromForm();
                 // An empty range has no scale to read the rectangle with: it stays.
                 if (t.a != 0) {
-                    ranges.fmin = t.FrequencyAtX(plot.dragX1);
-                    ranges.fmax = t.FrequencyAtX(plot.dragX2);
+                    ranges.fmin = t.FrequencyAtX(zoom.x1);
+                    ranges.fmax = t.FrequencyAtX(zoom.x2);
                 }
                 if (t.kg != 0) {
-                    ranges.gmin = t.GainAtY(plot.dragY2);
-                    ranges.gmax = t.GainAtY(plot.dragY1);
+                    ranges.gmin = t.GainAtY(zoom.y2);
+                    ranges.gmax = t.GainAtY(zoom.y1);
                 }
                 RangesToForm(ranges, ScaleIsLog());
                 Recompute();
@@ -222,9 +223,9 @@ void HandlePointer(Widget& canvas) {
         return;
     }
     if (toolkit.EventCode == LeftPress) {
-        plot.dragging = true;
-        plot.dragX1 = plot.dragX2 = x;
-        plot.dragY1 = plot.dragY2 = y;
+        zoom.dragging = true;
+        zoom.x1 = zoom.x2 = x;
+        zoom.y1 = zoom.y2 = y;
         XorZoomRectangle();
     }
 }

@@ -200,7 +200,7 @@ TEST_F(FrequencyPlotTest, DraggingARectangleZoomsIntoIt) {
         Drag(ScreenX(Canvas(), 140), ScreenY(Canvas(), 100), ScreenX(Canvas(), 340),
              ScreenY(Canvas(), 300));
         Then([&, t] {
-            EXPECT_FALSE(Plot().dragging);
+            EXPECT_FALSE(Plot().zoom.dragging);
             EXPECT_NEAR(static_cast<double>(Form().minimumFrequency->realValue),
                         static_cast<double>(t.FrequencyAtX(140)), 1e-12);
             EXPECT_NEAR(static_cast<double>(Form().maximumFrequency->realValue),
