@@ -8,6 +8,11 @@
 constexpr int PlotLeft = 40;
 constexpr int PlotTop = 18;
 
+// Pointer events as the event loop hands them to a plot canvas.
+constexpr int PointerDragged = 257;     // EventCode: a move with a button held
+constexpr int LeftPress = 1001;         // EventCode
+constexpr int ShiftedPressButtons = 4;  // EventButtons: a press with Shift held
+
 // One grid flag for all plot windows, initially on. The frame switches it off for an empty
 // range; it stays off until toggled.
 bool& GridFlag();

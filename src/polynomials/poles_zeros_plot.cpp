@@ -112,10 +112,10 @@ void PointerEvent(Widget& canvas) {
     const int px = tk.EventX, py = tk.EventY;
     ZoomRectangle& zoom = PlotZoom();
     const PolesZerosView& view = State().view;
-    if (tk.EventButtons == 4) {
+    if (tk.EventButtons == ShiftedPressButtons) {
         Readout(canvas, px, py);
     } else if (zoom.dragging) {
-        if (tk.EventCode == 257) {
+        if (tk.EventCode == PointerDragged) {
             XorRectangle(zoom.x1, zoom.y1, zoom.x2, zoom.y2);
             zoom.y2 = py;
             // Keeps the proportions of the plot area.
@@ -129,7 +129,7 @@ void PointerEvent(Widget& canvas) {
             raster::setwritemode(raster::CopyPut);
             Redraw();
         }
-    } else if (tk.EventCode == 1001 && !view.degenerate) {
+    } else if (tk.EventCode == LeftPress && !view.degenerate) {
         zoom = {true, px, py, px, py};
         // Drawn at once, so that the first move's erase leaves nothing behind.
         XorRectangle(zoom.x1, zoom.y1, zoom.x2, zoom.y2);

@@ -17,11 +17,6 @@
 
 namespace {
 
-// Pointer event codes of the event loop.
-constexpr int MoveWithButton = 257;
-constexpr int LeftPress = 1001;
-constexpr int ShiftedPressButtons = 4;
-
 int Color(int k) {
     return Program().PlotColors[k - 1];
 }
@@ -194,7 +189,7 @@ void HandlePointer(Widget& canvas) {
         return;
     }
     if (zoom.dragging) {
-        if (toolkit.EventCode == MoveWithButton) {
+        if (toolkit.EventCode == PointerDragged) {
             XorZoomRectangle();
             zoom.x2 = x;
             zoom.y2 = y;

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int ShiftedPressButtons = 4;
-
 std::int16_t FieldInteger(long value) {
     constexpr long Limit = std::numeric_limits<std::int16_t>::max();
     return static_cast<std::int16_t>(std::clamp(value, -Limit, Limit));
