@@ -33,9 +33,10 @@ TransientPlotExtensions& TransientExtensions() {
 
 namespace {
 
+// c1..c6
 int Color(int k) {
     return Program().PlotColors[k - 1];
-}  // c1..c6
+}
 
 void SelectCanvasArea(const Widget& window) {
     const auto& v = window.clientViewport;
