@@ -295,7 +295,7 @@ void DrawPolesAndZeros(Widget* invoker) {
 
 void PolesZerosEvent(Widget& canvas) {
     if (!AnyRoots()) return;
-    if (Toolkit().EventCode < 256) {
+    if (Toolkit().EventCode <= LastKeyCode) {
         KeyEvent();
     } else {
         PointerEvent(canvas);

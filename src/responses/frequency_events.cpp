@@ -230,7 +230,7 @@ void HandlePointer(Widget& canvas) {
 void FrequencyResponseEvent(Widget& canvas) {
     if (!Validity().frequencyValid) return;
     const int code = Toolkit().EventCode;
-    if (code >= 0 && code <= 255)
+    if (code >= 0 && code <= LastKeyCode)
         HandleKey(canvas, code);
     else
         HandlePointer(canvas);

@@ -87,7 +87,7 @@ void HandlePointer(Widget& canvas) {
 void TransientResponseEvent(Widget& canvas) {
     if (!Validity().transientValid) return;
     const int code = Toolkit().EventCode;
-    if (code >= 0 && code <= 255)
+    if (code >= 0 && code <= LastKeyCode)
         HandleKey(canvas, code);
     else
         HandlePointer(canvas);
