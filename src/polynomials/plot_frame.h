@@ -14,6 +14,9 @@ constexpr int PointerDragged = 257;     // EventCode: a move with a button held
 constexpr int LeftPress = 1001;         // EventCode
 constexpr int ShiftedPressButtons = 4;  // EventButtons: a press with Shift held
 
+// Plot colour c1..c6 of the program's palette.
+int PlotColor(int k);
+
 // One grid flag for all plot windows, initially on. The frame switches it off for an empty
 // range; it stays off until toggled.
 bool& GridFlag();

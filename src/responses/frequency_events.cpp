@@ -17,10 +17,6 @@
 
 namespace {
 
-int Color(int k) {
-    return Program().PlotColors[k - 1];
-}
-
 void RangesToForm(const FrequencyRanges& r, bool logScale) {
     FrequencyResponseForm& form = Forms().frequency;
     form.minimumFrequency->realValue = r.fmin;
@@ -86,7 +82,7 @@ void ShowGainBox() {
     const double gainDb = Program().gain[plot.cursorIndex];
     const int y = plot.transforms.GainY(gainDb);
     if (y >= plot.transforms.bottom) return;
-    raster::setfillstyle(raster::SolidFill, Color(6));
+    raster::setfillstyle(raster::SolidFill, PlotColor(6));
     raster::bar(plot.cursorColumn + 1, y, plot.cursorColumn + 58, y + 8);
     raster::setcolor(0);
     raster::outtextxy(plot.cursorColumn + 2, y + 1, RealToText(std::pow(10.0, gainDb / 20), 7, 4));
@@ -252,7 +248,7 @@ void UpdateFrequencyCursor(Widget& canvas) {
     raster::setfillstyle(raster::SolidFill, canvas.backColor);
     raster::bar(0, 0, canvas.width, 17);
     raster::moveto(1, 1);
-    raster::setcolor(Color(1));
+    raster::setcolor(PlotColor(1));
     raster::outtext("Fr:" + RealToText(program.frequency[index], 10, 4));
     raster::outtext(" Ga:" + RealToText(program.gain[index], 10, 4));
     raster::outtext(" Ph:" + RealToText(program.phase[index], 9, 4));
@@ -269,7 +265,7 @@ void UpdateFrequencyCursor(Widget& canvas) {
         " Dg:" + RealToText(static_cast<double>(v * program.gainDeviation[index]), 10, 4);
     if (GainSensitivitiesDiscounted()) text += " (desc)";
     text += " Dp:" + RealToText(static_cast<double>(v * program.phaseDeviation[index]), 9, 4);
-    raster::setcolor(Color(2));
+    raster::setcolor(PlotColor(2));
     raster::moveto(105, 9);
     raster::outtext(text);
 }

@@ -64,11 +64,6 @@ SweepUnits CurrentSweepUnits() {
 
 namespace {
 
-// c1..c6
-int Color(int k) {
-    return Program().PlotColors[k - 1];
-}
-
 // Deviation bands need the adjoint network of the output node and a sampled input.
 bool DeviationWanted() {
     const FormSet& forms = Forms();
@@ -97,7 +92,7 @@ void DrawFrameAndLabels(Widget& canvas, const FrequencyRanges& r, const PlotTran
     DrawPlotFrame(canvas, static_cast<double>(r.fmin), static_cast<double>(r.fmax),
                   static_cast<double>(r.gmin), static_cast<double>(r.gmax), t.right, t.bottom,
                   t.logScale);
-    raster::setcolor(Color(1));
+    raster::setcolor(PlotColor(1));
     if (plot.deviationOn) raster::outtext(DeviationIsStatistic() ? "+stat dev" : "+det dev");
     raster::moveto(42, 18);
     raster::outtext("dB");
@@ -156,11 +151,11 @@ void PlotFrequencyResponse(Widget* invoker) {
         [&](int i, Extended f) {
             for (int k = 1; k <= references; ++k) {
                 ResponseCurve reference = extensions.reference(k);
-                const int c = Color(7 - k);
+                const int c = PlotColor(7 - k);
                 EvaluateResponsePoint(reference, i, f, c, c, c, false, false);
             }
-            EvaluateResponsePoint(current, i, f, Color(1), Color(2), Color(5), plot.deviationOn,
-                                  false);
+            EvaluateResponsePoint(current, i, f, PlotColor(1), PlotColor(2), PlotColor(5),
+                                  plot.deviationOn, false);
         },
         [] { return KeyAvailable(); });
     valid.frequencyValid = true;
@@ -209,7 +204,7 @@ void DrawResponseSegments(const ResponseCurve& curve, int i, int gainColor, int 
     const ProgramState& program = Program();
     const Extended v = Forms().sensitivity.variability->realValue;
     const bool bothSides = DeviationIsStatistic();
-    raster::setcolor(Color(3));
+    raster::setcolor(PlotColor(3));
     raster::setlinestyle(raster::DottedLine, 0, 1);
     const auto band = [&](const double* value, const double* deviation, Extended sign,
                           auto transform) {
