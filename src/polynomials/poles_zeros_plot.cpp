@@ -8,6 +8,7 @@
 
 #include "platform/extended.h"
 #include "platform/raster.h"
+#include "polynomials/arrow_keys.h"
 #include "polynomials/plot_frame.h"
 #include "polynomials/roots_command.h"
 #include "shell/forms.h"
@@ -18,12 +19,6 @@
 #include "ui/toolkit.h"
 
 namespace {
-
-// Scan codes of the arrow keys, read after a key event of code 0.
-constexpr int ScanUp = 72;
-constexpr int ScanLeft = 75;
-constexpr int ScanRight = 77;
-constexpr int ScanDown = 80;
 
 constexpr int OffCanvas = -2000;
 constexpr int MarkerHalf = 6;

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "platform/raster.h"
+#include "polynomials/arrow_keys.h"
 #include "polynomials/plot_frame.h"
-#include "responses/frequency_keys.h"
 #include "responses/transient_keys.h"
 #include "responses/transient_plot.h"
 #include "shell/forms.h"
