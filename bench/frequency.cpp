@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "responses/frequency_response.h"
+#include "shell/program.h"
 
 namespace {
 
@@ -13,8 +14,10 @@ struct LargestCurve {
     TransferNumerator numerator;
     std::vector<double> denominatorCoefficients = std::vector<double>(33);
     Polynomial denominator;
-    std::vector<double> gain = std::vector<double>(601), phase = std::vector<double>(601),
-                        delay = std::vector<double>(601), frequency = std::vector<double>(601);
+    std::vector<double> gain = std::vector<double>(SweepPoints),
+                        phase = std::vector<double>(SweepPoints),
+                        delay = std::vector<double>(SweepPoints),
+                        frequency = std::vector<double>(SweepPoints);
     ResponseCurve curve;
 
     explicit LargestCurve(SamplingMode mode) {
@@ -31,7 +34,7 @@ struct LargestCurve {
 
 void SweepLargest(benchmark::State& state) {
     LargestCurve c(static_cast<SamplingMode>(state.range(0)));
-    const SweepGrid grid{0.01L, 3, 600, true};
+    const SweepGrid grid{0.01L, 3, SweepPoints - 1, true};
     const SweepUnits units{1, false};
     for (auto _ : state) {
         SweepCounters counters;  // every point evaluated
@@ -44,7 +47,7 @@ void SweepLargest(benchmark::State& state) {
             [] { return false; });
         benchmark::DoNotOptimize(c.gain.data());
     }
-    state.SetItemsProcessed(state.iterations() * 601);
+    state.SetItemsProcessed(state.iterations() * SweepPoints);
 }
 
 BENCHMARK(SweepLargest)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);

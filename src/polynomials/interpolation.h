@@ -47,7 +47,6 @@ std::array<Extended, MaxSamplePoints> RadiusPowers(Extended radius, int N);
 // Clean-up of one transformed polynomial: radius removed, negligible coefficients cleared,
 // degree fixed, divided by the normaliser, zero test. A denominator first sets the
 // normaliser to its own leading coefficient.
-enum class PolynomialRole { Denominator, Numerator };
 void CleanUpPolynomial(Polynomial& p, int N, const std::array<Extended, MaxSamplePoints>& powers,
                        const CleanUpParameters& parameters, PolynomialRole role,
                        double& normaliser);

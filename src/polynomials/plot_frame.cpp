@@ -11,6 +11,10 @@
 #include "shell/program.h"
 #include "shell/text_format.h"
 
+int PlotColor(int k) {
+    return Program().PlotColors[k - 1];
+}
+
 bool& GridFlag() {
     static bool grid = true;
     return grid;

@@ -8,6 +8,15 @@
 constexpr int PlotLeft = 40;
 constexpr int PlotTop = 18;
 
+// Events as the event loop hands them to a plot canvas: keys are EventCode 0..255.
+constexpr int LastKeyCode = 255;
+constexpr int PointerDragged = 257;     // EventCode: a move with a button held
+constexpr int LeftPress = 1001;         // EventCode
+constexpr int ShiftedPressButtons = 4;  // EventButtons: a press with Shift held
+
+// Plot colour c1..c6 of the program's palette.
+int PlotColor(int k);
+
 // One grid flag for all plot windows, initially on. The frame switches it off for an empty
 // range; it stays off until toggled.
 bool& GridFlag();
@@ -29,4 +38,4 @@ struct ZoomRectangle {
     bool dragging = false;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
-ZoomRectangle& PlotZoom();
+ZoomRectangle& PlotZoom();  // the Poles and Zeros window's; the frequency plot keeps its own

@@ -8,6 +8,7 @@
 
 #include "platform/extended.h"
 #include "platform/raster.h"
+#include "polynomials/arrow_keys.h"
 #include "polynomials/plot_frame.h"
 #include "polynomials/roots_command.h"
 #include "shell/forms.h"
@@ -18,12 +19,6 @@
 #include "ui/toolkit.h"
 
 namespace {
-
-// Scan codes of the arrow keys, read after a key event of code 0.
-constexpr int ScanUp = 72;
-constexpr int ScanLeft = 75;
-constexpr int ScanRight = 77;
-constexpr int ScanDown = 80;
 
 constexpr int OffCanvas = -2000;
 constexpr int MarkerHalf = 6;
@@ -112,10 +107,10 @@ void PointerEvent(Widget& canvas) {
     const int px = tk.EventX, py = tk.EventY;
     ZoomRectangle& zoom = PlotZoom();
     const PolesZerosView& view = State().view;
-    if (tk.EventButtons == 4) {
+    if (tk.EventButtons == ShiftedPressButtons) {
         Readout(canvas, px, py);
     } else if (zoom.dragging) {
-        if (tk.EventCode == 257) {
+        if (tk.EventCode == PointerDragged) {
             XorRectangle(zoom.x1, zoom.y1, zoom.x2, zoom.y2);
             zoom.y2 = py;
             // Keeps the proportions of the plot area.
@@ -129,7 +124,7 @@ void PointerEvent(Widget& canvas) {
             raster::setwritemode(raster::CopyPut);
             Redraw();
         }
-    } else if (tk.EventCode == 1001 && !view.degenerate) {
+    } else if (tk.EventCode == LeftPress && !view.degenerate) {
         zoom = {true, px, py, px, py};
         // Drawn at once, so that the first move's erase leaves nothing behind.
         XorRectangle(zoom.x1, zoom.y1, zoom.x2, zoom.y2);
@@ -295,7 +290,7 @@ void DrawPolesAndZeros(Widget* invoker) {
 
 void PolesZerosEvent(Widget& canvas) {
     if (!AnyRoots()) return;
-    if (Toolkit().EventCode < 256) {
+    if (Toolkit().EventCode <= LastKeyCode) {
         KeyEvent();
     } else {
         PointerEvent(canvas);

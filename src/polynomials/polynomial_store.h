@@ -17,6 +17,9 @@ struct Polynomial {
     bool cacheValid = false;
 };
 
+// Which kind of network function a polynomial of the store is.
+enum class PolynomialRole { Denominator, Numerator };
+
 struct PolynomialStore {
     bool exists = false;
     int N = 0;            // sample points, a power of two 1..32

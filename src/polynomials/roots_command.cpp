@@ -48,7 +48,8 @@ bool Run(const RootSearch& search, RootList& target) {
 
 }  // namespace
 
-bool FindRoots(const Polynomial& source, RootList& target, bool isDenominator) {
+bool FindRoots(const Polynomial& source, RootList& target, PolynomialRole role) {
+    const bool isDenominator = role == PolynomialRole::Denominator;
     RootSearch search = FormSettings();
     search.coefficients = std::span<const double>(source.coefficients, source.degree + 1);
     search.degree = source.degree;
@@ -70,7 +71,7 @@ void ComputeRoots() {
     ValidityFlags& flags = Validity();
     if (!flags.polesValid) {
         WriteMessage("Computing roots of denominator");
-        FindRoots(Store().denominator, Poles(), true);
+        FindRoots(Store().denominator, Poles(), PolynomialRole::Denominator);
     }
     if (flags.zerosValid) return;
     WriteMessage("Computing roots of " + NumeratorLabel());
@@ -82,7 +83,7 @@ void ComputeRoots() {
     }
     const Polynomial* partial = SelectPartialNumerator();
     if (partial != nullptr) {
-        FindRoots(*partial, Zeros(), false);
+        FindRoots(*partial, Zeros(), PolynomialRole::Numerator);
     } else {
         WriteMessage("* No roots to compute");
     }

@@ -9,9 +9,9 @@
 #include "ui/widget.h"
 
 // Searches the roots of a polynomial of the store with the root-finder fields of the Poles and
-// Zeros Parameters form; sets the flag of the target (`polesValid` for the denominator,
+// Zeros Parameters form; sets the flag of the target (`polesValid` for the poles,
 // `zerosValid` otherwise) when the list is complete.
-bool FindRoots(const Polynomial& source, RootList& target, bool isDenominator);
+bool FindRoots(const Polynomial& source, RootList& target, PolynomialRole role);
 // The same for the transfer numerator, whose roots are already in the z^(1/P) plane.
 bool FindRoots(const TransferNumerator& source, RootList& target);
 

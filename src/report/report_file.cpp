@@ -54,8 +54,7 @@ FrequencyTable LastFrequencyResponse() {
     t.samplingMode = SelectedItem(*forms.analysis.samplingMode);
     t.deviation = FrequencyPlot().deviationOn;
     t.statistic = DeviationIsStatistic();
-    t.gainDiscounted =
-        forms.sensitivity.gainDiscount->selected == 1 && Validity().sensitivityListed;
+    t.gainDiscounted = GainSensitivitiesDiscounted();
     t.variability = forms.sensitivity.variability->realValue;
     t.hertz = UnitIsHertz();
     t.lastPoint = FrequencyPlot().sweep.validCount;
@@ -151,6 +150,9 @@ void OpenReport() {
     SaveInReport(report.pending);
 }
 
+namespace {
+
+// Each appends one content to the open report and tells the outcome.
 void WriteFrequencyTable() {
     WriteContent(FrequencyTableText(LastFrequencyResponse()), "Frequency response table written");
 }
@@ -162,6 +164,8 @@ void WriteTransientTable() {
 void WriteMessages() {
     WriteContent(MessagesText(TextLogContents(MessageLog())), "Messages written");
 }
+
+}  // namespace
 
 void SaveInReport(ReportContent content) {
     if (!ReportIsOpen()) {

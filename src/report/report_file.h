@@ -19,10 +19,6 @@ void CloseReportFile();
 void RequestReport(ReportContent pending);
 // The "Open" button of the Report File form.
 void OpenReport();
-// Append one content to the open report and tell the outcome.
-void WriteFrequencyTable();
-void WriteTransientTable();
-void WriteMessages();
 // Writes the content now when a report is open, otherwise asks for the report first.
 void SaveInReport(ReportContent content);
 

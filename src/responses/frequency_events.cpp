@@ -17,15 +17,6 @@
 
 namespace {
 
-// Pointer event codes of the event loop.
-constexpr int MoveWithButton = 257;
-constexpr int LeftPress = 1001;
-constexpr int ShiftedPressButtons = 4;
-
-int Color(int k) {
-    return Program().PlotColors[k - 1];
-}
-
 void RangesToForm(const FrequencyRanges& r, bool logScale) {
     FrequencyResponseForm& form = Forms().frequency;
     form.minimumFrequency->realValue = r.fmin;
@@ -51,10 +42,10 @@ void NotYetAvailable() {
 }
 
 void XorZoomRectangle() {
-    const FrequencyResponsePlot& plot = FrequencyPlot();
+    const ZoomRectangle& zoom = FrequencyPlot().zoom;
     raster::setwritemode(raster::XorPut);
     raster::setcolor(Toolkit().settings.ActiveFaceColor);
-    raster::rectangle(plot.dragX1, plot.dragY1, plot.dragX2, plot.dragY2);
+    raster::rectangle(zoom.x1, zoom.y1, zoom.x2, zoom.y2);
     raster::setwritemode(raster::CopyPut);
 }
 
@@ -91,7 +82,7 @@ void ShowGainBox() {
     const double gainDb = Program().gain[plot.cursorIndex];
     const int y = plot.transforms.GainY(gainDb);
     if (y >= plot.transforms.bottom) return;
-    raster::setfillstyle(raster::SolidFill, Color(6));
+    raster::setfillstyle(raster::SolidFill, PlotColor(6));
     raster::bar(plot.cursorColumn + 1, y, plot.cursorColumn + 58, y + 8);
     raster::setcolor(0);
     raster::outtextxy(plot.cursorColumn + 2, y + 1, RealToText(std::pow(10.0, gainDb / 20), 7, 4));
@@ -182,6 +173,7 @@ void HandleKey(Widget& canvas, int code) {
 void HandlePointer(Widget& canvas) {
     ToolkitState& toolkit = Toolkit();
     FrequencyResponsePlot& plot = FrequencyPlot();
+    ZoomRectangle& zoom = plot.zoom;
     const int x = toolkit.EventX, y = toolkit.EventY;
     if (toolkit.EventButtons == ShiftedPressButtons) {
         const PlotTransforms& t = plot.transforms;
@@ -192,26 +184,26 @@ void HandlePointer(Widget& canvas) {
         UpdateFrequencyCursor(canvas);
         return;
     }
-    if (plot.dragging) {
-        if (toolkit.EventCode == MoveWithButton) {
+    if (zoom.dragging) {
+        if (toolkit.EventCode == PointerDragged) {
             XorZoomRectangle();
-            plot.dragX2 = x;
-            plot.dragY2 = y;
+            zoom.x2 = x;
+            zoom.y2 = y;
             XorZoomRectangle();
         } else if (toolkit.EventButtons == 0) {
-            plot.dragging = false;
+            zoom.dragging = false;
             XorZoomRectangle();
-            if (plot.dragX1 < plot.dragX2 && plot.dragY1 < plot.dragY2) {
+            if (zoom.x1 < zoom.x2 && zoom.y1 < zoom.y2) {
                 const PlotTransforms& t = plot.transforms;
                 FrequencyRanges ranges = FrequencyRangesFromForm();
                 // An empty range has no scale to read the rectangle with: it stays.
                 if (t.a != 0) {
-                    ranges.fmin = t.FrequencyAtX(plot.dragX1);
-                    ranges.fmax = t.FrequencyAtX(plot.dragX2);
+                    ranges.fmin = t.FrequencyAtX(zoom.x1);
+                    ranges.fmax = t.FrequencyAtX(zoom.x2);
                 }
                 if (t.kg != 0) {
-                    ranges.gmin = t.GainAtY(plot.dragY2);
-                    ranges.gmax = t.GainAtY(plot.dragY1);
+                    ranges.gmin = t.GainAtY(zoom.y2);
+                    ranges.gmax = t.GainAtY(zoom.y1);
                 }
                 RangesToForm(ranges, ScaleIsLog());
                 Recompute();
@@ -222,9 +214,9 @@ void HandlePointer(Widget& canvas) {
         return;
     }
     if (toolkit.EventCode == LeftPress) {
-        plot.dragging = true;
-        plot.dragX1 = plot.dragX2 = x;
-        plot.dragY1 = plot.dragY2 = y;
+        zoom.dragging = true;
+        zoom.x1 = zoom.x2 = x;
+        zoom.y1 = zoom.y2 = y;
         XorZoomRectangle();
     }
 }
@@ -234,7 +226,7 @@ void HandlePointer(Widget& canvas) {
 void FrequencyResponseEvent(Widget& canvas) {
     if (!Validity().frequencyValid) return;
     const int code = Toolkit().EventCode;
-    if (code >= 0 && code <= 255)
+    if (code >= 0 && code <= LastKeyCode)
         HandleKey(canvas, code);
     else
         HandlePointer(canvas);
@@ -256,7 +248,7 @@ void UpdateFrequencyCursor(Widget& canvas) {
     raster::setfillstyle(raster::SolidFill, canvas.backColor);
     raster::bar(0, 0, canvas.width, 17);
     raster::moveto(1, 1);
-    raster::setcolor(Color(1));
+    raster::setcolor(PlotColor(1));
     raster::outtext("Fr:" + RealToText(program.frequency[index], 10, 4));
     raster::outtext(" Ga:" + RealToText(program.gain[index], 10, 4));
     raster::outtext(" Ph:" + RealToText(program.phase[index], 9, 4));
@@ -271,10 +263,9 @@ void UpdateFrequencyCursor(Widget& canvas) {
     const Extended v = forms.sensitivity.variability->realValue;
     std::string text =
         " Dg:" + RealToText(static_cast<double>(v * program.gainDeviation[index]), 10, 4);
-    if (forms.sensitivity.gainDiscount->selected == 1 && Validity().sensitivityListed)
-        text += " (desc)";
+    if (GainSensitivitiesDiscounted()) text += " (desc)";
     text += " Dp:" + RealToText(static_cast<double>(v * program.phaseDeviation[index]), 9, 4);
-    raster::setcolor(Color(2));
+    raster::setcolor(PlotColor(2));
     raster::moveto(105, 9);
     raster::outtext(text);
 }

@@ -2,10 +2,8 @@
 // what each key does to the scale, the frequency range and the gain range.
 #pragma once
 
+#include "polynomials/arrow_keys.h"
 #include "responses/frequency_transforms.h"
-
-// Extended keys arrive as 0 followed by their scan code.
-constexpr int ScanUp = 72, ScanDown = 80, ScanLeft = 75, ScanRight = 77;
 
 struct RangeKeyInput {
     int key = 0;   // upper-case character; 0 for an extended key

@@ -39,6 +39,10 @@ ResponseCurve CurrentCurve() {
     return curve;
 }
 
+bool GainSensitivitiesDiscounted() {
+    return Forms().sensitivity.gainDiscount->selected == 1 && Validity().sensitivityListed;
+}
+
 FrequencyRanges FrequencyRangesFromForm() {
     const FrequencyResponseForm& form = Forms().frequency;
     FrequencyRanges r;
@@ -59,10 +63,6 @@ SweepUnits CurrentSweepUnits() {
 }
 
 namespace {
-
-int Color(int k) {
-    return Program().PlotColors[k - 1];
-}  // c1..c6
 
 // Deviation bands need the adjoint network of the output node and a sampled input.
 bool DeviationWanted() {
@@ -92,13 +92,13 @@ void DrawFrameAndLabels(Widget& canvas, const FrequencyRanges& r, const PlotTran
     DrawPlotFrame(canvas, static_cast<double>(r.fmin), static_cast<double>(r.fmax),
                   static_cast<double>(r.gmin), static_cast<double>(r.gmax), t.right, t.bottom,
                   t.logScale);
-    raster::setcolor(Color(1));
+    raster::setcolor(PlotColor(1));
     if (plot.deviationOn) raster::outtext(DeviationIsStatistic() ? "+stat dev" : "+det dev");
     raster::moveto(42, 18);
     raster::outtext("dB");
     if (plot.showPhase) raster::outtext(",deg");
     if (plot.showDelay) raster::outtext(",s");
-    raster::outtextxy(t.right - 32, t.bottom - 8, UnitIsHertz() ? "Hz" : "rd/s");
+    raster::outtextxy(t.right - 32, t.bottom - 8, FrequencyUnitLabel());
 }
 
 }  // namespace
@@ -151,11 +151,11 @@ void PlotFrequencyResponse(Widget* invoker) {
         [&](int i, Extended f) {
             for (int k = 1; k <= references; ++k) {
                 ResponseCurve reference = extensions.reference(k);
-                const int c = Color(7 - k);
+                const int c = PlotColor(7 - k);
                 EvaluateResponsePoint(reference, i, f, c, c, c, false, false);
             }
-            EvaluateResponsePoint(current, i, f, Color(1), Color(2), Color(5), plot.deviationOn,
-                                  false);
+            EvaluateResponsePoint(current, i, f, PlotColor(1), PlotColor(2), PlotColor(5),
+                                  plot.deviationOn, false);
         },
         [] { return KeyAvailable(); });
     valid.frequencyValid = true;
@@ -204,7 +204,7 @@ void DrawResponseSegments(const ResponseCurve& curve, int i, int gainColor, int 
     const ProgramState& program = Program();
     const Extended v = Forms().sensitivity.variability->realValue;
     const bool bothSides = DeviationIsStatistic();
-    raster::setcolor(Color(3));
+    raster::setcolor(PlotColor(3));
     raster::setlinestyle(raster::DottedLine, 0, 1);
     const auto band = [&](const double* value, const double* deviation, Extended sign,
                           auto transform) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+#include "polynomials/plot_frame.h"
 #include "responses/frequency_response.h"
 #include "responses/frequency_transforms.h"
 #include "ui/widget.h"
@@ -22,9 +23,7 @@ struct FrequencyResponsePlot {
     std::array<int, 6> savedColors{1, 1, 1, 1, 1, 1};  // the "C" key's saved c1..c6
     long evaluatedPoints = 0;  // points of the current curve computed, not redrawn
 
-    // The zoom rectangle being dragged, in canvas pixels.
-    bool dragging = false;
-    int dragX1 = 0, dragY1 = 0, dragX2 = 0, dragY2 = 0;
+    ZoomRectangle zoom;
 };
 
 FrequencyResponsePlot& FrequencyPlot();
@@ -54,6 +53,9 @@ FrequencyPlotExtensions& FrequencyExtensions();
 // count, the "Sampling mode" field and the program's sweep arrays.
 ResponseCurve CurrentCurve();
 SweepUnits CurrentSweepUnits();
+// Whether the gain deviation has the listed gain sensitivities taken off: "Gain discount" is
+// chosen and a listing has been made.
+bool GainSensitivitiesDiscounted();
 // The frequency, gain and delay ranges of the Frequency Response Parameters form.
 FrequencyRanges FrequencyRangesFromForm();
 

@@ -8,6 +8,7 @@
 #include "analysis/complex_arith.h"
 #include "platform/raster.h"
 #include "polynomials/numerator.h"
+#include "polynomials/plot_frame.h"
 #include "responses/frequency_plot.h"
 #include "responses/sensitivity_command.h"
 #include "shell/forms.h"
@@ -41,10 +42,6 @@ Complex Hold(Extended x, int phases, int sign) {
     return {std::sin(x) / (x * phases), sign * (1 - std::cos(x)) / (x * phases)};
 }
 
-int Color(int k) {
-    return Program().PlotColors[k - 1];
-}
-
 HarmonicsInputs InputsFromProgram() {
     HarmonicsInputs inputs;
     inputs.circuit = &Circuit();
@@ -64,10 +61,10 @@ int FrequencyX(const PlotTransforms& t, Extended f) {
 void DrawLine(const HarmonicLine& line, const PlotTransforms& t) {
     const int x = FrequencyX(t, line.frequency);
     const int y = t.GainY(line.gainDb);
-    raster::setcolor(line.harmonic == 0 && line.sign == 1 ? Color(2) : Color(6));
+    raster::setcolor(line.harmonic == 0 && line.sign == 1 ? PlotColor(2) : PlotColor(6));
     raster::line(x, t.bottom, x, y);
     if (y >= t.bottom) return;
-    raster::setfillstyle(raster::SolidFill, Color(3));
+    raster::setfillstyle(raster::SolidFill, PlotColor(3));
     raster::bar(x + 1, y, x + 55, y + 20);
     raster::setcolor(0);
     raster::outtextxy(x + 2, y, RealToText(line.gainDb, 9, 4));

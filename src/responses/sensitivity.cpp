@@ -25,8 +25,9 @@ void AddTo(Complex& sum, Complex a) {
     sum.im += a.im;
 }
 
-// The node numerators of one point: Vn, Va and Va' of the notation, with every lookup that
-// leaves the maps or the store treated as ground (value 0).
+// The node numerators of one point: Vn of the normal network, Va of the adjoint one and Va'
+// (VaCharge) its charge rows only, with every lookup that leaves the maps or the store
+// treated as ground (value 0).
 class NodeValues {
   public:
     NodeValues(const Netlist& circuit, PolynomialStore& store, const SensitivityPoint& point)

@@ -18,7 +18,7 @@ DeviationOptions OptionsFromForm(bool list) {
     DeviationOptions options;
     options.combination =
         DeviationIsStatistic() ? Combination::Statistic : Combination::Deterministic;
-    options.discount = Validity().sensitivityListed && form.gainDiscount->selected == 1;
+    options.discount = GainSensitivitiesDiscounted();
     options.list = list;
     options.variability = static_cast<double>(form.variability->realValue);
     return options;

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "platform/raster.h"
+#include "polynomials/arrow_keys.h"
 #include "polynomials/plot_frame.h"
-#include "responses/frequency_keys.h"
 #include "responses/transient_keys.h"
 #include "responses/transient_plot.h"
 #include "shell/forms.h"
@@ -15,8 +15,6 @@
 #include "ui/toolkit.h"
 
 namespace {
-
-constexpr int ShiftedPressButtons = 4;
 
 std::int16_t FieldInteger(long value) {
     constexpr long Limit = std::numeric_limits<std::int16_t>::max();
@@ -89,7 +87,7 @@ void HandlePointer(Widget& canvas) {
 void TransientResponseEvent(Widget& canvas) {
     if (!Validity().transientValid) return;
     const int code = Toolkit().EventCode;
-    if (code >= 0 && code <= 255)
+    if (code >= 0 && code <= LastKeyCode)
         HandleKey(canvas, code);
     else
         HandlePointer(canvas);

@@ -1,7 +1,7 @@
 // The range keys of the transient-response plot.
 #include "responses/transient_keys.h"
 
-#include "responses/frequency_keys.h"
+#include "polynomials/arrow_keys.h"
 
 TransientKeyEffect ApplyTransientRangeKey(int key, int scan, TransientRanges& r) {
     if (key == 0) {

@@ -33,10 +33,6 @@ TransientPlotExtensions& TransientExtensions() {
 
 namespace {
 
-int Color(int k) {
-    return Program().PlotColors[k - 1];
-}  // c1..c6
-
 void SelectCanvasArea(const Widget& window) {
     const auto& v = window.clientViewport;
     raster::setviewport(v.x1, v.y1, v.x2, v.y2, v.clip);
@@ -76,7 +72,7 @@ void DrawReferences(const TransientTransforms& t) {
     const int count = extensions.referenceCount ? extensions.referenceCount() : 0;
     for (int k = 1; k <= count; ++k) {
         const TransientCurve curve = extensions.reference(k);
-        raster::setcolor(Color(7 - k));
+        raster::setcolor(PlotColor(7 - k));
         DrawPolyline(t, curve.time, curve.output, 0, curve.last);
     }
 }
@@ -143,7 +139,7 @@ void PlotTransientResponse(Widget* invoker) {
     DrawPlotFrame(canvas, static_cast<double>(settings.firstStep * tph),
                   static_cast<double>((settings.firstStep + settings.steps) * tph),
                   static_cast<double>(vmin), static_cast<double>(vmax), right, bottom, false);
-    raster::setcolor(Color(1));
+    raster::setcolor(PlotColor(1));
     raster::outtextxy(42, 18, "Vi,Vo(V)");
     raster::outtextxy(right - 32, bottom - 8, "t(s)");
     raster::setlinestyle(raster::SolidLine, 0, 1);
@@ -174,10 +170,10 @@ void PlotTransientResponse(Widget* invoker) {
     hooks.pointsStored = [&](int first) {
         const int from = first == 0 ? 0 : first - 1;
         if (showInput) {
-            raster::setcolor(Color(2));
+            raster::setcolor(PlotColor(2));
             DrawPolyline(t, arrays.time, arrays.input, from, arrays.last);
         }
-        raster::setcolor(Color(1));
+        raster::setcolor(PlotColor(1));
         DrawPolyline(t, arrays.time, arrays.output, from, arrays.last);
     };
     hooks.interrupted = [] { return KeyAvailable(); };

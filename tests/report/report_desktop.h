@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../polynomials/one_pole_section.h"
 #include "../ui/toolkit_fixture.h"
 #include "circuit/netlist.h"
 #include "polynomials/plot_frame.h"
@@ -58,44 +59,8 @@ class ReportDesktopTest : public ToolkitTest {
         ToolkitTest::TearDown();
     }
 
-    // H = 0.5 w / (z - pole) with `phases` phases, as an analysis leaves it: node 1 has an
-    // unknown in phase 1, whose numerator for an input in phase 1 is 0.5 z^(1/P).
-    void LoadSection(int phases, double pole) {
-        Netlist& circuit = Circuit();
-        circuit = Netlist{};
-        circuit.nodeCount = 1;
-        circuit.phaseCount = static_cast<std::int16_t>(phases);
-        circuit.variableCount = 1;
-        circuit.equationCount = 1;
-        circuit.circuitName = "FILTER";
-        circuit.columnMap[1][1] = 1;
-        circuit.rowMap[1][1] = 1;
-        PolynomialStore& store = Store();
-        store = PolynomialStore{};
-        store.exists = true;
-        store.N = 2;
-        store.m = 1;
-        store.arrayLength = 3;
-        store.E = 1;
-        store.P = phases;
-        denominator_ = {-pole, 1, 0};
-        store.denominator.coefficients = denominator_.data();
-        store.denominator.imaginary = scratch_.data();
-        store.denominator.degree = 1;
-        numerators_.assign(phases, std::vector<double>(3, 0.0));
-        numerators_[0][0] = 0.5;
-        store.normal.resize(phases);
-        store.adjoint.resize(phases);
-        for (int j = 0; j < phases; ++j) {
-            store.normal[j].coefficients = numerators_[j].data();
-            store.normal[j].imaginary = scratch_.data();
-            store.normal[j].shift = 1;
-            store.adjoint[j] = store.normal[j];
-        }
-        Validity().netlistValid = true;
-        Validity().analysisValid = true;
-        Validity().frequencyValid = false;
-    }
+    // H = 0.5 w / (z - pole), as an analysis leaves it.
+    void LoadSection(int phases, double pole) { section_.Load(phases, pole, "FILTER"); }
 
     // Right press over the canvas, then a click on the entry of the menu that opens.
     void ChoosePlotEntry(Widget& canvas, int entry) {
@@ -135,7 +100,5 @@ class ReportDesktopTest : public ToolkitTest {
     }
 
     std::string directory_;
-    std::vector<double> denominator_;
-    std::vector<std::vector<double>> numerators_;
-    std::array<double, 3> scratch_{};
+    OnePoleSection section_;
 };

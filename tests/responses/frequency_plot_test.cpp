@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "../polynomials/one_pole_section.h"
 #include "../ui/toolkit_fixture.h"
 #include "circuit/netlist.h"
 #include "polynomials/plot_frame.h"
@@ -39,43 +40,8 @@ class FrequencyPlotTest : public ToolkitTest {
         LoadOnePoleSection();
     }
 
-    // H = 0.5 w / (z - 0.5) with two phases: node 1 has an unknown in phase 1 only, and the
-    // numerator of that unknown for an input in phase 1 is 0.5 z^(1/2).
-    void LoadOnePoleSection() {
-        Netlist& circuit = Circuit();
-        circuit = Netlist{};
-        circuit.nodeCount = 1;
-        circuit.phaseCount = 2;
-        circuit.variableCount = 1;
-        circuit.equationCount = 1;
-        circuit.circuitName = "section";
-        circuit.columnMap[1][1] = 1;
-        circuit.rowMap[1][1] = 1;
-        PolynomialStore& store = Store();
-        store = PolynomialStore{};
-        store.exists = true;
-        store.N = 2;
-        store.m = 1;
-        store.arrayLength = 3;
-        store.E = 1;
-        store.P = 2;
-        denominator_ = {-0.5, 1, 0};
-        store.denominator.coefficients = denominator_.data();
-        store.denominator.imaginary = scratch_[0].data();
-        store.denominator.degree = 1;
-        numerators_[0] = {0.5, 0, 0};
-        numerators_[1] = {0, 0, 0};
-        store.normal.resize(2);
-        store.adjoint.resize(2);
-        for (int j = 0; j < 2; ++j) {
-            store.normal[j].coefficients = numerators_[j].data();
-            store.normal[j].imaginary = scratch_[1].data();
-            store.normal[j].shift = 1;
-            store.adjoint[j] = store.normal[j];
-        }
-        Validity().netlistValid = true;
-        Validity().analysisValid = true;
-    }
+    // H = 0.5 w / (z - 0.5) with two phases.
+    void LoadOnePoleSection() { section_.Load(2, 0.5, "section"); }
 
     Widget& Canvas() { return *Program().FrequencyCanvas; }
     FrequencyResponsePlot& Plot() { return FrequencyPlot(); }
@@ -114,9 +80,7 @@ class FrequencyPlotTest : public ToolkitTest {
         FrequencyResponseEvent(Canvas());
     }
 
-    std::vector<double> denominator_;
-    std::array<std::vector<double>, 2> numerators_;
-    std::array<std::vector<double>, 2> scratch_{std::vector<double>(3), std::vector<double>(3)};
+    OnePoleSection section_;
 };
 
 TEST_F(FrequencyPlotTest, WithoutAnalysisOnlyTheButtonWritesANotice) {
@@ -236,7 +200,7 @@ TEST_F(FrequencyPlotTest, DraggingARectangleZoomsIntoIt) {
         Drag(ScreenX(Canvas(), 140), ScreenY(Canvas(), 100), ScreenX(Canvas(), 340),
              ScreenY(Canvas(), 300));
         Then([&, t] {
-            EXPECT_FALSE(Plot().dragging);
+            EXPECT_FALSE(Plot().zoom.dragging);
             EXPECT_NEAR(static_cast<double>(Form().minimumFrequency->realValue),
                         static_cast<double>(t.FrequencyAtX(140)), 1e-12);
             EXPECT_NEAR(static_cast<double>(Form().maximumFrequency->realValue),

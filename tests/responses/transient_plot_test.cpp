@@ -11,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "../polynomials/one_pole_section.h"
 #include "../ui/toolkit_fixture.h"
 #include "circuit/netlist.h"
 #include "polynomials/plot_frame.h"
@@ -55,42 +56,9 @@ class TransientPlotTest : public ToolkitTest {
         };
     }
 
-    // Two phases, fs = 1 (Tph = 0.5 s). Node 1 has an unknown in phase 1 only, whose
-    // numerator for an input in phase 1 is 0.5 z^(1/2) over z - 0.5: with a step input the
-    // output in phase 1 of period m is 1 - 0.5^m, and 0 in phase 2.
-    void LoadOnePoleSection() {
-        Netlist& circuit = Circuit();
-        circuit = Netlist{};
-        circuit.nodeCount = 1;
-        circuit.phaseCount = 2;
-        circuit.variableCount = 1;
-        circuit.equationCount = 1;
-        circuit.circuitName = "section";
-        circuit.columnMap[1][1] = 1;
-        circuit.rowMap[1][1] = 1;
-        PolynomialStore& store = Store();
-        store = PolynomialStore{};
-        store.exists = true;
-        store.N = 2;
-        store.m = 1;
-        store.arrayLength = 3;
-        store.E = 1;
-        store.P = 2;
-        denominator_ = {-0.5, 1, 0};
-        store.denominator.coefficients = denominator_.data();
-        store.denominator.degree = 1;
-        numerators_[0] = {0.5, 0, 0};
-        numerators_[1] = {0, 0, 0};
-        store.normal.resize(2);
-        store.adjoint.resize(2);
-        for (int j = 0; j < 2; ++j) {
-            store.normal[j].coefficients = numerators_[j].data();
-            store.normal[j].shift = 1;
-            store.adjoint[j] = store.normal[j];
-        }
-        Validity().netlistValid = true;
-        Validity().analysisValid = true;
-    }
+    // Two phases, fs = 1 (Tph = 0.5 s), H = 0.5 w / (z - 0.5): with a step input the output
+    // in phase 1 of period m is 1 - 0.5^m, and 0 in phase 2.
+    void LoadOnePoleSection() { section_.Load(2, 0.5, "section"); }
 
     Widget& Canvas() { return *Program().TransientCanvas; }
     Widget& Window() { return *Program().TransientWindow; }
@@ -136,8 +104,7 @@ class TransientPlotTest : public ToolkitTest {
     int Color(int k) { return Program().PlotColors[k - 1]; }
 
     int runs_ = 0;
-    std::vector<double> denominator_;
-    std::array<std::vector<double>, 2> numerators_;
+    OnePoleSection section_;
 };
 
 TEST_F(TransientPlotTest, WithoutAnalysisOnlyTheButtonWritesANotice) {
