@@ -189,18 +189,6 @@ void DeleteTransientReference() {
     WriteMessage("Transient response reference #" + IntToText(deleted) + " eliminated");
 }
 
-void DrawTransientReferences(const std::function<int(double)>& timeX,
-                             const std::function<int(double)>& voltageY) {
-    const ProgramState& program = Program();
-    for (int k = 1; k <= TransientReferenceCount(); ++k) {
-        const TransientReference& r = TransientReferenceAt(k);
-        raster::setcolor(program.PlotColors[6 - k]);  // c(7 - k)
-        for (int i = 1; i <= r.lastPoint; ++i)
-            raster::line(timeX(r.time[i - 1]), voltageY(r.output[i - 1]), timeX(r.time[i]),
-                         voltageY(r.output[i]));
-    }
-}
-
 std::function<int()>& TransientLastPointSource() {
     return Stacks().transientLastPoint;
 }

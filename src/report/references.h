@@ -44,11 +44,6 @@ void DeleteFrequencyReference();
 void SaveTransientReference();
 void DeleteTransientReference();
 
-// For the transient plot: its stored references as polylines, reference k in colour
-// c(7 - k), through the plot's own time and voltage transforms.
-void DrawTransientReferences(const std::function<int(double)>& timeX,
-                             const std::function<int(double)>& voltageY);
-
 // The index of the last point of the transient arrays (-1: none). The transient plot fills
 // the source; without one, the arrays count as empty.
 std::function<int()>& TransientLastPointSource();

@@ -156,16 +156,6 @@ TEST_F(ReferencesTest, TransientReferencesKeepTheirSamplesAndDrawInTheirColours)
     EXPECT_EQ(TransientReferenceAt(4).lastPoint, 5);
     EXPECT_EQ(TransientReferenceAt(2).output[0], 20);
 
-    raster::setviewport(0, 0, raster::getmaxx(), raster::getmaxy(), true);
-    DrawTransientReferences([](double t) { return static_cast<int>(100 + 10 * t); },
-                            [](double v) { return static_cast<int>(400 - v); });
-    for (int k = 1; k <= 4; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(Pixel(100, 400 - 10 * k), Color(7 - k));
-        EXPECT_EQ(Pixel(100 + 10 * (k + 1), 400 - 10 * k), Color(7 - k)) << "to its last point";
-        EXPECT_NE(Pixel(100 + 10 * (k + 1) + 1, 400 - 10 * k), Color(7 - k)) << "and no further";
-    }
-
     ClearTextLog(MessageLog());
     DeleteTransientReference();
     EXPECT_EQ(Log(), "Transient response reference #4 eliminated\r\n");
