@@ -43,6 +43,7 @@ struct Rect {
 };
 Rect RectOf(const Widget& w);
 bool Overlap(const Rect& a, const Rect& b);
+bool Contains(const Rect& r, int x, int y);
 void Clamp(Rect& r, int minWidth, int minHeight);
 void FillDesktop(const Rect& r);
 // Whether the rectangle overlaps an open window below w in the ring (always, when every
