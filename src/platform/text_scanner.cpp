@@ -3,7 +3,6 @@
 
 #include "platform/fault_trap.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -133,7 +132,7 @@ ScanStatus TextScanner::ReadReal(Extended& value) {
 
 bool TextScanner::SeekEndOfText() {
     SkipBlanks(true);
-    return position_ >= end_;
+    return AtEndOfText();
 }
 
 bool TextScanner::SeekEndOfLine() {
