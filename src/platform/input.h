@@ -36,6 +36,38 @@ struct InputEvent {
     int shift = 0;      // Shift: the new shift-state bits
 };
 
+// One event of each kind, as input sources and scripts build them.
+inline InputEvent PointerMoveEvent(int x, int y) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::PointerMove;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+inline InputEvent ButtonsEvent(int buttons) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Buttons;
+    e.buttons = buttons;
+    return e;
+}
+inline InputEvent KeyPressEvent(Key key) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyPress;
+    e.key = key;
+    return e;
+}
+inline InputEvent ShiftEvent(int shift) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Shift;
+    e.shift = shift;
+    return e;
+}
+inline InputEvent BreakEvent() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Break;
+    return e;
+}
+
 // Where events come from. Poll never blocks; Wait blocks until an event may be there.
 class InputSource {
 public:
