@@ -49,5 +49,10 @@ void FillDesktop(const Rect& r);
 // Whether the rectangle overlaps an open window below w in the ring (always, when every
 // window saves the screen under it).
 bool OverlapsWindowsBelow(const Widget& w, const Rect& r);
+// SavedSize and SaveScreen (strip_set.h) over a rectangle.
+std::int32_t SavedSize(const Rect& r);
+StripSet* SaveScreen(const Rect& r);
+// Puts back what lies under a window, its saved area or the desktop, and releases the area.
+void PutBackUnder(Widget& w);
 
 }  // namespace ui
