@@ -27,6 +27,14 @@ struct Key {
     int character = 0;
 };
 
+// PC scan codes of the keys the toolkit and its tests name.
+namespace scan {
+enum : int {
+    Escape = 1, Backspace = 14, Enter = 28, Space = 57, F1 = 59,
+    Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81, Insert = 82, Delete = 83,
+};
+}  // namespace scan
+
 // One low-level event of an input source.
 struct InputEvent {
     enum class Kind { PointerMove, Buttons, KeyPress, Shift, Break } kind = Kind::PointerMove;

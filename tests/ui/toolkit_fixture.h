@@ -17,12 +17,7 @@
 #include "platform/speaker.h"
 #include "ui/toolkit.h"
 
-namespace scan {
-enum : int {
-    Escape = 1, Backspace = 14, Enter = 28, Space = 57, F1 = 59,
-    Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81, Insert = 82, Delete = 83,
-};
-}
+namespace scan = platform::scan;
 
 class ToolkitTest : public ::testing::Test {
 public:
