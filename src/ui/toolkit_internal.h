@@ -40,6 +40,7 @@ int ParseNumber(const std::string& text, Extended& value);
 // Rectangles, closed on all sides.
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
 };
 Rect RectOf(const Widget& w);
 bool Overlap(const Rect& a, const Rect& b);

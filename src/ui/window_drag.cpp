@@ -1,5 +1,4 @@
 // Moving and resizing the top window with the pointer, shown by an exclusive-or outline.
-#include "platform/input.h"
 #include "ui/strip_set.h"
 #include "ui/toolkit_internal.h"
 
@@ -99,8 +98,7 @@ void DragWindow(Widget& w) {
     HidePointer();
     Rect r = TrackOutline(w, resize, e);
     gr::setwritemode(gr::CopyPut);
-    Rect old = RectOf(w);
-    if (r.x == old.x && r.y == old.y && r.width == old.width && r.height == old.height) return;
+    if (r == RectOf(w)) return;
 
     Clamp(r, w.minWidth, w.minHeight);
     bool overlaps = OverlapsWindowsBelow(w, r);
