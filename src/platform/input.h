@@ -2,6 +2,7 @@
 // source (window events or a script) through one ordered queue of low-level events.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -90,7 +91,6 @@ public:
 class ScriptInput : public InputSource {
 public:
     ScriptInput() = default;
-    ~ScriptInput() override;
     ScriptInput(const ScriptInput&) = delete;
     ScriptInput& operator=(const ScriptInput&) = delete;
     void Push(const InputEvent& event);
@@ -100,8 +100,7 @@ public:
     void Wait() override;
 
 private:
-    struct Queue;
-    Queue* queue_ = nullptr;
+    std::deque<InputEvent> events_;
 };
 
 // The events of the window opened by OpenWindowDisplay: pointer positions in screen pixels
