@@ -14,9 +14,14 @@
 
 namespace {
 
+// As raster::fonts has them: the pen-lift mark and the range of the table.
+constexpr int PenUp = -128;
+constexpr int FirstChar = 32;
+constexpr std::size_t CharCount = 95;
+
 struct Glyph {
     int left = 0, right = 0;
-    std::vector<std::pair<int, int>> points;  // x == -128: pen up
+    std::vector<std::pair<int, int>> points;  // x == PenUp: pen up
 };
 
 bool ParseGlyphs(const std::string& text, std::vector<Glyph>& glyphs) {
@@ -41,7 +46,7 @@ bool ParseGlyphs(const std::string& text, std::vector<Glyph>& glyphs) {
         g.right = pairs[1] - 'R';
         for (int i = 1; i < count; ++i) {
             if (pairs[2 * i] == ' ' && pairs[2 * i + 1] == 'R')
-                g.points.push_back({-128, 0});
+                g.points.push_back({PenUp, 0});
             else
                 g.points.push_back({pairs[2 * i] - 'R', pairs[2 * i + 1] - 'R'});
         }
@@ -54,17 +59,17 @@ bool ParseGlyphs(const std::string& text, std::vector<Glyph>& glyphs) {
 // rounds into the row next to the bowl, and the 6 then reads as an 8. The tail's end is
 // lifted onto the row of the top arc so that the gap on the right stays open.
 void HintSmallSize(std::vector<Glyph>& glyphs) {
-    Glyph& six = glyphs['6' - 32];
-    if (!six.points.empty() && six.points[0].first != -128) {
+    Glyph& six = glyphs['6' - FirstChar];
+    if (!six.points.empty() && six.points[0].first != PenUp) {
         int top = 127;
         for (auto [x, y] : six.points)
-            if (x != -128) top = std::min(top, y);
+            if (x != PenUp) top = std::min(top, y);
         six.points[0].second = std::max(top, six.points[0].second - 2);
     }
 
     // The simplex font draws ^ as an up arrow, which at this size reads as a t (as in the
     // z^( of every coefficient line): a plain caret above the middle of the line instead.
-    Glyph& caret = glyphs['^' - 32];
+    Glyph& caret = glyphs['^' - FirstChar];
     caret.left = -6;
     caret.right = 6;
     caret.points = {{-4, -5}, {0, -12}, {4, -5}};
@@ -80,30 +85,30 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[1], std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<Glyph> glyphs;
-    if (text.empty() || !ParseGlyphs(text, glyphs) || glyphs.size() < 95) {
+    if (text.empty() || !ParseGlyphs(text, glyphs) || glyphs.size() < CharCount) {
         std::fprintf(stderr, "hershey_to_cpp: %s does not hold the 95 printable glyphs\n", argv[1]);
         return 1;
     }
-    glyphs.resize(95);
+    glyphs.resize(CharCount);
     HintSmallSize(glyphs);
-    const Glyph& h = glyphs['H' - 32];
+    const Glyph& h = glyphs['H' - FirstChar];
     int capTop = 127, baseline = -127;
     for (auto [x, y] : h.points) {
-        if (x == -128) continue;
+        if (x == PenUp) continue;
         capTop = std::min(capTop, y);
         baseline = std::max(baseline, y);
     }
 
     int descender = baseline;
-    for (auto [x, y] : glyphs['p' - 32].points)
-        if (x != -128) descender = std::max(descender, y);
+    for (auto [x, y] : glyphs['p' - FirstChar].points)
+        if (x != PenUp) descender = std::max(descender, y);
 
     std::ostringstream points, table;
     std::size_t next = 0;
     for (std::size_t c = 0; c < glyphs.size(); ++c) {
         const Glyph& g = glyphs[c];
         table << "    {" << g.left << ", " << g.right << ", " << next << ", " << g.points.size()
-              << "},  // '" << static_cast<char>(32 + c) << "'\n";
+              << "},  // '" << static_cast<char>(FirstChar + c) << "'\n";
         for (auto [x, y] : g.points) points << "    {" << x << ", " << y << "},\n";
         next += g.points.size();
     }

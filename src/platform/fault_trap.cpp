@@ -88,6 +88,13 @@ void WriteExitMessage(int status) {
     WriteAll(line, n);
 }
 
+// Each hook runs once: the list is emptied before the first one starts.
+void RunHooks() {
+    std::vector<std::function<void()>> hooks;
+    hooks.swap(State().hooks);
+    for (auto& hook : hooks) hook();
+}
+
 void OnWatchdog(int) {
     WriteExitMessage(State().status);
     _exit(State().status);
@@ -111,9 +118,7 @@ void OnWatchdog(int) {
         sigaction(SIGALRM, &watchdog, nullptr);
         alarm(WatchdogSeconds);
     }
-    std::vector<std::function<void()>> hooks;
-    hooks.swap(s.hooks);
-    for (auto& hook : hooks) hook();
+    RunHooks();
     std::fflush(nullptr);
     if (status != 0) WriteExitMessage(status);
     _exit(status);
@@ -124,9 +129,7 @@ void RunHooksAtNormalExit() {
     if (s.exiting) return;
     s.exiting = 1;
     fedisableexcept(FE_ALL_EXCEPT);
-    std::vector<std::function<void()>> hooks;
-    hooks.swap(s.hooks);
-    for (auto& hook : hooks) hook();
+    RunHooks();
 }
 
 void OnArithmeticFault(int, siginfo_t* info, void*) {

@@ -13,6 +13,9 @@ bool ReadWholeFile(const std::string& path, std::string& content);
 // A file written line by line and flushed after every write, so what was written survives.
 class TextWriter {
 public:
+    TextWriter() = default;
+    TextWriter(const TextWriter&) = delete;  // one owner closes the file
+    TextWriter& operator=(const TextWriter&) = delete;
     bool Create(const std::string& path);
     bool Append(const std::string& path);
     void Write(const std::string& text);

@@ -2,6 +2,7 @@
 // source (window events or a script) through one ordered queue of low-level events.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,14 @@ struct Key {
     int character = 0;
 };
 
+// PC scan codes of the keys the toolkit and its tests name.
+namespace scan {
+enum : int {
+    Escape = 1, Backspace = 14, Enter = 28, Space = 57, F1 = 59,
+    Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81, Insert = 82, Delete = 83,
+};
+}  // namespace scan
+
 // One low-level event of an input source.
 struct InputEvent {
     enum class Kind { PointerMove, Buttons, KeyPress, Shift, Break } kind = Kind::PointerMove;
@@ -35,6 +44,38 @@ struct InputEvent {
     Key key;            // KeyPress
     int shift = 0;      // Shift: the new shift-state bits
 };
+
+// One event of each kind, as input sources and scripts build them.
+inline InputEvent PointerMoveEvent(int x, int y) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::PointerMove;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+inline InputEvent ButtonsEvent(int buttons) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Buttons;
+    e.buttons = buttons;
+    return e;
+}
+inline InputEvent KeyPressEvent(Key key) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyPress;
+    e.key = key;
+    return e;
+}
+inline InputEvent ShiftEvent(int shift) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Shift;
+    e.shift = shift;
+    return e;
+}
+inline InputEvent BreakEvent() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Break;
+    return e;
+}
 
 // Where events come from. Poll never blocks; Wait blocks until an event may be there.
 class InputSource {
@@ -50,7 +91,6 @@ public:
 class ScriptInput : public InputSource {
 public:
     ScriptInput() = default;
-    ~ScriptInput() override;
     ScriptInput(const ScriptInput&) = delete;
     ScriptInput& operator=(const ScriptInput&) = delete;
     void Push(const InputEvent& event);
@@ -60,8 +100,7 @@ public:
     void Wait() override;
 
 private:
-    struct Queue;
-    Queue* queue_ = nullptr;
+    std::deque<InputEvent> events_;
 };
 
 // The events of the window opened by OpenWindowDisplay: pointer positions in screen pixels

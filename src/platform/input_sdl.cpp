@@ -52,10 +52,7 @@ private:
         int shift = ShiftStateFromModifiers(modifiers);
         if (shift == shift_) return;
         shift_ = shift;
-        InputEvent event;
-        event.kind = InputEvent::Kind::Shift;
-        event.shift = shift;
-        Push(event);
+        Push(ShiftEvent(shift));
     }
 
     void MoveTo(int windowX, int windowY) {
@@ -64,18 +61,10 @@ private:
         if (x == x_ && y == y_) return;
         x_ = x;
         y_ = y;
-        InputEvent event;
-        event.kind = InputEvent::Kind::PointerMove;
-        event.x = x;
-        event.y = y;
-        Push(event);
+        Push(PointerMoveEvent(x, y));
     }
 
-    void Break() {
-        InputEvent event;
-        event.kind = InputEvent::Kind::Break;
-        Push(event);
-    }
+    void Break() { Push(BreakEvent()); }
 
     void Translate(const SDL_Event& e) {
         switch (e.type) {
@@ -85,9 +74,8 @@ private:
                     Break();
                     return;
                 }
-                InputEvent event;
-                event.kind = InputEvent::Kind::KeyPress;
-                if (MapKey(e.key.keysym.scancode, e.key.keysym.mod, event.key)) Push(event);
+                Key key;
+                if (MapKey(e.key.keysym.scancode, e.key.keysym.mod, key)) Push(KeyPressEvent(key));
                 return;
             }
             case SDL_KEYUP:
@@ -103,10 +91,7 @@ private:
                 int buttons = e.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
                 if (buttons == buttons_) return;
                 buttons_ = buttons;
-                InputEvent event;
-                event.kind = InputEvent::Kind::Buttons;
-                event.buttons = buttons;
-                Push(event);
+                Push(ButtonsEvent(buttons));
                 return;
             }
             case SDL_WINDOWEVENT:

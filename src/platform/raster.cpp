@@ -192,7 +192,7 @@ void putpixel(int x, int y, int color) {
     const ScreenRect area = DrawableArea(r);
     const long long sx = static_cast<long long>(x) + r.viewport.x1;
     const long long sy = static_cast<long long>(y) + r.viewport.y1;
-    if (sx < area.left || sx > area.right || sy < area.top || sy > area.bottom) return;
+    if (!area.Contains(sx, sy)) return;
     StorePixel(r, static_cast<int>(sx), static_cast<int>(sy), color, CopyPut);
 }
 

@@ -142,7 +142,7 @@ void floodfill(int x, int y, int borderColor) {
     const ScreenRect area = DrawableArea(r);
     const long long sx = static_cast<long long>(x) + r.viewport.x1;
     const long long sy = static_cast<long long>(y) + r.viewport.y1;
-    if (sx < area.left || sx > area.right || sy < area.top || sy > area.bottom) return;
+    if (!area.Contains(sx, sy)) return;
     const int w = r.mode.width;
     const std::uint8_t border = static_cast<std::uint8_t>(borderColor & (r.mode.colors - 1));
     auto at = [&](int px, int py) { return r.pixels[static_cast<std::size_t>(py) * w + px]; };

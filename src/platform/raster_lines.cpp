@@ -100,7 +100,7 @@ void LineInScreen(RasterState& r, long long x1, long long y1, long long x2, long
 }
 
 void PlotInArea(RasterState& r, const ScreenRect& area, long long x, long long y, int color) {
-    if (x < area.left || x > area.right || y < area.top || y > area.bottom) return;
+    if (!area.Contains(x, y)) return;
     StorePixel(r, static_cast<int>(x), static_cast<int>(y), color, CopyPut);
 }
 

@@ -41,7 +41,10 @@ struct RasterState {
 struct ScreenRect {
     int left = 0, top = 0, right = -1, bottom = -1;
     bool Empty() const { return left > right || top > bottom; }
-    bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    // Wide, so that a point moved to the screen from near the int limits is judged exactly.
+    bool Contains(long long x, long long y) const {
+        return x >= left && x <= right && y >= top && y <= bottom;
+    }
 };
 
 // The rectangle (viewport-relative, corners in any order) moved to the screen and cut to

@@ -137,7 +137,7 @@ ScanStatus TextScanner::ReadReal(Extended& value) {
 
 bool TextScanner::SeekEndOfText() {
     SkipBlanks(true);
-    return position_ >= end_;
+    return AtEndOfText();
 }
 
 bool TextScanner::SeekEndOfLine() {

@@ -19,10 +19,7 @@ Widget* WindowUnderPointer() {
     Widget* w = g.TopWindow;
     if (w == nullptr) return nullptr;
     do {
-        if (w->x <= p.PointerX && p.PointerX <= w->x + w->width && w->y <= p.PointerY &&
-            p.PointerY <= w->y + w->height) {
-            return w;
-        }
+        if (ui::Contains(ui::RectOf(*w), p.PointerX, p.PointerY)) return w;
         w = w->below;
     } while (w != g.TopWindow);
     return nullptr;
@@ -30,7 +27,7 @@ Widget* WindowUnderPointer() {
 
 Widget* ChildAt(Widget& window, int x, int y) {
     for (Widget* c = window.nextChild; c != nullptr; c = c->nextChild) {
-        if (c->x <= x && x <= c->x + c->width && c->y <= y && y <= c->y + c->height) return c;
+        if (ui::Contains(ui::RectOf(*c), x, y)) return c;
     }
     return nullptr;
 }

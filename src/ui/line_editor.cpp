@@ -1,13 +1,13 @@
 // The in-place line editor of fields.
 #include <algorithm>
 
+#include "platform/input.h"
 #include "ui/toolkit_internal.h"
 
 namespace {
 
 constexpr int MaxText = MaxTitleLength;
 
-enum Scan : int { Home = 71, Up = 72, Left = 75, Right = 77, End = 79, Insert = 82, Delete = 83 };
 enum Char : int { Backspace = 8, Enter = 13, CtrlR = 18, Escape = 27 };
 
 void DrawEditor(const std::string& text, int x, int y, int cursor, int first, int columns) {
@@ -46,12 +46,12 @@ void EditLine(std::string& text, int x, int y, int& cursor, int columns) {
         int length = static_cast<int>(text.size());
         if (key == 0) {
             switch (ReadKey()) {
-                case Home: cursor = 1; break;
-                case End: cursor = length + 1; break;
-                case Left: if (cursor > 1) --cursor; break;
-                case Right: if (cursor <= length && cursor < MaxText) ++cursor; break;
-                case Insert: g.InsertMode = !g.InsertMode; break;
-                case Delete: if (cursor <= length) text.erase(cursor - 1, 1); break;
+                case platform::scan::Home: cursor = 1; break;
+                case platform::scan::End: cursor = length + 1; break;
+                case platform::scan::Left: if (cursor > 1) --cursor; break;
+                case platform::scan::Right: if (cursor <= length && cursor < MaxText) ++cursor; break;
+                case platform::scan::Insert: g.InsertMode = !g.InsertMode; break;
+                case platform::scan::Delete: if (cursor <= length) text.erase(cursor - 1, 1); break;
                 default: break;
             }
         } else if (key == Enter) {

@@ -117,14 +117,14 @@ void PopupMenu(Widget& menu) {
     ShowPointer();
     WaitButtonsUp();
     ui::Rect r = MenuRect(menu);
-    if (ui::MemoryOverReserve() < ui::SavedSize(r.x, r.y, r.x + r.width, r.y + r.height)) {
+    if (ui::MemoryOverReserve() < ui::SavedSize(r)) {
         Beep();
         if (g.RootMenu == &menu) g.RootMenu = nullptr;
         return;
     }
     OpenMenuRecord outer = CurrentOpenMenu();
     HidePointer();
-    StripSet* under = ui::SaveScreen(r.x, r.y, r.x + r.width, r.y + r.height);
+    StripSet* under = ui::SaveScreen(r);
     ui::FullScreenViewport();
     DrawMenu(menu, r);
     SetOpenMenu({&menu, r.x, r.y, r.width, r.height});

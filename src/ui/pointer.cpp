@@ -10,11 +10,6 @@ namespace {
 constexpr int ArrowPoints[] = {0, 0, 9, 0, 7, 2, 9, 4, 4, 9, 2, 7, 0, 9};
 constexpr int ArrowSize = 10;
 
-enum Scan : int {
-    EscapeScan = 1, EnterScan = 28, SpaceScan = 57,
-    HomeScan = 71, UpScan = 72, PgUpScan = 73, LeftScan = 75, RightScan = 77, DownScan = 80, PgDnScan = 81,
-};
-
 bool ShiftOrCaps(int shift) {
     return (shift & (platform::LeftShift | platform::RightShift | platform::CapsLock)) != 0;
 }
@@ -42,16 +37,16 @@ void PollKeyboardPointer(PointerState& p) {
     platform::Key key;
     if (!platform::KeyPeek(key)) return;
     switch (key.scan) {
-        case LeftScan: MovePointer(p.PointerX - p.PointerStep, p.PointerY); break;
-        case RightScan: MovePointer(p.PointerX + p.PointerStep, p.PointerY); break;
-        case UpScan: MovePointer(p.PointerX, p.PointerY - p.PointerStep); break;
-        case DownScan: MovePointer(p.PointerX, p.PointerY + p.PointerStep); break;
-        case HomeScan: p.PointerStep = 1; break;
-        case PgUpScan: p.PointerStep = 32; break;
-        case PgDnScan: p.PointerStep = 8; break;
-        case EnterScan: p.PointerButtons ^= 1; break;
-        case SpaceScan: p.PointerButtons ^= 2; break;
-        case EscapeScan: p.PointerButtons ^= 4; break;
+        case platform::scan::Left: MovePointer(p.PointerX - p.PointerStep, p.PointerY); break;
+        case platform::scan::Right: MovePointer(p.PointerX + p.PointerStep, p.PointerY); break;
+        case platform::scan::Up: MovePointer(p.PointerX, p.PointerY - p.PointerStep); break;
+        case platform::scan::Down: MovePointer(p.PointerX, p.PointerY + p.PointerStep); break;
+        case platform::scan::Home: p.PointerStep = 1; break;
+        case platform::scan::PgUp: p.PointerStep = 32; break;
+        case platform::scan::PgDn: p.PointerStep = 8; break;
+        case platform::scan::Enter: p.PointerButtons ^= 1; break;
+        case platform::scan::Space: p.PointerButtons ^= 2; break;
+        case platform::scan::Escape: p.PointerButtons ^= 4; break;
         case 0: p.keyPending = true; break;
         default: p.keyPending = key.character != 0; break;
     }

@@ -24,9 +24,10 @@ void* Allocate(std::size_t bytes) {
 std::int32_t SavedSize(int x1, int y1, int x2, int y2) {
     int h = y2 - y1;
     int full = h / StripHeight;
-    std::int32_t size = 0;
-    if (full > 0) size += full * (static_cast<std::int32_t>(gr::imagesize(x1, 0, x2, StripHeight - 1)) + 4);
-    size += static_cast<std::int32_t>(gr::imagesize(x1, 0, x2, h % StripHeight)) + 10;
+    std::int32_t size = StripHeaderBytes;
+    if (full > 0)
+        size += full * (static_cast<std::int32_t>(gr::imagesize(x1, 0, x2, StripHeight - 1)) + StripLinkBytes);
+    size += static_cast<std::int32_t>(gr::imagesize(x1, 0, x2, h % StripHeight));
     return size;
 }
 

@@ -49,8 +49,7 @@ void DrawScrollBar(const Widget& log) {
         thumbTop = trackTop + RoundToInt(double(track) * Distance(log, log.startPos, log.viewPos) / total);
     }
     if (thumbTop > trackTop) ui::FaceFill(left, trackTop, right, thumbTop - 1, s.ActiveFaceColor);
-    int below = thumbTop + std::max(thumbLength, 0) + 1;
-    if (thumbLength <= 0) below = thumbTop;
+    int below = thumbLength > 0 ? thumbTop + thumbLength + 1 : thumbTop;
     if (below <= trackBottom) ui::FaceFill(left, below, right, trackBottom, s.ActiveFaceColor);
     if (thumbLength > 0) BevelBox(left, thumbTop, 6, thumbLength, false, true);
 }

@@ -40,13 +40,20 @@ int ParseNumber(const std::string& text, Extended& value);
 // Rectangles, closed on all sides.
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
 };
 Rect RectOf(const Widget& w);
 bool Overlap(const Rect& a, const Rect& b);
+bool Contains(const Rect& r, int x, int y);
 void Clamp(Rect& r, int minWidth, int minHeight);
 void FillDesktop(const Rect& r);
 // Whether the rectangle overlaps an open window below w in the ring (always, when every
 // window saves the screen under it).
 bool OverlapsWindowsBelow(const Widget& w, const Rect& r);
+// SavedSize and SaveScreen (strip_set.h) over a rectangle.
+std::int32_t SavedSize(const Rect& r);
+StripSet* SaveScreen(const Rect& r);
+// Puts back what lies under a window, its saved area or the desktop, and releases the area.
+void PutBackUnder(Widget& w);
 
 }  // namespace ui

@@ -1,5 +1,4 @@
 // Moving and resizing the top window with the pointer, shown by an exclusive-or outline.
-#include "platform/input.h"
 #include "ui/strip_set.h"
 #include "ui/toolkit_internal.h"
 
@@ -50,19 +49,13 @@ Rect TrackOutline(const Widget& w, bool resize, const Edges& e) {
 }
 
 void MoveTo(Widget& w, const Rect& to, bool overlaps) {
-    StripSet* image = SaveScreen(w.x, w.y, w.x + w.width, w.y + w.height);
-    if (w.savedUnder != nullptr) {
-        RestoreScreen(*w.savedUnder);
-        ReleaseStrips(w.savedUnder);
-        w.savedUnder = nullptr;
-    } else {
-        FillDesktop(RectOf(w));
-    }
+    StripSet* image = SaveScreen(RectOf(w));
+    PutBackUnder(w);
     int dx = to.x - w.x, dy = to.y - w.y;
     w.x = static_cast<std::int16_t>(to.x);
     w.y = static_cast<std::int16_t>(to.y);
     // The old saved area was given back first, so its bytes serve the new one.
-    if (overlaps) w.savedUnder = SaveScreen(to.x, to.y, to.x + to.width, to.y + to.height);
+    if (overlaps) w.savedUnder = SaveScreen(to);
     StripSet moved = *image;
     moved.x1 += dx, moved.x2 += dx, moved.y1 += dy, moved.y2 += dy;
     RestoreScreen(moved);
@@ -73,19 +66,13 @@ void MoveTo(Widget& w, const Rect& to, bool overlaps) {
 }
 
 void ResizeTo(Widget& w, const Rect& to, bool overlaps, std::int32_t size) {
-    if (w.savedUnder != nullptr) {
-        RestoreScreen(*w.savedUnder);
-    } else {
-        FillDesktop(RectOf(w));
-    }
-    ReleaseStrips(w.savedUnder);
-    w.savedUnder = nullptr;
+    PutBackUnder(w);
     w.x = static_cast<std::int16_t>(to.x);
     w.y = static_cast<std::int16_t>(to.y);
     w.width = static_cast<std::int16_t>(to.width);
     w.height = static_cast<std::int16_t>(to.height);
     w.savedSize = size;
-    if (overlaps) w.savedUnder = SaveScreen(to.x, to.y, to.x + to.width, to.y + to.height);
+    if (overlaps) w.savedUnder = SaveScreen(to);
     DrawWindow(w);
 }
 
@@ -111,12 +98,11 @@ void DragWindow(Widget& w) {
     HidePointer();
     Rect r = TrackOutline(w, resize, e);
     gr::setwritemode(gr::CopyPut);
-    Rect old = RectOf(w);
-    if (r.x == old.x && r.y == old.y && r.width == old.width && r.height == old.height) return;
+    if (r == RectOf(w)) return;
 
     Clamp(r, w.minWidth, w.minHeight);
     bool overlaps = OverlapsWindowsBelow(w, r);
-    std::int32_t size = SavedSize(r.x, r.y, r.x + r.width, r.y + r.height);
+    std::int32_t size = SavedSize(r);
     g.MemoryOk = MemoryOverReserve() >= size;
     long largest = MemoryOverReserve() + MemoryReserve;
     // A resize gives W's saved area back before taking the new one, so a new area no larger

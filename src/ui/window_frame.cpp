@@ -9,6 +9,10 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
 }
 
+bool Contains(const Rect& r, int x, int y) {
+    return r.x <= x && x <= r.x + r.width && r.y <= y && y <= r.y + r.height;
+}
+
 void Clamp(Rect& r, int minWidth, int minHeight) {
     int maxX = gr::getmaxx(), maxY = gr::getmaxy();
     if (r.width < minWidth) {

@@ -17,11 +17,11 @@ bool OverlapsWindowsBelow(const Widget& w, const Rect& r) {
     return false;
 }
 
+std::int32_t SavedSize(const Rect& r) { return SavedSize(r.x, r.y, r.x + r.width, r.y + r.height); }
+
+StripSet* SaveScreen(const Rect& r) { return SaveScreen(r.x, r.y, r.x + r.width, r.y + r.height); }
+
 namespace {
-
-std::int32_t SavedSizeOf(const Rect& r) { return SavedSize(r.x, r.y, r.x + r.width, r.y + r.height); }
-
-StripSet* SaveRect(const Rect& r) { return SaveScreen(r.x, r.y, r.x + r.width, r.y + r.height); }
 
 bool OverlapsAnyOpenWindow(const Rect& r) {
     const ToolkitState& g = Toolkit();
@@ -105,7 +105,7 @@ bool Restack(Widget& w, Direction direction) {
     // Each lifted window swaps its image with what lies under it.
     for (Widget* q : range) {
         if (!q->lifted) continue;
-        StripSet* image = SaveRect(RectOf(*q));
+        StripSet* image = SaveScreen(RectOf(*q));
         RestoreUnder(*q);
         ReleaseStrips(q->savedUnder);
         q->savedUnder = image;
@@ -129,7 +129,7 @@ bool Restack(Widget& w, Direction direction) {
         if (!q->lifted) continue;
         q->lifted = false;
         bool overlaps = OverlapsWindowsBelow(*q, RectOf(*q));
-        StripSet* under = overlaps ? SaveRect(RectOf(*q)) : nullptr;
+        StripSet* under = overlaps ? SaveScreen(RectOf(*q)) : nullptr;
         RestoreScreen(*q->savedUnder);
         ReleaseStrips(q->savedUnder);
         q->savedUnder = under;
@@ -139,6 +139,13 @@ bool Restack(Widget& w, Direction direction) {
 }
 
 }  // namespace
+
+void PutBackUnder(Widget& w) {
+    RestoreUnder(w);
+    ReleaseStrips(w.savedUnder);
+    w.savedUnder = nullptr;
+}
+
 }  // namespace ui
 
 using namespace ui;
@@ -156,7 +163,7 @@ void OpenWindow(Widget& w) {
     w.y = static_cast<std::int16_t>(r.y);
     w.width = static_cast<std::int16_t>(r.width);
     w.height = static_cast<std::int16_t>(r.height);
-    w.savedSize = SavedSizeOf(r);
+    w.savedSize = SavedSize(r);
     bool overlaps = OverlapsAnyOpenWindow(r);
     if (overlaps && MemoryOverReserve() < w.savedSize) {
         Beep();
@@ -164,7 +171,7 @@ void OpenWindow(Widget& w) {
     }
     HidePointer();
     InsertAsTop(w);
-    w.savedUnder = overlaps ? SaveRect(r) : nullptr;
+    w.savedUnder = overlaps ? SaveScreen(r) : nullptr;
     w.isOpen = true;
     DrawWindow(w);
     UseClientViewport(w);
@@ -184,9 +191,7 @@ void CloseWindow(Widget& w) {
     if (!g.MemoryOk) return;
     FullScreenViewport();
     HidePointer();
-    RestoreUnder(w);
-    ReleaseStrips(w.savedUnder);
-    w.savedUnder = nullptr;
+    PutBackUnder(w);
     w.isOpen = false;
     if (w.below == &w) {
         g.TopWindow = nullptr;

@@ -111,13 +111,8 @@ TEST(ExitRoutine, EachFaultWritesItsMessageAndStatus) {
         {"window break",
          [] {
              ScriptInput script;
-             InputEvent press;
-             press.kind = InputEvent::Kind::Buttons;
-             press.buttons = LeftButton;
-             script.Push(press);  // the break does not wait behind the click
-             InputEvent brk;
-             brk.kind = InputEvent::Kind::Break;
-             script.Push(brk);
+             script.Push(ButtonsEvent(LeftButton));  // the break does not wait behind the click
+             script.Push(BreakEvent());
              SetInputSource(&script);
              ConsoleKeyWaiting();
          },

@@ -7,35 +7,6 @@
 namespace platform {
 namespace {
 
-InputEvent Move(int x, int y) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::PointerMove;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-
-InputEvent Buttons(int buttons) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Buttons;
-    e.buttons = buttons;
-    return e;
-}
-
-InputEvent Press(int scan, int character) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::KeyPress;
-    e.key = Key{scan, character};
-    return e;
-}
-
-InputEvent Shift(int bits) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Shift;
-    e.shift = bits;
-    return e;
-}
-
 struct Pointer {
     int x, y, buttons;
     bool operator==(const Pointer&) const = default;
@@ -66,8 +37,8 @@ TEST_F(InputServices, ResetCentresThePointer) {
 }
 
 TEST_F(InputServices, EveryMouseReadSeesOneChange) {
-    for (auto e : {Move(319, 239), Move(10, 20), Move(30, 40), Buttons(LeftButton), Buttons(0),
-                   Buttons(RightButton | LeftButton)})
+    for (auto e : {PointerMoveEvent(319, 239), PointerMoveEvent(10, 20), PointerMoveEvent(30, 40), ButtonsEvent(LeftButton), ButtonsEvent(0),
+                   ButtonsEvent(RightButton | LeftButton)})
         script.Push(e);
     // The first move goes nowhere and is no change.
     EXPECT_EQ(Read(), (Pointer{10, 20, 0}));
@@ -79,9 +50,9 @@ TEST_F(InputServices, EveryMouseReadSeesOneChange) {
 }
 
 TEST_F(InputServices, KeysStayBehindTheClickBeforeThem) {
-    script.Push(Press(30, 'a'));
-    script.Push(Buttons(LeftButton));
-    script.Push(Press(48, 'b'));
+    script.Push(KeyPressEvent({30, 'a'}));
+    script.Push(ButtonsEvent(LeftButton));
+    script.Push(KeyPressEvent({48, 'b'}));
     ASSERT_TRUE(ConsoleKeyWaiting());
     EXPECT_EQ(KeyRead().character, 'a');
     EXPECT_FALSE(ConsoleKeyWaiting()) << "the b must wait until the press has been read";
@@ -93,8 +64,8 @@ TEST_F(InputServices, KeysStayBehindTheClickBeforeThem) {
 }
 
 TEST_F(InputServices, KeyboardPollsDoNotSwallowAPressAndRelease) {
-    script.Push(Buttons(LeftButton));
-    script.Push(Buttons(0));
+    script.Push(ButtonsEvent(LeftButton));
+    script.Push(ButtonsEvent(0));
     EXPECT_FALSE(ConsoleKeyWaiting());
     Key key;
     EXPECT_FALSE(KeyPeek(key));
@@ -104,10 +75,10 @@ TEST_F(InputServices, KeyboardPollsDoNotSwallowAPressAndRelease) {
 }
 
 TEST_F(InputServices, AProgramPollingOnlyTheKeyboardStillGetsItsKeys) {
-    script.Push(Move(50, 60));
-    script.Push(Buttons(LeftButton));
-    script.Push(Buttons(0));
-    script.Push(Press(1, 27));
+    script.Push(PointerMoveEvent(50, 60));
+    script.Push(ButtonsEvent(LeftButton));
+    script.Push(ButtonsEvent(0));
+    script.Push(KeyPressEvent({1, 27}));
     bool seen = false;
     for (int poll = 0; poll < 100 && !seen; ++poll) seen = ConsoleKeyWaiting();
     ASSERT_TRUE(seen) << "the Escape stays behind pointer changes nobody reads";
@@ -116,8 +87,8 @@ TEST_F(InputServices, AProgramPollingOnlyTheKeyboardStillGetsItsKeys) {
 }
 
 TEST_F(InputServices, PeekLeavesTheKeyInTheBuffer) {
-    script.Push(Press(72, 0));
-    script.Push(Press(28, 13));
+    script.Push(KeyPressEvent({72, 0}));
+    script.Push(KeyPressEvent({28, 13}));
     Key key;
     ASSERT_TRUE(KeyPeek(key));
     EXPECT_EQ(key.scan, 72);
@@ -132,12 +103,12 @@ TEST_F(InputServices, PeekLeavesTheKeyInTheBuffer) {
 }
 
 TEST_F(InputServices, ShiftStateFollowsTheQueueInOrder) {
-    script.Push(Shift(LeftShift));
-    script.Push(Press(30, 'A'));
-    script.Push(Shift(CapsLock));
+    script.Push(ShiftEvent(LeftShift));
+    script.Push(KeyPressEvent({30, 'A'}));
+    script.Push(ShiftEvent(CapsLock));
     EXPECT_EQ(KeyShiftState(), CapsLock) << "both shift events come before any pointer change";
-    script.Push(Buttons(LeftButton));
-    script.Push(Shift(0));
+    script.Push(ButtonsEvent(LeftButton));
+    script.Push(ShiftEvent(0));
     EXPECT_EQ(KeyShiftState(), CapsLock) << "the release of Caps waits behind the press";
     EXPECT_EQ(Read().buttons, LeftButton);
     EXPECT_EQ(KeyShiftState(), 0);
@@ -147,16 +118,16 @@ TEST_F(InputServices, KeyReadWaitsThroughTheStarvedCallback) {
     int starvedCalls = 0;
     script.starved = [&] {
         ++starvedCalls;
-        if (starvedCalls == 2) script.Push(Press(19, 'r'));
+        if (starvedCalls == 2) script.Push(KeyPressEvent({19, 'r'}));
     };
     EXPECT_EQ(KeyRead().character, 'r');
     EXPECT_EQ(starvedCalls, 2);
 }
 
 TEST_F(InputServices, KeyReadAppliesPointerChangesAheadOfTheKey) {
-    script.Push(Move(5, 6));
-    script.Push(Buttons(RightButton));
-    script.Push(Press(57, ' '));
+    script.Push(PointerMoveEvent(5, 6));
+    script.Push(ButtonsEvent(RightButton));
+    script.Push(KeyPressEvent({57, ' '}));
     EXPECT_EQ(KeyRead().scan, 57);
     EXPECT_EQ(Read(), (Pointer{5, 6, RightButton}));
 }
@@ -165,7 +136,7 @@ TEST_F(InputServices, RangesClampThePointer) {
     MouseSetRangeX(100, 200);
     MouseSetRangeY(50, 60);
     EXPECT_EQ(Read(), (Pointer{200, 60, 0}));
-    script.Push(Move(0, 1000));
+    script.Push(PointerMoveEvent(0, 1000));
     EXPECT_EQ(Read(), (Pointer{100, 60, 0}));
     MouseSetPosition(150, 0);
     EXPECT_EQ(Read(), (Pointer{150, 50, 0}));
@@ -174,9 +145,9 @@ TEST_F(InputServices, RangesClampThePointer) {
 TEST_F(InputServices, WithoutAMouseOnlyKeysArrive) {
     SetMouseAbsent(true);
     EXPECT_FALSE(MouseReset());
-    script.Push(Move(1, 2));
-    script.Push(Buttons(LeftButton));
-    script.Push(Press(1, 27));
+    script.Push(PointerMoveEvent(1, 2));
+    script.Push(ButtonsEvent(LeftButton));
+    script.Push(KeyPressEvent({1, 27}));
     ASSERT_TRUE(ConsoleKeyWaiting()) << "pointer events of an absent mouse do not hold keys back";
     EXPECT_EQ(KeyRead().character, 27);
     EXPECT_EQ(Read(), (Pointer{319, 239, 0}));

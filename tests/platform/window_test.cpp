@@ -175,10 +175,7 @@ TEST_F(RealWindow, AScriptDrivesInputWhileTheWindowKeepsPainting) {
     ASSERT_TRUE(Eventually([&] { return ShowsFrameAt(window); }));
     Xdotool("mousemove " + std::to_string(window.x + 10) + " " + std::to_string(window.y + 10) +
             " key x");
-    InputEvent press;
-    press.kind = InputEvent::Kind::KeyPress;
-    press.key = Key{21, 'y'};
-    script.Push(press);
+    script.Push(KeyPressEvent(Key{21, 'y'}));
     double end = Seconds() + 0.3;
     while (Seconds() < end) PresentScreen();
     EXPECT_EQ(KeyRead().character, 'y');

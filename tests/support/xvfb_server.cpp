@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/files.h"
 
@@ -77,7 +77,10 @@ XvfbServer::~XvfbServer() {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
-    if (!directory_.empty()) std::system(("rm -rf " + directory_).c_str());
+    if (!directory_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+    }
 }
 
 bool XvfbServer::ReadScreen(int& width, int& height, std::vector<std::uint32_t>& pixels) const {

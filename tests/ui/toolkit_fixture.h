@@ -17,12 +17,7 @@
 #include "platform/speaker.h"
 #include "ui/toolkit.h"
 
-namespace scan {
-enum : int {
-    Escape = 1, Backspace = 14, Enter = 28, Space = 57, F1 = 59,
-    Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81, Insert = 82, Delete = 83,
-};
-}
+namespace scan = platform::scan;
 
 class ToolkitTest : public ::testing::Test {
 public:
@@ -48,16 +43,10 @@ public:
 
     // --- The user's actions, queued in order.
     void MoveTo(int x, int y) {
-        platform::InputEvent e;
-        e.kind = platform::InputEvent::Kind::PointerMove;
-        e.x = x, e.y = y;
-        script_->Push(e);
+        script_->Push(platform::PointerMoveEvent(x, y));
     }
     void Buttons(int bits) {
-        platform::InputEvent e;
-        e.kind = platform::InputEvent::Kind::Buttons;
-        e.buttons = bits;
-        script_->Push(e);
+        script_->Push(platform::ButtonsEvent(bits));
     }
     void Press(int x, int y, int bits = platform::LeftButton) { MoveTo(x, y), Buttons(bits); }
     void Release() { Buttons(0); }
@@ -69,10 +58,7 @@ public:
         Release();
     }
     void Key(int scanCode, int character = 0) {
-        platform::InputEvent e;
-        e.kind = platform::InputEvent::Kind::KeyPress;
-        e.key = {scanCode, character};
-        script_->Push(e);
+        script_->Push(platform::KeyPressEvent({scanCode, character}));
     }
     // Characters; '\r' is Enter, '\b' Backspace, '\x1b' Escape, '\x12' Ctrl-R.
     void Type(const std::string& text) {
@@ -83,10 +69,7 @@ public:
         }
     }
     void ShiftState(int bits) {
-        platform::InputEvent e;
-        e.kind = platform::InputEvent::Kind::Shift;
-        e.shift = bits;
-        script_->Push(e);
+        script_->Push(platform::ShiftEvent(bits));
     }
     // Runs when the program next waits for input with nothing queued; may queue more.
     void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }

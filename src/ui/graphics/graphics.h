@@ -2,6 +2,7 @@
 // few drawing idioms every toolkit file shares (the face fill, saving the drawing area).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/raster.h"
