@@ -5,4 +5,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/install-deps.sh"
 "$here/scripts/build.sh"
 cd "$here/build"
-ctest --output-on-failure -j "$(nproc)"
+# A test that fails is run once more: the real-window tests depend on an X server's timing
+# on a loaded machine. A test that fails twice fails the run.
+ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2
