@@ -208,7 +208,7 @@ void Session::OnStarved() {
         }
         if (step_ == Step::MenuRequested) Fail("no menu opened");
         if (step_ == Step::ShiftHeld) {  // the keys of a keyboard drag are taken: let Shift go
-            Push({InputEvent::Kind::Shift, 0, 0, 0, {}, 0});
+            Push(platform::ShiftEvent(0));
             Advance();
             return Flush();
         }
@@ -434,7 +434,7 @@ bool Session::DragContent(const ScriptAction& a) {
     const ScreenPoint to =
         ContentPoint(window, std::stoi(a.arguments[3]), std::stoi(a.arguments[4]));
     if (!Uncovered(window, from)) return false;
-    if (options_.noMouse) Push({InputEvent::Kind::Shift, 0, 0, 0, {}, platform::LeftShift});
+    if (options_.noMouse) Push(platform::ShiftEvent(platform::LeftShift));
     MoveTo(from);
     SetButtons(platform::LeftButton);
     for (int i = 1; i <= DragSteps; ++i)
@@ -450,7 +450,7 @@ bool Session::DragContent(const ScriptAction& a) {
 // Without a mouse the pointer moves with the arrow keys: 32-pixel steps, then single pixels.
 void Session::MoveTo(ScreenPoint p) {
     if (!options_.noMouse) {
-        Push({InputEvent::Kind::PointerMove, p.x, p.y, 0, {}, 0});
+        Push(platform::PointerMoveEvent(p.x, p.y));
     } else {
         int dx = p.x - pointerX_, dy = p.y - pointerY_;
         Type(PgUpKey);  // step 32
@@ -471,7 +471,7 @@ void Session::MoveTo(ScreenPoint p) {
 // Without a mouse Enter toggles the left button; a press lasts one poll unless Shift holds it.
 void Session::SetButtons(int buttons) {
     if (!options_.noMouse) {
-        Push({InputEvent::Kind::Buttons, 0, 0, buttons, {}, 0});
+        Push(platform::ButtonsEvent(buttons));
         return;
     }
     Type(EnterKey);
@@ -480,8 +480,8 @@ void Session::SetButtons(int buttons) {
 void Session::Click(ScreenPoint p, int buttons) {
     MoveTo(p);
     if (!options_.noMouse) {
-        Push({InputEvent::Kind::Buttons, 0, 0, buttons, {}, 0});
-        Push({InputEvent::Kind::Buttons, 0, 0, 0, {}, 0});
+        Push(platform::ButtonsEvent(buttons));
+        Push(platform::ButtonsEvent(0));
     } else {
         Type(buttons == platform::RightButton ? SpaceKey : EnterKey);
     }
@@ -490,10 +490,10 @@ void Session::Click(ScreenPoint p, int buttons) {
 void Session::ShiftClick(ScreenPoint p) {
     MoveTo(p);
     if (!options_.noMouse) {
-        Push({InputEvent::Kind::Shift, 0, 0, 0, {}, platform::LeftShift});
-        Push({InputEvent::Kind::Buttons, 0, 0, platform::LeftButton, {}, 0});
-        Push({InputEvent::Kind::Buttons, 0, 0, 0, {}, 0});
-        Push({InputEvent::Kind::Shift, 0, 0, 0, {}, 0});
+        Push(platform::ShiftEvent(platform::LeftShift));
+        Push(platform::ButtonsEvent(platform::LeftButton));
+        Push(platform::ButtonsEvent(0));
+        Push(platform::ShiftEvent(0));
     } else {
         Type(EscapeKey);  // the shifted press
     }
@@ -501,20 +501,14 @@ void Session::ShiftClick(ScreenPoint p) {
 
 void Session::Dismiss() {
     if (!options_.noMouse) {
-        Push(
-            {InputEvent::Kind::Buttons, 0, 0, platform::LeftButton | platform::RightButton, {}, 0});
-        Push({InputEvent::Kind::Buttons, 0, 0, 0, {}, 0});
+        Push(platform::ButtonsEvent(platform::LeftButton | platform::RightButton));
+        Push(platform::ButtonsEvent(0));
     } else {
         Type(EscapeKey);
     }
 }
 
-void Session::Type(platform::Key key) {
-    InputEvent event;
-    event.kind = InputEvent::Kind::KeyPress;
-    event.key = key;
-    Push(event);
-}
+void Session::Type(platform::Key key) { Push(platform::KeyPressEvent(key)); }
 
 void Session::Flush() {
     while (!outbox_.empty()) {
