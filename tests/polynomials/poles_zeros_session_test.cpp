@@ -1,7 +1,6 @@
 // Poles and zeros through the real program: the examples' roots against the ones derived by
 // hand, and a session that plots, zooms, drags and reads a pole back from the screen.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 
 #include "platform/raster.h"
 #include "shell/text_format.h"
+#include "support/png_screen.h"
 
 namespace {
 
@@ -122,37 +122,6 @@ TEST(PolesZerosSession, ExamplesHaveTheirHandDerivedRoots) {
         ExpectSameRoots(ListedRoots(log, c.label), c.zeros);
         fs::remove_all(dir);
     }
-}
-
-// A screenshot as colour numbers.
-struct Screen {
-    int width = 0, height = 0;
-    std::vector<unsigned char> index;
-    int At(int x, int y) const { return index[static_cast<size_t>(y) * width + x]; }
-};
-
-bool ReadScreen(const std::string& path, Screen& screen) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    const bool palette = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
-    if (!palette) longjmp(png_jmpbuf(png), 1);
-    if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
-    screen.width = static_cast<int>(png_get_image_width(png, info));
-    screen.height = static_cast<int>(png_get_image_height(png, info));
-    screen.index.resize(static_cast<size_t>(screen.width) * screen.height);
-    for (int y = 0; y < screen.height; ++y) png_read_row(png, screen.index.data() + static_cast<size_t>(y) * screen.width, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return true;
 }
 
 // The canvas of the "Poles and Zeros" window (at 0, 240) starts at screen (6, 263); its plot

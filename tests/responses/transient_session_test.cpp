@@ -3,7 +3,6 @@
 // screenshots show the staircase where the hand-derived response puts it; a file input is
 // drawn as its ramp, and a malformed number in the file ends the program with status 106.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/png_screen.h"
 
 namespace {
 
@@ -49,37 +50,6 @@ std::string ReadFile(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// A screenshot as colour numbers.
-struct Screen {
-    int width = 0, height = 0;
-    std::vector<unsigned char> index;
-    int At(int x, int y) const { return index[static_cast<size_t>(y) * width + x]; }
-};
-
-bool ReadScreen(const std::string& path, Screen& screen) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) longjmp(png_jmpbuf(png), 1);
-    if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
-    screen.width = static_cast<int>(png_get_image_width(png, info));
-    screen.height = static_cast<int>(png_get_image_height(png, info));
-    screen.index.resize(static_cast<size_t>(screen.width) * screen.height);
-    for (int y = 0; y < screen.height; ++y)
-        png_read_row(png, screen.index.data() + static_cast<size_t>(y) * screen.width, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return true;
 }
 
 // The canvas of the "Transient Response" window (at 320, 240) starts at screen (326, 263);
