@@ -48,22 +48,32 @@ bool ReadWholeFile(const std::string& path, std::string& content) {
     return ok;
 }
 
-bool TextWriter::Create(const std::string& path) {
+bool TextWriter::Open(const std::string& path, const char* mode) {
     Close();
-    file_ = std::fopen(path.c_str(), "w");
+    file_ = std::fopen(path.c_str(), mode);
+    error_ = file_ == nullptr;
     return file_ != nullptr;
 }
 
-bool TextWriter::Append(const std::string& path) {
-    Close();
-    file_ = std::fopen(path.c_str(), "a");
-    return file_ != nullptr;
-}
+// Binary modes: the text is written byte for byte, line ends as the caller gave them.
+bool TextWriter::Create(const std::string& path) { return Open(path, "wb"); }
+
+bool TextWriter::Append(const std::string& path) { return Open(path, "ab"); }
 
 void TextWriter::Write(const std::string& text) {
-    if (file_ == nullptr) return;
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fflush(file_);
+    if (file_ == nullptr) {
+        error_ = true;
+        return;
+    }
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) error_ = true;
+    if (std::fflush(file_) != 0) error_ = true;
+}
+
+bool TextWriter::TakeError() {
+    const bool error = error_ || (file_ != nullptr && std::ferror(file_) != 0);
+    error_ = false;
+    if (file_ != nullptr) std::clearerr(file_);
+    return error;
 }
 
 void TextWriter::Close() {

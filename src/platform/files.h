@@ -10,21 +10,26 @@ namespace platform {
 // The whole content of a text file; false when it cannot be opened.
 bool ReadWholeFile(const std::string& path, std::string& content);
 
-// A file written line by line and flushed after every write, so what was written survives.
+// A file written as given (callers supply their line ends) and flushed after every write, so
+// what was written survives whatever ends the program next. Failures are recorded until
+// taken, so a caller can say that a file is incomplete.
 class TextWriter {
 public:
     TextWriter() = default;
     TextWriter(const TextWriter&) = delete;  // one owner closes the file
     TextWriter& operator=(const TextWriter&) = delete;
-    bool Create(const std::string& path);
+    bool Create(const std::string& path);  // replaces any file of that name
     bool Append(const std::string& path);
-    void Write(const std::string& text);
+    void Write(const std::string& text);   // nothing is written when closed: an error too
+    bool TakeError();                      // whether a failure occurred since the last call
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
     ~TextWriter() { Close(); }
 
 private:
+    bool Open(const std::string& path, const char* mode);
     std::FILE* file_ = nullptr;
+    bool error_ = false;
 };
 
 // Every entry of the directory matching the wildcard mask ("*" and "?", case-insensitive),

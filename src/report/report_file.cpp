@@ -5,9 +5,9 @@
 
 #include "circuit/netlist.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "polynomials/numerator.h"
 #include "report/references.h"
-#include "report/report_channel.h"
 #include "report/report_text.h"
 #include "responses/frequency_plot.h"
 #include "shell/forms.h"
@@ -22,7 +22,7 @@ constexpr const char* ReportExtension = ".kvr";
 constexpr const char* WriteFailure = "* Failure in writting file";
 
 struct ReportState {
-    ReportChannel file;
+    platform::TextWriter file;
     bool open = false;
     ReportContent pending = ReportContent::FrequencyTable;
 };
