@@ -67,12 +67,12 @@ void AnalyseGenerated(benchmark::State& state, int which, SolverLoops loops) {
         std::chrono::steady_clock::now() - start;
     TheTimings.milliseconds[which][loops == SolverLoops::Plain ? 1 : 0] =
         elapsed.count() / static_cast<double>(state.iterations());
-    TheTimings.storeBytes[which] = store.blockBytes;
+    TheTimings.storeBytes[which] = store.block.bytes();
     state.counters["equations"] = circuit->equationCount;
     state.counters["phases"] = circuit->phaseCount;
     state.counters["order"] = circuit->complexityOrder;
     state.counters["N"] = store.N;
-    state.counters["store_bytes"] = static_cast<double>(store.blockBytes);
+    state.counters["store_bytes"] = static_cast<double>(store.block.bytes());
     FreeStore(store);
 }
 

@@ -1,11 +1,14 @@
 // The "Analyze" command: reads its form, runs the analysis, writes to the message log.
 #include "analysis/analysis_driver.h"
+#include "platform/memory_budget.h"
 #include "polynomials/listing.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
+#include "circuit/circuit_state.h"
+#include "polynomials/polynomial_state.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ AnalysisParameters ParametersFromForm() {
     parameters.dispersion = form.dispersionFactor->realValue;
     parameters.minimumNonZero = form.minimumNonZero->realValue;
     parameters.outputNode = form.sensitivityOutputNode->intValue;
+    parameters.account = &platform::BudgetAccount();
     return parameters;
 }
 

@@ -5,8 +5,7 @@
 #include <numbers>
 
 #include "analysis/equations.h"
-#include "platform/memory_budget.h"
-#include "shell/text_format.h"
+#include "base/number_text.h"
 
 namespace {
 
@@ -24,10 +23,11 @@ Complex CirclePower(Extended radius, Extended theta, Extended e) {
     return {g * std::cos(theta * e), g * std::sin(theta * e)};
 }
 
-EquationSystem& System() {
-    static EquationSystem system;
-    return system;
-}
+// Frees the system's tables whichever way the sample loop ends.
+struct SystemOwner {
+    EquationSystem system;
+    ~SystemOwner() { FreeSystem(system); }
+};
 
 }  // namespace
 
@@ -140,20 +140,15 @@ AnalysisFailure RunSampling(const Netlist& circuit, const AnalysisParameters& pa
     if (N > MaxSamplePoints) return AnalysisFailure::DegreeTooHigh;
 
     FreeStore(store);
-    const std::size_t freeBefore = platform::FreeMemory();
-    if (!AllocateStore(store, N, m, E, P)) return AnalysisFailure::NoMemoryForPolynomials;
-    sink.writeLine("Allocated " +
-                   IntToText(static_cast<long>(freeBefore - platform::FreeMemory())) +
+    if (!AllocateStore(store, N, m, E, P, parameters.account))
+        return AnalysisFailure::NoMemoryForPolynomials;
+    sink.writeLine("Allocated " + IntToText(static_cast<long>(store.block.bytes())) +
                    " bytes (polynomials)");
-    const std::size_t freeAfterStore = platform::FreeMemory();
 
-    EquationSystem& system = System();
-    if (!AllocateSystem(system, E, P)) return AnalysisFailure::NoMemoryForSystem;
-    const std::size_t largest = platform::LargestFreeBlock();
-    sink.writeLine(
-        "Allocated " +
-        IntToText(static_cast<long>(freeAfterStore > largest ? freeAfterStore - largest : 0)) +
-        " bytes (equations)");
+    SystemOwner owner;
+    EquationSystem& system = owner.system;
+    if (!AllocateSystem(system, E, P, parameters.account)) return AnalysisFailure::NoMemoryForSystem;
+    sink.writeLine("Allocated " + IntToText(static_cast<long>(system.bytes)) + " bytes (equations)");
     sink.append("Analyzing...");
 
     std::vector<std::int16_t> permutation(E + 1);
@@ -183,7 +178,6 @@ AnalysisFailure RunSampling(const Netlist& circuit, const AnalysisParameters& pa
         StoreNumeratorSamples(context, point, Network::Normal);
         StoreNumeratorSamples(context, point, Network::Adjoint);
     }
-    FreeSystem(system);
     if (failure != AnalysisFailure::None) return failure;
     sink.append("\r\n");
     return AnalysisFailure::None;

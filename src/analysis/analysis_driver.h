@@ -20,6 +20,7 @@ struct AnalysisParameters {
     Extended minimumNonZero = 1e-10;  // "Minimum non zero value"
     int outputNode = 1;               // "Output node for sensitivity"
     SolverLoops loops = SolverLoops::Skipping;
+    MemoryAccount* account = nullptr;  // the store and the system are charged to it
 };
 
 enum class AnalysisFailure : std::uint8_t {

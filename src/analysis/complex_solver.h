@@ -6,7 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "analysis/complex_arith.h"
+#include "base/budget_buffer.h"
+#include "base/complex_arith.h"
 
 // Which loops the solver and the clearing run. Both give bit-identical results; the plain
 // loops are the reference, the skipping ones pass over exactly-zero entries.
@@ -53,11 +54,14 @@ struct EquationSystem {
     bool patternValid = false;
     Complex determinant{1, 0};
     FactorLists lists;
+    MemoryAccount* account = nullptr;  // the tables are charged to it
+    std::size_t bytes = 0;             // what the tables take
 };
 
-// Allocates all tables through the memory budget; false (with nothing left allocated) when
-// the budget cannot cover them.
-[[nodiscard]] bool AllocateSystem(EquationSystem& system, int E, int P);
+// Allocates all tables, charged to the account (none: not charged); false (with nothing left
+// allocated) when it refuses them.
+[[nodiscard]] bool AllocateSystem(EquationSystem& system, int E, int P,
+                                  MemoryAccount* account = nullptr);
 void FreeSystem(EquationSystem& system);
 
 // Sets the matrix and both excitations to zero.

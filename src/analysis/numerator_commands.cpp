@@ -4,6 +4,8 @@
 #include "polynomials/numerator.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
+#include "circuit/circuit_state.h"
+#include "polynomials/polynomial_state.h"
 
 NumeratorSelection SelectionFromForm() {
     const NumeratorForm& form = Forms().numerator;

@@ -1,54 +1,55 @@
-// Storage of the nodal system: row-handle tables allocated through the memory budget.
+// Storage of the nodal system: row-handle tables charged to the system's account.
 #include <bit>
 #include <cstring>
 
 #include "analysis/complex_solver.h"
-#include "platform/memory_budget.h"
 
 namespace {
 
 // One table of row handles with its rows, or nothing.
 template <typename T>
-T** AllocateRows(int rows, int length) {
-    auto** table = static_cast<T**>(platform::BudgetAllocate(sizeof(T*) * rows));
+T** AllocateRows(int rows, int length, MemoryAccount* account, std::size_t& bytes) {
+    auto** table = static_cast<T**>(AllocateCharged(sizeof(T*) * rows, account));
     if (table == nullptr) return nullptr;
     for (int i = 0; i < rows; ++i) {
-        table[i] = static_cast<T*>(platform::BudgetAllocate(sizeof(T) * length));
+        table[i] = static_cast<T*>(AllocateCharged(sizeof(T) * length, account));
         if (table[i] == nullptr) {
-            while (--i >= 0) platform::BudgetRelease(table[i], sizeof(T) * length);
-            platform::BudgetRelease(table, sizeof(T*) * rows);
+            while (--i >= 0) ReleaseCharged(table[i], sizeof(T) * length, account);
+            ReleaseCharged(table, sizeof(T*) * rows, account);
             return nullptr;
         }
-        std::memset(table[i], 0, sizeof(T) * length);
     }
+    bytes += sizeof(T*) * rows + sizeof(T) * length * rows;
     return table;
 }
 
 template <typename T>
-void ReleaseRows(T**& table, int rows, int length) {
+void ReleaseRows(T**& table, int rows, int length, MemoryAccount* account) {
     if (table == nullptr) return;
-    for (int i = rows - 1; i >= 0; --i) platform::BudgetRelease(table[i], sizeof(T) * length);
-    platform::BudgetRelease(table, sizeof(T*) * rows);
+    for (int i = rows - 1; i >= 0; --i) ReleaseCharged(table[i], sizeof(T) * length, account);
+    ReleaseCharged(table, sizeof(T*) * rows, account);
     table = nullptr;
 }
 
 }  // namespace
 
-bool AllocateSystem(EquationSystem& s, int E, int P) {
+bool AllocateSystem(EquationSystem& s, int E, int P, MemoryAccount* account) {
     FreeSystem(s);
     s.E = E;
     s.P = P;
+    s.account = account;
+    s.bytes = 0;
     const int rows = E + 1;
     // Order: matrix, normal and adjoint excitations (real then imaginary), then the pattern.
     // A refusal releases everything obtained so far: the caller ends the program anyway.
-    s.matrixRe = AllocateRows<Extended>(rows, E + 1);
-    if (s.matrixRe) s.matrixIm = AllocateRows<Extended>(rows, E + 1);
-    if (s.matrixIm) s.normalRe = AllocateRows<Extended>(rows, P + 1);
-    if (s.normalRe) s.normalIm = AllocateRows<Extended>(rows, P + 1);
-    if (s.normalIm) s.adjointRe = AllocateRows<Extended>(rows, P + 1);
-    if (s.adjointRe) s.adjointIm = AllocateRows<Extended>(rows, P + 1);
-    if (s.adjointIm) s.pattern = AllocateRows<std::uint64_t>(rows, PatternWords);
-    if (s.pattern) s.columnPattern = AllocateRows<std::uint64_t>(rows, PatternWords);
+    s.matrixRe = AllocateRows<Extended>(rows, E + 1, account, s.bytes);
+    if (s.matrixRe) s.matrixIm = AllocateRows<Extended>(rows, E + 1, account, s.bytes);
+    if (s.matrixIm) s.normalRe = AllocateRows<Extended>(rows, P + 1, account, s.bytes);
+    if (s.normalRe) s.normalIm = AllocateRows<Extended>(rows, P + 1, account, s.bytes);
+    if (s.normalIm) s.adjointRe = AllocateRows<Extended>(rows, P + 1, account, s.bytes);
+    if (s.adjointRe) s.adjointIm = AllocateRows<Extended>(rows, P + 1, account, s.bytes);
+    if (s.adjointIm) s.pattern = AllocateRows<std::uint64_t>(rows, PatternWords, account, s.bytes);
+    if (s.pattern) s.columnPattern = AllocateRows<std::uint64_t>(rows, PatternWords, account, s.bytes);
     s.allocated = true;
     if (s.columnPattern == nullptr) {
         FreeSystem(s);
@@ -62,14 +63,14 @@ bool AllocateSystem(EquationSystem& s, int E, int P) {
 void FreeSystem(EquationSystem& s) {
     if (!s.allocated) return;
     const int rows = s.E + 1;
-    ReleaseRows(s.columnPattern, rows, PatternWords);
-    ReleaseRows(s.pattern, rows, PatternWords);
-    ReleaseRows(s.adjointIm, rows, s.P + 1);
-    ReleaseRows(s.adjointRe, rows, s.P + 1);
-    ReleaseRows(s.normalIm, rows, s.P + 1);
-    ReleaseRows(s.normalRe, rows, s.P + 1);
-    ReleaseRows(s.matrixIm, rows, s.E + 1);
-    ReleaseRows(s.matrixRe, rows, s.E + 1);
+    ReleaseRows(s.columnPattern, rows, PatternWords, s.account);
+    ReleaseRows(s.pattern, rows, PatternWords, s.account);
+    ReleaseRows(s.adjointIm, rows, s.P + 1, s.account);
+    ReleaseRows(s.adjointRe, rows, s.P + 1, s.account);
+    ReleaseRows(s.normalIm, rows, s.P + 1, s.account);
+    ReleaseRows(s.normalRe, rows, s.P + 1, s.account);
+    ReleaseRows(s.matrixIm, rows, s.E + 1, s.account);
+    ReleaseRows(s.matrixRe, rows, s.E + 1, s.account);
     s.allocated = false;
     s.patternValid = false;
     s.lists = FactorLists{};

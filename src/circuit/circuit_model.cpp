@@ -4,12 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "shell/text_format.h"
-
-Netlist& Circuit() {
-    static Netlist circuit;
-    return circuit;
-}
+#include "base/number_text.h"
 
 std::string FailureText(ModelStatus status, const std::string& listingLine) {
     switch (status) {

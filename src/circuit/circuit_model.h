@@ -8,7 +8,7 @@
 #include <string>
 
 #include "circuit/netlist.h"
-#include "platform/extended.h"
+#include "base/extended.h"
 
 enum class ModelStatus {
     Ok,

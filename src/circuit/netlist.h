@@ -54,5 +54,3 @@ struct Netlist {
     IndexMap rowMap{};
     std::array<bool, MaxEquations + 1> isChargeRow{};  // equations 0..equationCount
 };
-
-Netlist& Circuit();  // the program's one circuit

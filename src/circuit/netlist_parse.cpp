@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "platform/text_scanner.h"
-#include "shell/text_format.h"
+#include "base/text_scanner.h"
+#include "base/number_text.h"
 #include "ui/toolkit.h"
 
 namespace {

@@ -36,18 +36,6 @@ bool Matches(const char* mask, const char* name) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& content) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    content.clear();
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
 bool TextWriter::Open(const std::string& path, const char* mode) {
     Close();
     file_ = std::fopen(path.c_str(), mode);

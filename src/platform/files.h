@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/read_file.h"
+
 namespace platform {
 
-// The whole content of a text file; false when it cannot be opened.
-bool ReadWholeFile(const std::string& path, std::string& content);
+using base::ReadWholeFile;
 
 // A file written as given (callers supply their line ends) and flushed after every write, so
 // what was written survives whatever ends the program next. Failures are recorded until

@@ -32,6 +32,24 @@ std::size_t FreeMemory() {
 // Blocks come from the system heap, so the budget has no fragmentation of its own.
 std::size_t LargestFreeBlock() { return FreeMemory(); }
 
+class BudgetedAccount final : public MemoryAccount {
+public:
+    bool Take(std::size_t bytes) override {
+        if (bytes > FreeMemory()) return false;
+        TheBudget().used += bytes;
+        return true;
+    }
+    void Give(std::size_t bytes) override {
+        Budget& b = TheBudget();
+        b.used = bytes > b.used ? 0 : b.used - bytes;
+    }
+};
+
+MemoryAccount& BudgetAccount() {
+    static BudgetedAccount account;
+    return account;
+}
+
 void* BudgetAllocate(std::size_t bytes) {
     if (bytes > FreeMemory()) return nullptr;
     void* block = std::malloc(bytes == 0 ? 1 : bytes);
@@ -43,8 +61,7 @@ void* BudgetAllocate(std::size_t bytes) {
 void BudgetRelease(void* block, std::size_t bytes) {
     if (block == nullptr) return;
     std::free(block);
-    Budget& b = TheBudget();
-    b.used = bytes > b.used ? 0 : b.used - bytes;
+    BudgetAccount().Give(bytes);
 }
 
 }  // namespace platform

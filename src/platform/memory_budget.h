@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "base/budget_buffer.h"
+
 namespace platform {
 
 constexpr std::size_t DefaultMemoryBudget = std::size_t{1} << 30;  // generous: never the limit
@@ -17,5 +19,7 @@ std::size_t LargestFreeBlock();
 // nullptr when the budget cannot cover the block; Release gives the bytes back.
 void* BudgetAllocate(std::size_t bytes);
 void BudgetRelease(void* block, std::size_t bytes);
+// The budget as an account, for the buffers of the analysis and the toolkit.
+MemoryAccount& BudgetAccount();
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "shell/text_format.h"
+#include "base/number_text.h"
 
 int ReverseBits(int a, int m) {
     int sum = 0;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/extended.h"
+#include "base/extended.h"
 #include "polynomials/polynomial_store.h"
 
 constexpr int MaxSamplePoints = 32;

@@ -1,7 +1,7 @@
 // Text of the polynomial listings.
 #include "polynomials/listing.h"
 
-#include "shell/text_format.h"
+#include "base/number_text.h"
 
 std::string ExponentText(int power, int P) {
     const int q = power / P;

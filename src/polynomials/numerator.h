@@ -5,7 +5,7 @@
 #include <string>
 
 #include "circuit/netlist.h"
-#include "platform/extended.h"
+#include "base/extended.h"
 #include "polynomials/polynomial_store.h"
 
 enum class NumeratorType { Partial, Global };

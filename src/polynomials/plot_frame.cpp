@@ -5,11 +5,12 @@
 #include <string>
 
 #include "circuit/netlist.h"
-#include "platform/extended.h"
+#include "base/extended.h"
 #include "platform/raster.h"
 #include "polynomials/numerator.h"
 #include "shell/program.h"
-#include "shell/text_format.h"
+#include "base/number_text.h"
+#include "circuit/circuit_state.h"
 
 int PlotColor(int k) {
     return Program().PlotColors[k - 1];

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/extended.h"
+#include "base/extended.h"
 #include "platform/raster.h"
 #include "polynomials/arrow_keys.h"
 #include "polynomials/plot_frame.h"
@@ -14,9 +14,10 @@
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
-#include "shell/text_format.h"
+#include "base/number_text.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
+#include "polynomials/polynomial_state.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/budget_buffer.h"
+
 // One sampled, then interpolated, network function: z^(shift/P) * sum c_i z^i.
 struct Polynomial {
     double* coefficients = nullptr;  // N + 1 reals: samples' real parts, then c_i
@@ -30,22 +32,24 @@ struct PolynomialStore {
     std::vector<Polynomial> normal;  // index (v - 1) * P + (j - 1), v = 1..E, j = 1..P
     std::vector<Polynomial> adjoint;
     double normaliser = 1;
-    // All sample and coefficient arrays live in one budget block, polynomial after
-    // polynomial (coefficients, then imaginary part).
-    double* block = nullptr;
-    std::size_t blockBytes = 0;
+    // All sample and coefficient arrays live in one charged block, polynomial after
+    // polynomial (coefficients, then imaginary part); the polynomials point into it, so a
+    // moved store keeps them valid.
+    BudgetBuffer<double> block;
 
     Polynomial& Normal(int v, int j) { return normal[(v - 1) * P + (j - 1)]; }
     Polynomial& Adjoint(int v, int j) { return adjoint[(v - 1) * P + (j - 1)]; }
+    const Polynomial& Normal(int v, int j) const { return normal[(v - 1) * P + (j - 1)]; }
+    const Polynomial& Adjoint(int v, int j) const { return adjoint[(v - 1) * P + (j - 1)]; }
 };
-
-PolynomialStore& Store();
 
 // Frees the arrays of the previous analysis, if any.
 void FreeStore(PolynomialStore& store);
-// Arrays of N + 1 reals for the denominator and for E * P normal and adjoint numerators;
-// false when the memory budget cannot cover them (the store is then empty).
-[[nodiscard]] bool AllocateStore(PolynomialStore& store, int N, int m, int E, int P);
+// Arrays of N + 1 reals for the denominator and for E * P normal and adjoint numerators,
+// charged to the account (none: not charged); false when it refuses them (the store is then
+// empty).
+[[nodiscard]] bool AllocateStore(PolynomialStore& store, int N, int m, int E, int P,
+                                 MemoryAccount* account = nullptr);
 
 // Coefficients a_k of (z^(1/P))^k.
 constexpr int TransferCapacity = 512;
@@ -58,4 +62,3 @@ struct TransferNumerator {
     int inputPhaseFirst = 1, inputPhaseLast = 1;
 };
 
-TransferNumerator& Transfer();

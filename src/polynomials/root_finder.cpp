@@ -6,19 +6,9 @@
 #include <cassert>
 #include <cmath>
 
-#include "analysis/complex_arith.h"
-#include "platform/extended.h"
-#include "shell/text_format.h"
-
-RootList& Poles() {
-    static RootList list;
-    return list;
-}
-
-RootList& Zeros() {
-    static RootList list;
-    return list;
-}
+#include "base/complex_arith.h"
+#include "base/extended.h"
+#include "base/number_text.h"
 
 namespace {
 

@@ -16,9 +16,6 @@ struct RootList {
     std::int16_t count = 0;
 };
 
-RootList& Poles();  // roots of the denominator
-RootList& Zeros();  // roots of the selected numerator
-
 // What is searched.
 // - StorePolynomial: z^(shift/P) * sum c_i z^i; the search runs in z and the roots are mapped
 //   to the z^(1/P) plane at the end, with `shift` roots at the origin in front.

@@ -9,9 +9,11 @@
 #include "polynomials/numerator.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
-#include "shell/text_format.h"
+#include "base/number_text.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
+#include "circuit/circuit_state.h"
+#include "polynomials/polynomial_state.h"
 
 namespace {
 

@@ -10,9 +10,10 @@
 #include "platform/raster.h"
 #include "responses/frequency_plot.h"
 #include "shell/message_log.h"
-#include "shell/text_format.h"
+#include "base/number_text.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
+#include "polynomials/polynomial_state.h"
 
 namespace {
 

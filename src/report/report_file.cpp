@@ -15,6 +15,7 @@
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
+#include "circuit/circuit_state.h"
 
 namespace {
 

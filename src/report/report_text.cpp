@@ -1,7 +1,7 @@
 // The report's header, tables and messages as text.
 #include "report/report_text.h"
 
-#include "shell/text_format.h"
+#include "base/number_text.h"
 #include "ui/toolkit.h"
 
 namespace {

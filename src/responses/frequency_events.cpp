@@ -11,7 +11,7 @@
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
-#include "shell/text_format.h"
+#include "base/number_text.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
 

@@ -11,6 +11,8 @@
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
+#include "circuit/circuit_state.h"
+#include "polynomials/polynomial_state.h"
 
 FrequencyResponsePlot& FrequencyPlot() {
     static FrequencyResponsePlot plot;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "shell/text_format.h"
+#include "base/number_text.h"
 
 namespace {
 

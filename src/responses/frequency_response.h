@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/extended.h"
+#include "base/extended.h"
 #include "polynomials/polynomial_store.h"
 
 // How the input signal is sampled; the values are the items of the "Sampling mode" choice.

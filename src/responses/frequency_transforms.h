@@ -2,7 +2,7 @@
 // phase and delay to y, and back from pixels to frequency and gain for the zoom rectangle.
 #pragma once
 
-#include "platform/extended.h"
+#include "base/extended.h"
 
 // Nearest integer, a half going to the even neighbour; saturates instead of overflowing.
 int NearestPixel(Extended v);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/complex_arith.h"
+#include "base/complex_arith.h"
 #include "platform/raster.h"
 #include "polynomials/numerator.h"
 #include "polynomials/plot_frame.h"
@@ -14,8 +14,10 @@
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
-#include "shell/text_format.h"
+#include "base/number_text.h"
 #include "shell/validity.h"
+#include "circuit/circuit_state.h"
+#include "polynomials/polynomial_state.h"
 
 namespace {
 

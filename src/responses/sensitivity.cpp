@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 
-#include "analysis/complex_arith.h"
-#include "shell/text_format.h"
+#include "base/complex_arith.h"
+#include "base/number_text.h"
 
 namespace {
 

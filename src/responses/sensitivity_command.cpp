@@ -8,8 +8,10 @@
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
-#include "shell/text_format.h"
+#include "base/number_text.h"
 #include "shell/validity.h"
+#include "circuit/circuit_state.h"
+#include "polynomials/polynomial_state.h"
 
 namespace {
 

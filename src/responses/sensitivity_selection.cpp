@@ -8,6 +8,7 @@
 #include "shell/forms.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
+#include "circuit/circuit_state.h"
 
 namespace {
 

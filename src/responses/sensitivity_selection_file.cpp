@@ -1,12 +1,13 @@
 // The group selection file: its format, and the "Read" and "Write" buttons of the
 // Sensitivity Analysis Parameters form.
 #include "platform/files.h"
-#include "platform/text_scanner.h"
+#include "base/text_scanner.h"
 #include "responses/sensitivity_selection.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
+#include "circuit/circuit_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "responses/transient_plot.h"
 #include "shell/forms.h"
 #include "shell/program.h"
-#include "shell/text_format.h"
+#include "base/number_text.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
 

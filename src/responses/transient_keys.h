@@ -2,7 +2,7 @@
 // key does to the time window and to the voltage range.
 #pragma once
 
-#include "platform/extended.h"
+#include "base/extended.h"
 
 struct TransientRanges {
     long firstStep = 0;  // F

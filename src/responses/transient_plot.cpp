@@ -16,6 +16,8 @@
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
+#include "circuit/circuit_state.h"
+#include "polynomials/polynomial_state.h"
 
 TransientResponsePlot& TransientPlot() {
     static TransientResponsePlot plot;

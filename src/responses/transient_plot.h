@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/extended.h"
+#include "base/extended.h"
 #include "responses/transient_response.h"
 #include "ui/widget.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "circuit/netlist.h"
-#include "platform/extended.h"
+#include "base/extended.h"
 #include "polynomials/numerator.h"
 #include "polynomials/polynomial_store.h"
 #include "responses/frequency_response.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/files.h"
-#include "platform/text_scanner.h"
+#include "base/text_scanner.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/extended.h"
+#include "base/extended.h"
 
 // The items of the "Input" choice, in menu order.
 enum class SignalKind : std::uint8_t { Step = 1, Impulse = 2, Sine = 3, Noise = 4, File = 5 };

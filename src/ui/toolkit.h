@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/number_text.h"
 #include "ui/widget.h"
 
 // Creation. A widget other than a Window or a Menu joins the child list of CurrentContainer;
@@ -28,7 +29,6 @@ void BevelBox(int x, int y, int w, int h, bool pressed, bool filled);
 void DrawWidget(Widget& widget, bool pressed);  // pressed matters for Buttons only
 // Retitles the widget and redraws it, bringing its window to the front first.
 void SetTitle(Widget& widget, const std::string& text);
-std::string FormatReal(Extended value);
 // Edits text in place until Enter; cursor is 1-based; LastEditText receives the result.
 void EditLine(std::string& text, int x, int y, int& cursor, int columns);
 // Shows the menu at the pointer and tracks it; the chosen menu's onAction runs afterwards

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/extended.h"
+#include "base/extended.h"
 
 struct Widget;
 

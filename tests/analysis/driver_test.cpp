@@ -170,6 +170,7 @@ TEST(AnalysisDriver, MemoryShortageIsReportedForTheStoreThenForTheSystem) {
     RecordingSink recorder;
     AnalysisParameters parameters;
     parameters.estimatedOrder = circuit->complexityOrder;
+    parameters.account = &platform::BudgetAccount();
     platform::SetMemoryBudget(1000);
     EXPECT_EQ(RunSampling(*circuit, parameters, store, recorder.sink),
               AnalysisFailure::NoMemoryForPolynomials);
@@ -200,8 +201,8 @@ TEST(AnalysisDriver, PlainAndSkippingLoopsGiveIdenticalStores) {
         parameters.loops = SolverLoops::Skipping;
         ASSERT_EQ(AnalyseCircuit(*circuit, parameters, skipping, recorder.sink),
                   AnalysisFailure::None);
-        ASSERT_EQ(plain.blockBytes, skipping.blockBytes);
-        EXPECT_EQ(std::memcmp(plain.block, skipping.block, plain.blockBytes), 0);
+        ASSERT_EQ(plain.block.bytes(), skipping.block.bytes());
+        EXPECT_EQ(std::memcmp(plain.block.data(), skipping.block.data(), plain.block.bytes()), 0);
         EXPECT_EQ(plain.normaliser, skipping.normaliser);
         FreeStore(plain);
         FreeStore(skipping);

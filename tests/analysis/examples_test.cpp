@@ -206,7 +206,7 @@ TEST(Examples, GeneratedDelayLinesReadFromTheirTextAnalyseAsTheBuiltOnes) {
         PolynomialStore a, b;
         ASSERT_EQ(Analyse(*built, a, built->complexityOrder), AnalysisFailure::None);
         ASSERT_EQ(Analyse(*read, b, read->complexityOrder), AnalysisFailure::None);
-        EXPECT_EQ(std::memcmp(a.block, b.block, a.blockBytes), 0);
+        EXPECT_EQ(std::memcmp(a.block.data(), b.block.data(), a.block.bytes()), 0);
         FreeStore(a);
         FreeStore(b);
     }

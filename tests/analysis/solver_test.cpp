@@ -347,7 +347,7 @@ TEST(Solver, AllocationRefusalLeavesNothingAllocated) {
     // A row-handle table fits, the rows do not.
     // (The budget is process-wide; restore it afterwards.)
     platform::SetMemoryBudget(10000);
-    EXPECT_FALSE(AllocateSystem(s, 100, 2));
+    EXPECT_FALSE(AllocateSystem(s, 100, 2, &platform::BudgetAccount()));
     EXPECT_EQ(platform::FreeMemory(), 10000u);
     platform::SetMemoryBudget(platform::DefaultMemoryBudget);
 }

@@ -1,5 +1,5 @@
 // The text scanner: number tokens, line ends and the end of the text.
-#include "platform/text_scanner.h"
+#include "base/text_scanner.h"
 
 #include <gtest/gtest.h>
 

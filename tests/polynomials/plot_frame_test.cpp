@@ -12,6 +12,7 @@
 #include "shell/forms.h"
 #include "shell/program.h"
 #include "ui/widget.h"
+#include "circuit/circuit_state.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "polynomials/poles_zeros_plot.h"
 #include "polynomials/root_finder.h"
 #include "shell/program.h"
+#include "polynomials/polynomial_state.h"
 
 namespace {
 

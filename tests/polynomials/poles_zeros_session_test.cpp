@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/raster.h"
-#include "shell/text_format.h"
+#include "base/number_text.h"
 #include "support/png_screen.h"
 
 namespace {

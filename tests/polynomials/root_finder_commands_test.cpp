@@ -6,6 +6,7 @@
 
 #include "poles_zeros_desktop.h"
 #include "polynomials/roots_command.h"
+#include "polynomials/polynomial_state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "report_desktop.h"
-#include "shell/text_format.h"
+#include "base/number_text.h"
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include "polynomials/numerator.h"
 #include "responses/output_harmonics.h"
 #include "sensitivity_desktop.h"
-#include "shell/text_format.h"
+#include "base/number_text.h"
+#include "circuit/circuit_state.h"
+#include "polynomials/polynomial_state.h"
 
 namespace {
 

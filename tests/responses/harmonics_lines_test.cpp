@@ -9,6 +9,8 @@
 #include "polynomials/numerator.h"
 #include "responses/output_harmonics.h"
 #include "sensitivity_desktop.h"
+#include "circuit/circuit_state.h"
+#include "polynomials/polynomial_state.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "responses/sensitivity_selection.h"
 #include "sensitivity_desktop.h"
+#include "circuit/circuit_state.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 
 #include "responses/sensitivity.h"
 #include "sensitivity_desktop.h"
-#include "shell/text_format.h"
+#include "base/number_text.h"
+#include "circuit/circuit_state.h"
 
 namespace {
 

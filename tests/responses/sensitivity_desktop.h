@@ -22,6 +22,8 @@
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
+#include "circuit/circuit_state.h"
+#include "polynomials/polynomial_state.h"
 
 // The switched-current integrator damped by MD, output node 5:
 // T = -Gm_O RL z / ((Gm_A + Gm_D) z - Gm_A), Gm_A = 2, Gm_D = 0.5, Gm_O RL = 0.5.

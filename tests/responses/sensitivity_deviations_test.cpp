@@ -9,6 +9,8 @@
 #include "responses/sensitivity.h"
 #include "responses/sensitivity_command.h"
 #include "sensitivity_desktop.h"
+#include "circuit/circuit_state.h"
+#include "polynomials/polynomial_state.h"
 
 namespace {
 

@@ -19,6 +19,8 @@
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
+#include "circuit/circuit_state.h"
+#include "polynomials/polynomial_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "shell/commands.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
-#include "shell/text_format.h"
+#include "base/number_text.h"
 
 namespace {
 

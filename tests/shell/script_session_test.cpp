@@ -8,7 +8,7 @@
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
-#include "shell/text_format.h"
+#include "base/number_text.h"
 #include "ui/toolkit.h"
 
 namespace {

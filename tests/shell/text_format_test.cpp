@@ -1,5 +1,5 @@
 // Number-to-text conversions and the two numeric helpers.
-#include "shell/text_format.h"
+#include "base/number_text.h"
 #include "ui/toolkit.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/fault_trap.h"
-#include "shell/text_format.h"
-#include "ui/toolkit.h"
+#include "base/float_traps.h"
+#include "base/number_text.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ std::string TrimFraction(std::string s) {
 std::string FixedText(Extended value) {
     char buffer[128];
     {
-        platform::MaskedFaults masked;
+        base::MaskedTraps masked;
         std::snprintf(buffer, sizeof buffer, "%.60Lf", std::fabs(value));
     }
     std::string digits(buffer);

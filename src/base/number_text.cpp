@@ -1,12 +1,12 @@
 // Number-to-text conversions with our own decimal rounding, and two numeric helpers.
-#include "shell/text_format.h"
+#include "base/number_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/fault_trap.h"
+#include "base/float_traps.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ DecimalDigits Decompose(double value) {
     result.negative = std::signbit(value);
     char buffer[64];
     {
-        platform::MaskedFaults masked;
+        base::MaskedTraps masked;
         std::snprintf(buffer, sizeof buffer, "%.*e", SourceDigits - 1, std::fabs(value));
     }
     // buffer: d.ddd...e+XX

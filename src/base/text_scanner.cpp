@@ -1,11 +1,11 @@
 // Token and line reading over a text in memory.
-#include "platform/text_scanner.h"
+#include "base/text_scanner.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 
-#include "platform/fault_trap.h"
+#include "base/float_traps.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ ScanStatus TextScanner::ReadReal(Extended& value) {
         return ScanStatus::Ok;
     }
     {
-        platform::MaskedFaults masked;  // the C library's conversion may raise flags internally
+        base::MaskedTraps masked;  // the C library's conversion may raise flags internally
         value = std::strtold(token.c_str(), nullptr);
     }
     return ScanStatus::Ok;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/extended.h"
+#include "base/extended.h"
 
 enum class ScanStatus {
     Ok,

@@ -1,7 +1,7 @@
 // Complex numbers of extended reals and the two operations all network-function code uses.
 #pragma once
 
-#include "platform/extended.h"
+#include "base/extended.h"
 
 struct Complex {
     Extended re = 0;

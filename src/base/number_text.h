@@ -1,14 +1,17 @@
-// Number-to-text conversions of messages, listings and reports, and two numeric helpers.
+// Number-to-text conversions of messages, listings, reports and fields, and two numeric helpers.
 #pragma once
 
 #include <string>
 
-#include "platform/extended.h"
+#include "base/extended.h"
 
 std::string IntToText(long value);
 // Fixed notation with `decimals` digits, or scientific with max(width - 8, 2) significant
 // digits when decimals < 0; right-aligned in `width`; at most 40 characters.
 std::string RealToText(double value, int width, int decimals);
+// The display form of reals in fields and listings: the shorter of 15-decimal fixed text
+// (trailing zeros dropped) and scientific text.
+std::string FormatReal(Extended value);
 double Power(Extended a, Extended b);  // exp(b ln a); a > 0
 
 struct GainAndPhase {
