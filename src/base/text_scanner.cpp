@@ -94,8 +94,18 @@ void TextScanner::SkipBlanks(bool alsoLineEnds) {
         ++position_;
 }
 
+int TextScanner::LineOfLastToken() const {
+    if (!tokenRead_) return 0;
+    int line = 1;
+    for (std::size_t i = 0; i < tokenStart_; ++i)
+        if (text_[i] == '\n') ++line;
+    return line;
+}
+
 std::string TextScanner::ReadToken() {
     std::size_t start = position_;
+    tokenStart_ = start;
+    tokenRead_ = true;
     while (position_ < end_ && !IsBlank(text_[position_]) && !IsLineEnd(position_)) ++position_;
     return text_.substr(start, position_ - start);
 }

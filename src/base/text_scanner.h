@@ -41,6 +41,9 @@ class TextScanner {
     // Everything up to and including the next line end.
     void SkipLine();
 
+    // The 1-based line of the last token read by ReadInteger or ReadReal; 0 before the first.
+    int LineOfLastToken() const;
+
     static constexpr char EndOfTextMark = 26;
 
   private:
@@ -50,5 +53,7 @@ class TextScanner {
 
     std::string text_;
     std::size_t position_ = 0;
+    std::size_t tokenStart_ = 0;
+    bool tokenRead_ = false;
     std::size_t end_ = 0;  // a Ctrl-Z ends the text early, as on the systems that wrote it
 };

@@ -81,6 +81,7 @@ void NetlistParser::Append(const std::string& text) {
 bool NetlistParser::Fail(ParseFailure failure, const std::string& text) {
     outcome_.failure = failure;
     outcome_.failureText = text;
+    outcome_.line = scanner_.LineOfLastToken();
     if (inElement_) outcome_.listingLine = listing_;
     return false;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "circuit/netlist.h"
+#include "responses/group_file.h"
 #include "ui/widget.h"
 
 // --- Layout of the selection canvas, in canvas pixels: cells of 60 x 8, element k
@@ -23,16 +24,6 @@ int SelectionElementAt(int x, int y, int columns, int elementCount);
 
 // The group letter that clicks give, '*' at first; kept for the whole run.
 char& CurrentGroupLetter();
-
-// --- The group selection file: one line per element in table order, "<group><+|-><name>"
-// and CR LF.
-std::string GroupFileName(const Netlist& circuit);  // circuitName + ".sgr"
-std::string FormatGroupFile(const Netlist& circuit);
-// Sets group and selection of the elements in file order while the names match. A line
-// whose name differs, whose group is not '*' or 'a'..'z', or that is missing stops the
-// reading; that line's element keeps the flag read and gets group '*' when its letter is
-// not valid. Returns whether every element matched. Extra lines are ignored.
-bool ApplyGroupFile(const std::string& text, Netlist& circuit);
 
 // --- The handlers.
 void SensitivityAnalysisReaction();  // "Do sensitivity analysis"; also after a discount

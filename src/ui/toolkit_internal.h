@@ -35,7 +35,7 @@ void DragWindow(Widget& window);
 
 // Number conversion of the field editor: the 1-based position of the first wrong
 // character, or 0 when the whole text is a number.
-int ParseNumber(const std::string& text, Extended& value);
+
 
 // Rectangles, closed on all sides.
 struct Rect {

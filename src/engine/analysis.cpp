@@ -1,0 +1,130 @@
+// The analysis: sampling and interpolation into a store of its own, and the transfer
+// functions taken from it.
+#include "analysis/analysis_driver.h"
+#include "engine/analysis_data.h"
+#include "engine/fault_check.h"
+#include "polynomials/listing.h"
+
+namespace bliv {
+
+namespace {
+
+// The sink of the sample loop and the interpolation: the log text as the message log would
+// hold it, the caller's progress, and the cancel poll at every piece of progress.
+MessageSink SinkInto(std::string& log, const Progress& progress) {
+    return MessageSink{
+        [&log, &progress](const std::string& line) {
+            log += line + "\r\n";
+            if (progress.writeLine) progress.writeLine(line);
+        },
+        [&log, &progress](const std::string& text) {
+            log += text;
+            if (progress.append) progress.append(text);
+            if (progress.cancelled && progress.cancelled())
+                throw Error(ErrorKind::Cancelled, "Interrupted");
+        },
+    };
+}
+
+}  // namespace
+
+Analysis Analyse(const Circuit& circuit, const AnalysisOptions& options,
+                 const Progress& progress) {
+    // ln r must exist, and a dispersion factor below 1 would clear every coefficient of the
+    // denominator and leave nothing to normalise by.
+    if (!(options.radius > 0))
+        throw Error(ErrorKind::Range, "Interpolation circle radius must be positive");
+    if (!(options.dispersion >= 1))
+        throw Error(ErrorKind::Range, "Polynomial dispersion factor must be at least 1");
+    if (options.order) CheckRange("Estimated complexity order", *options.order, 0, 32767);
+    CheckRange("Output node for sensitivity", options.sensitivityNode, -32767, 32767);
+
+    auto data = std::make_shared<AnalysisData>();
+    data->circuit = circuit;
+    data->options = options;
+    AnalysisParameters parameters;
+    parameters.estimatedOrder = options.order.value_or(circuit.netlist().complexityOrder);
+    parameters.radius = options.radius;
+    parameters.dispersion = options.dispersion;
+    parameters.minimumNonZero = options.minimumNonZero;
+    parameters.outputNode = options.sensitivityNode;
+
+    MessageSink sink = SinkInto(data->log, progress);
+    FaultCheck check;
+    const AnalysisFailure failure =
+        RunSampling(circuit.netlist(), parameters, data->store, sink);
+    if (failure != AnalysisFailure::None) throw Error(ErrorKind::Fatal, FailureText(failure));
+    InterpolateStore(data->store, CleanUpOf(parameters), sink);
+    check.Throw();
+
+    Analysis analysis;
+    analysis.data_ = std::move(data);
+    return analysis;
+}
+
+const Circuit& Analysis::circuit() const { return data_->circuit; }
+const AnalysisOptions& Analysis::options() const { return data_->options; }
+const PolynomialStore& Analysis::store() const { return data_->store; }
+const std::string& Analysis::log() const { return data_->log; }
+
+std::vector<std::string> Analysis::DenominatorListing() const {
+    std::vector<std::string> lines{"Denominator:"};
+    for (std::string& line : PolynomialLines(data_->store.denominator, data_->store.P))
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+TransferFunction Analysis::Transfer(const NumeratorOptions& selection) const {
+    const Netlist& netlist = data_->circuit.netlist();
+    CheckRange("Output node", selection.outputNode, 1, std::max<int>(netlist.variableCount, 1));
+    if (selection.type == NumeratorType::Partial) {
+        CheckRange("Partial numerator input phase ", selection.inputPhase, 1, netlist.phaseCount);
+        CheckRange("Partial numerator output phase", selection.outputPhase, 1,
+                   netlist.phaseCount);
+    }
+    TransferFunction t;
+    t.data_ = data_;
+    t.selection_ = selection;
+    t.label_ = NumeratorLabel(selection, netlist.nodeCount);
+    auto transfer = std::make_shared<TransferNumerator>();
+    {
+        FaultCheck check;
+        BuildTransferNumerator(netlist, data_->MutableStore(), selection,
+                               data_->options.minimumNonZero, *transfer);
+        check.Throw();
+    }
+    t.transfer_ = std::move(transfer);
+    if (selection.type == NumeratorType::Partial)
+        t.partial_ = SelectPartialNumerator(netlist, data_->MutableStore(), selection);
+    return t;
+}
+
+int TransferFunction::phases() const { return data_->store.P; }
+
+std::vector<std::string> TransferFunction::Listing() const {
+    const int P = data_->store.P;
+    std::vector<std::string> lines;
+    if (selection_.type == NumeratorType::Partial) {
+        lines.push_back("Partial numerator " + label_ + ":");
+        if (partial_ == nullptr) {
+            lines.push_back("Zero");
+            return lines;
+        }
+        for (std::string& line : PolynomialLines(*partial_, P)) lines.push_back(std::move(line));
+        return lines;
+    }
+    lines.push_back("Global numerator " + label_ + ":");
+    for (std::string& line : TransferLines(*transfer_, P)) lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<double> TransferFunction::Numerator() const {
+    return std::vector<double>(transfer_->a.begin(), transfer_->a.begin() + transfer_->degree + 1);
+}
+
+std::vector<double> TransferFunction::Denominator() const {
+    const Polynomial& d = data_->store.denominator;
+    return std::vector<double>(d.coefficients, d.coefficients + d.degree + 1);
+}
+
+}  // namespace bliv

@@ -1,0 +1,148 @@
+// Circuits: the netlist read and parsed into a value, and its sensitivity selection.
+#include <cctype>
+
+#include "base/read_file.h"
+#include "circuit/netlist_parse.h"
+#include "engine/analysis_data.h"
+#include "engine/fault_check.h"
+#include "responses/group_file.h"
+
+namespace bliv {
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool IsGroup(char c) { return c == '*' || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+Circuit ParseCircuit(const std::string& text, const ReadOptions& options,
+                     const std::string& name) {
+    if (options.phases < 1 || options.phases > MaxPhases)
+        CheckRange("Number of phases", options.phases, 1, MaxPhases);
+    auto netlist = std::make_shared<Netlist>();
+    netlist->circuitName = CircuitNameOf(name);
+    ParseOutcome outcome;
+    {
+        FaultCheck check;
+        outcome = ParseNetlist(text, options.phases, options.mosfet, *netlist);
+        check.Throw();
+    }
+    switch (outcome.failure) {
+        case ParseFailure::None:
+            break;
+        case ParseFailure::InvalidNumber:
+            throw Error(ErrorKind::Input, "Invalid numerical format", name, outcome.line);
+        case ParseFailure::Fatal:
+            throw Error(ErrorKind::Fatal, outcome.failureText, name, outcome.line);
+    }
+    Circuit circuit;
+    circuit.netlist_ = std::move(netlist);
+    circuit.path_ = name;
+    circuit.listing_ = outcome.messages;
+    for (const std::string& line : outcome.messages)
+        if (line.rfind("Introduced ", 0) == 0) circuit.introduced_ = 1;
+    return circuit;
+}
+
+Circuit ReadCircuit(const std::string& path, const ReadOptions& options) {
+    std::string text;
+    if (!base::ReadWholeFile(path, text))
+        throw Error(ErrorKind::Input, "File " + path + " not found", path);
+    Circuit circuit = ParseCircuit(text, options, path);
+    circuit.listing_.insert(circuit.listing_.begin(), "Reading file " + path);
+    return circuit;
+}
+
+std::string Circuit::introducedLine() const {
+    for (const std::string& line : listing_)
+        if (line.rfind("Introduced ", 0) == 0) return line;
+    return {};
+}
+
+CircuitCounts Circuit::counts() const {
+    const Netlist& n = *netlist_;
+    CircuitCounts c;
+    c.nodes = n.nodeCount;
+    c.phases = n.phaseCount;
+    c.variables = n.variableCount;
+    c.equations = n.equationCount;
+    c.elements = n.elementCount;
+    c.chargeRows = n.chargeRowCount;
+    c.complexityOrder = n.complexityOrder;
+    const int rest = n.phaseCount > 0 ? n.chargeRowCount % n.phaseCount : 0;
+    c.introducedRoots = rest == 0 ? 0 : n.phaseCount - rest;
+    return c;
+}
+
+const Element* Circuit::Find(const std::string& name) const {
+    const std::string wanted = Upper(name);
+    for (int e = 1; e <= netlist_->elementCount; ++e)
+        if (netlist_->elements[e].name == wanted) return &netlist_->elements[e];
+    return nullptr;
+}
+
+Circuit Circuit::WithSelection(const std::vector<SelectedElement>& selected) const {
+    auto netlist = std::make_shared<Netlist>(*netlist_);
+    for (int e = 1; e <= netlist->elementCount; ++e) {
+        netlist->elements[e].inSensitivity = false;
+        netlist->elements[e].group = '*';
+    }
+    for (const SelectedElement& s : selected) {
+        if (!IsGroup(s.group))
+            throw Error(ErrorKind::Range, std::string("Invalid group '") + s.group + "' for " +
+                                              s.name + ": '*' or a..z");
+        const Element* found = Find(s.name);
+        if (found == nullptr) throw Error(ErrorKind::Range, "Unknown element " + s.name, path_);
+        Element& element = netlist->elements[found - &netlist_->elements[0]];
+        element.inSensitivity = true;
+        element.group = s.group;
+    }
+    Circuit result = *this;
+    result.netlist_ = std::move(netlist);
+    return result;
+}
+
+Circuit Circuit::WithGroupText(const std::string& text, const std::string& name) const {
+    auto netlist = std::make_shared<Netlist>(*netlist_);
+    if (!ApplyGroupFile(text, *netlist))
+        throw Error(ErrorKind::Input,
+                    "The file " + name + " does not correspond to the netlist", name);
+    Circuit result = *this;
+    result.netlist_ = std::move(netlist);
+    return result;
+}
+
+Circuit Circuit::WithGroupFile(const std::string& path) const {
+    std::string text;
+    if (!base::ReadWholeFile(path, text))
+        throw Error(ErrorKind::Input, "File " + path + " not found", path);
+    return WithGroupText(text, path);
+}
+
+std::string Circuit::GroupFileText() const { return FormatGroupFile(*netlist_); }
+
+Circuit Circuit::WithScaledValues(const std::vector<double>& factors) const {
+    auto netlist = std::make_shared<Netlist>(*netlist_);
+    const std::size_t count = static_cast<std::size_t>(netlist->elementCount);
+    if (factors.size() != count)
+        throw Error(ErrorKind::Range, "Expected " + std::to_string(count) + " value factors, got " +
+                                          std::to_string(factors.size()));
+    for (std::size_t e = 1; e <= count; ++e) netlist->elements[e].value *= factors[e - 1];
+    Circuit result = *this;
+    result.netlist_ = std::move(netlist);
+    return result;
+}
+
+void CheckRange(const char* label, long value, long lo, long hi) {
+    if (value >= lo && value <= hi) return;
+    throw Error(ErrorKind::Range, "\"" + std::string(label) + "\" must be within " +
+                                      std::to_string(lo) + ".." + std::to_string(hi) + ", not " +
+                                      std::to_string(value));
+}
+
+}  // namespace bliv
