@@ -82,12 +82,20 @@ RootsResult TransferFunction::Poles(const RootOptions& options, const Progress& 
 
 RootsResult TransferFunction::Zeros(const RootOptions& options, const Progress& progress) const {
     RootSearch search = SearchOf(options, data_->store.P);
+    const auto zero = [](const double* c, int degree) {
+        for (int i = 0; i <= degree; ++i)
+            if (c[i] != 0) return false;
+        return true;
+    };
     if (selection_.type == NumeratorType::Global) {
+        if (zero(transfer_->a.data(), transfer_->degree))
+            throw Error(ErrorKind::Range, "No roots to compute");
         search.coefficients = transfer_->a;
         search.degree = transfer_->degree;
         search.source = RootSource::FractionalPolynomial;
     } else {
-        if (partial_ == nullptr) throw Error(ErrorKind::Range, "No roots to compute");
+        if (partial_ == nullptr || zero(partial_->coefficients, partial_->degree))
+            throw Error(ErrorKind::Range, "No roots to compute");
         search.coefficients = std::span<const double>(partial_->coefficients, partial_->degree + 1);
         search.degree = partial_->degree;
         search.shift = partial_->shift;

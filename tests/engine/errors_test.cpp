@@ -1,0 +1,120 @@
+// What the engine throws instead of ending the program: the desktop's message, and the file
+// and line for a netlist.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace {
+
+struct ErrorCase {
+    const char* what;
+    std::function<void()> call;
+    bliv::ErrorKind kind;
+    std::string message;
+    int line;
+};
+
+bliv::TransferFunction MemoryCell(int node = 3) {
+    bliv::NumeratorOptions selection;
+    selection.outputNode = node;
+    return bliv::Analyse(bliv::ParseCircuit(
+                             "4\nI1 0 4 1\nS1 4 1 1\nS2 4 0 2\nS3 1 2 1\nS4 1 3 2\n"
+                             "M1 1 2 0 1 0.01\nR1 3 0 1\n",
+                             {}, "cell.net"))
+        .Transfer(selection);
+}
+
+TEST(EngineErrors, EachFailureIsAnErrorWithTheDesktopsText) {
+    const ErrorCase cases[] = {
+        {"malformed number", [] { bliv::ParseCircuit("2\nR1 1 0 1\nR2 2 0 1k\n", {}, "f.net"); },
+         bliv::ErrorKind::Input, "Invalid numerical format", 3},
+        {"forbidden circuit", [] { bliv::ParseCircuit("2\n\nV1 0 0 1\n", {}, "f.net"); },
+         bliv::ErrorKind::Fatal, "V1: 0(v+),0(v-),1(Vs): Forbidden circuit", 3},
+        {"singular system",
+         [] { bliv::Analyse(bliv::ParseCircuit("2\nR1 1 0 1\n", {}, "f.net")); },
+         bliv::ErrorKind::Fatal, "System determinant too small", 0},
+        {"missing file", [] { bliv::ReadCircuit("/nonexistent/x.net"); }, bliv::ErrorKind::Input,
+         "File /nonexistent/x.net not found", 0},
+        {"wrong phase count for the netlist",
+         [] { bliv::ParseCircuit("1\nS1 1 0 3\n", {}, "f.net"); }, bliv::ErrorKind::Fatal, "", 2},
+        {"zero numerator has no roots",
+         [] {
+             bliv::NumeratorOptions selection;
+             selection.outputNode = 3;
+             selection.type = NumeratorType::Partial;  // the load holds nothing in phase 1
+             bliv::Analyse(bliv::ParseCircuit("4\nI1 0 4 1\nS1 4 1 1\nS2 4 0 2\nS3 1 2 1\n"
+                                              "S4 1 3 2\nM1 1 2 0 1 0.01\nR1 3 0 1\n"))
+                 .Transfer(selection)
+                 .Zeros();
+         },
+         bliv::ErrorKind::Range, "No roots to compute", 0},
+        {"output node outside the circuit",
+         [] {
+             bliv::NumeratorOptions selection;
+             selection.outputNode = 9;
+             bliv::Analyse(bliv::ParseCircuit("1\nR1 1 0 1\nI1 0 1 1\n")).Transfer(selection);
+         },
+         bliv::ErrorKind::Range, "\"Output node\" must be within 1..1, not 9", 0},
+        {"empty range",
+         [] {
+             bliv::SweepOptions sweep;
+             sweep.segments = 0;
+             MemoryCell().Sweep(sweep);
+         },
+         bliv::ErrorKind::Range, "\"Segments\" must be within 1..600, not 0", 0},
+        {"sampling frequency",
+         [] {
+             bliv::SweepOptions sweep;
+             sweep.samplingFrequencyHz = 0;
+             MemoryCell().Sweep(sweep);
+         },
+         bliv::ErrorKind::Range, "Sampling frequency must be positive", 0},
+        {"radius", [] {
+             bliv::AnalysisOptions options;
+             options.radius = 0;
+             bliv::Analyse(bliv::ParseCircuit("1\nR1 1 0 1\nI1 0 1 1\n"), options);
+         },
+         bliv::ErrorKind::Range, "Interpolation circle radius must be positive", 0},
+        {"zero error tolerance gives up",
+         [] {
+             bliv::RootOptions roots;
+             roots.errorTolerance = 0;
+             roots.magnitudeTolerance = 0;
+             roots.maxRelaxations = 3;
+             bliv::NumeratorOptions selection;
+             selection.outputNode = 6;
+             bliv::Analyse(bliv::ReadCircuit(std::string(BLIV_SOURCE_DIR) + "/examples/si_biquad.net"))
+                 .Transfer(selection)
+                 .Poles(roots);
+         },
+         bliv::ErrorKind::Numerical, "The root search of the denominator did not converge", 0},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const bliv::Error& e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.what();
+            if (!c.message.empty()) {
+                EXPECT_EQ(e.message(), c.message);
+            }
+            EXPECT_EQ(e.line(), c.line) << e.what();
+        }
+    }
+}
+
+TEST(EngineErrors, NetlistErrorsNameTheFileAndLine) {
+    try {
+        bliv::ParseCircuit("2\nR1 1 0 1\nR2 2 0 1k\n", {}, "filter.net");
+        FAIL();
+    } catch (const bliv::Error& e) {
+        EXPECT_STREQ(e.what(), "filter.net:3: Invalid numerical format");
+        EXPECT_EQ(e.path(), "filter.net");
+    }
+}
+
+}  // namespace
