@@ -82,8 +82,3 @@ CleanUpParameters CleanUpOf(const AnalysisParameters& parameters);
 // Sampling followed by the interpolation of the store: the whole computation of "Analyze".
 AnalysisFailure AnalyseCircuit(const Netlist& circuit, const AnalysisParameters& parameters,
                                PolynomialStore& store, MessageSink& sink);
-
-// The commands.
-AnalysisParameters ParametersFromForm();
-void RunAnalysis();     // fatal errors end the program
-void AnalyzeCommand();  // the "Analyze" button

@@ -7,7 +7,6 @@
 
 #include "base/text_scanner.h"
 #include "base/number_text.h"
-#include "ui/toolkit.h"
 
 namespace {
 

@@ -55,6 +55,3 @@ void CleanUpPolynomial(Polynomial& p, int N, const std::array<Extended, MaxSampl
 // progress lines to the sink.
 void InterpolateStore(PolynomialStore& store, const CleanUpParameters& parameters,
                       MessageSink& sink);
-
-// The command step: reads the Analysis and Sampling Parameters form, writes to the log.
-void InterpolatePolynomials();

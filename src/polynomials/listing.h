@@ -15,8 +15,3 @@ std::string CoefficientLine(double coefficient, int power, int P);
 std::vector<std::string> PolynomialLines(const Polynomial& p, int P);
 // a_k of z^(k/P), k = 0..degree.
 std::vector<std::string> TransferLines(const TransferNumerator& transfer, int P);
-
-// The commands: "denominator" (and the end of "Analyze"), and "List" of Numerator
-// Parameters.
-void ListDenominator();
-void ListNumerator();

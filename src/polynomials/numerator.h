@@ -37,9 +37,3 @@ void BuildTransferNumerator(const Netlist& circuit, PolynomialStore& store,
 
 // "N(3)", "N(3,1,2)^", "N(9)(aux)".
 std::string NumeratorLabel(const NumeratorSelection& selection, int nodeCount);
-
-// The command forms: read the Numerator Parameters form (and "Minimum non zero value").
-NumeratorSelection SelectionFromForm();
-Polynomial* SelectPartialNumerator();
-void BuildTransferNumerator();
-std::string NumeratorLabel();

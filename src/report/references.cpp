@@ -8,12 +8,12 @@
 
 #include "platform/memory_budget.h"
 #include "platform/raster.h"
-#include "responses/frequency_plot.h"
+#include "responses/desktop/frequency_plot.h"
 #include "shell/message_log.h"
 #include "base/number_text.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
-#include "polynomials/polynomial_state.h"
+#include "polynomials/desktop/polynomial_state.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // The reports' entries of the program's command table, and the references joined to the
-// frequency-response sweep.
+// frequency-response sweep and the transient plot.
 #include "report/plot_menu.h"
 #include "report/references.h"
 #include "report/report_file.h"
+#include "responses/desktop/transient_plot.h"
 #include "shell/commands.h"
 
 void RegisterReportCommands() {
@@ -10,5 +11,16 @@ void RegisterReportCommands() {
     commands.openReport = [](Widget&) { OpenReport(); };
     commands.plotMenu = [](Widget& menu) { OnPlotMenu(menu); };
     commands.saveMessages = [](Widget&) { SaveInReport(ReportContent::Messages); };
+    commands.closeReport = [] {
+        if (ReportIsOpen()) CloseReport();
+    };
     JoinFrequencyReferencesToSweep();
+
+    TransientPlotExtensions& extensions = TransientExtensions();
+    extensions.referenceCount = [] { return TransientReferenceCount(); };
+    extensions.reference = [](int k) {
+        const TransientReference& r = TransientReferenceAt(k);
+        return TransientCurve{r.lastPoint, r.time.data(), r.output.data()};
+    };
+    TransientLastPointSource() = [] { return TransientPlot().last; };
 }

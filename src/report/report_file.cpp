@@ -9,13 +9,14 @@
 #include "polynomials/numerator.h"
 #include "report/references.h"
 #include "report/report_text.h"
-#include "responses/frequency_plot.h"
+#include "responses/desktop/frequency_plot.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
-#include "circuit/circuit_state.h"
+#include "circuit/desktop/circuit_state.h"
+#include "polynomials/desktop/numerator_command.h"
 
 namespace {
 

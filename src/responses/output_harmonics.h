@@ -1,6 +1,5 @@
 // The output of a multi-phase sampled-and-held circuit driven by a sinusoid fin: the lines
-// at i fs' + s fin (i any integer, s = -1 or +1), each with its gain and phase, plotted over
-// the frequency-response plot or listed.
+// at i fs' + s fin (i any integer, s = -1 or +1), each with its gain and phase.
 #pragma once
 
 #include <vector>
@@ -9,7 +8,6 @@
 #include "polynomials/polynomial_store.h"
 #include "responses/frequency_response.h"
 #include "responses/sensitivity.h"
-#include "ui/widget.h"
 
 // What one line reads besides its (i, s).
 struct HarmonicsInputs {
@@ -42,7 +40,3 @@ std::vector<HarmonicLine> OutputHarmonics(const HarmonicsInputs& inputs, Extende
 
 // "f(1,-1):   0.7000 rd/s  -12.3456 dB   45.0000 deg"
 std::string HarmonicListingLine(const HarmonicLine& line, const char* unit);
-
-// The command: the "Plot" and "List" buttons of the Spectrum Parameters form and the "E" and
-// "W" keys of the frequency-response plot. Listed when the invoker is the "List" button.
-void OutputSpectrum(Widget* invoker);

@@ -92,20 +92,3 @@ long SimulateTransient(const TransientSystem& system, const TransientSettings& s
 // The clock phase 1..P of stored point `index`, from the step it belongs to counted from
 // t = 0 (the first stored step is step F).
 int PhaseOfPoint(long firstStep, int index, int pointsPerStep, int phases);
-
-// Canvas pixels of the transient plot: time t -> x = xs t + xo, voltage v -> y = ys v + yo,
-// both clipped to the plot area before rounding. An empty voltage range (vmin = vmax) has
-// ys = 0.
-struct TransientTransforms {
-    int right = 0, bottom = 0;
-    Extended xs = 0, xo = 0;
-    Extended ys = 0, yo = 0;
-
-    int TimeX(Extended t) const;
-    int VoltageY(Extended v) const;
-    Extended TimeAtX(int x) const;
-};
-
-TransientTransforms ComputeTransientTransforms(Extended vmin, Extended vmax, long firstStep,
-                                               long steps, Extended phaseSeconds, int right,
-                                               int bottom);

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/files.h"
+#include "base/read_file.h"
 #include "base/text_scanner.h"
 
 namespace {
@@ -37,7 +37,7 @@ SignalFile ParseSignalFile(const std::string& text) {
 
 bool ReadSignalFile(const std::string& path, SignalFile& file) {
     std::string text;
-    if (!platform::ReadWholeFile(path, text)) {
+    if (!base::ReadWholeFile(path, text)) {
         file = SignalFile{};
         return false;
     }

@@ -6,6 +6,9 @@
 #include "ui/widget.h"
 
 struct Commands {
+    // Closes an open report file: at a netlist read (the two share one text channel), at a
+    // fatal error and at the end.
+    std::function<void()> closeReport;
     // Netlist File, Directory (circuit).
     Handler readNetlist;        // "Read" button
     Handler directoryMask;      // "Mask" field: redraw the file list

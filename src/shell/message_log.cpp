@@ -1,11 +1,11 @@
 // The message log and the two failure reports that go through it.
+#include "shell/commands.h"
 #include "shell/message_log.h"
 
 #include <cassert>
 #include <cstdlib>
 
 #include "platform/display.h"
-#include "report/report_file.h"
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
@@ -29,7 +29,7 @@ void WriteMessage(const std::string& text) {
 void FatalError(const std::string& text) {
     WriteMessage("\r\n* Error: " + text + "\r\n\nTouch any key to interrupt...");
     if (ReadKey() == 0) ReadKey();  // an extended key arrives as 0 and its scan code
-    if (ReportIsOpen()) CloseReport();
+    if (ProgramCommands().closeReport) ProgramCommands().closeReport();
     platform::EnterTextMode();
     std::exit(0);
 }

@@ -2,7 +2,7 @@
 // press in the Directory window picks.
 #include <gtest/gtest.h>
 
-#include "circuit/directory_layout.h"
+#include "circuit/desktop/directory_layout.h"
 #include "circuit/netlist_parse.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "circuit/directory_window.h"
+#include "circuit/desktop/directory_window.h"
 #include "circuit/netlist.h"
-#include "circuit/netlist_read.h"
+#include "circuit/desktop/netlist_read.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -24,7 +24,7 @@
 #include "shell/message_log.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
-#include "circuit/circuit_state.h"
+#include "circuit/desktop/circuit_state.h"
 
 namespace {
 

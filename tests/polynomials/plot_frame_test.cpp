@@ -1,5 +1,5 @@
 // The plot frame's grid, axes and flag, read back from the screen.
-#include "polynomials/plot_frame.h"
+#include "polynomials/desktop/plot_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "shell/forms.h"
 #include "shell/program.h"
 #include "ui/widget.h"
-#include "circuit/circuit_state.h"
+#include "circuit/desktop/circuit_state.h"
 
 namespace {
 

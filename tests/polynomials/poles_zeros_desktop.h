@@ -21,8 +21,8 @@
 #include "shell/message_log.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
-#include "circuit/circuit_state.h"
-#include "polynomials/polynomial_state.h"
+#include "circuit/desktop/circuit_state.h"
+#include "polynomials/desktop/polynomial_state.h"
 
 class PolesZerosDesktop : public ::testing::Test {
 protected:

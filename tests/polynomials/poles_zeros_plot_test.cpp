@@ -8,11 +8,11 @@
 
 #include "poles_zeros_desktop.h"
 #include "platform/raster.h"
-#include "polynomials/plot_frame.h"
-#include "polynomials/poles_zeros_plot.h"
+#include "polynomials/desktop/plot_frame.h"
+#include "polynomials/desktop/poles_zeros_plot.h"
 #include "polynomials/root_finder.h"
 #include "shell/program.h"
-#include "polynomials/polynomial_state.h"
+#include "polynomials/desktop/polynomial_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Transforms, keys and the nearest-root search of the poles-and-zeros plot.
 #include <gtest/gtest.h>
 
-#include "polynomials/poles_zeros_plot.h"
+#include "polynomials/desktop/poles_zeros_plot.h"
 
 namespace {
 

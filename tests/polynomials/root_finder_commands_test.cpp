@@ -5,8 +5,8 @@
 #include <string>
 
 #include "poles_zeros_desktop.h"
-#include "polynomials/roots_command.h"
-#include "polynomials/polynomial_state.h"
+#include "polynomials/desktop/roots_command.h"
+#include "polynomials/desktop/polynomial_state.h"
 
 namespace {
 

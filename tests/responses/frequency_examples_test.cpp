@@ -9,8 +9,8 @@
 #include <string>
 
 #include "../ui/toolkit_fixture.h"
-#include "polynomials/plot_frame.h"
-#include "responses/frequency_plot.h"
+#include "polynomials/desktop/plot_frame.h"
+#include "responses/desktop/frequency_plot.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/forms.h"

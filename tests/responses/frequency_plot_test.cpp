@@ -1,6 +1,6 @@
 // The frequency-response plot on a headless desktop: the sweep command, its notices and
 // fall-backs, the segments drawn, and the canvas keys and pointer driven like a user's.
-#include "responses/frequency_plot.h"
+#include "responses/desktop/frequency_plot.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include "../polynomials/one_pole_section.h"
 #include "../ui/toolkit_fixture.h"
 #include "circuit/netlist.h"
-#include "polynomials/plot_frame.h"
+#include "polynomials/desktop/plot_frame.h"
 #include "polynomials/polynomial_store.h"
-#include "responses/frequency_events.h"
+#include "responses/desktop/frequency_events.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/forms.h"

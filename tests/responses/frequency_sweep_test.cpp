@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "responses/frequency_keys.h"
+#include "responses/desktop/frequency_keys.h"
 #include "responses/frequency_response.h"
-#include "responses/frequency_transforms.h"
+#include "responses/desktop/frequency_transforms.h"
 #include "responses/sweep_table.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "responses/output_harmonics.h"
 #include "sensitivity_desktop.h"
 #include "base/number_text.h"
-#include "circuit/circuit_state.h"
-#include "polynomials/polynomial_state.h"
+#include "circuit/desktop/circuit_state.h"
+#include "polynomials/desktop/polynomial_state.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include "polynomials/numerator.h"
 #include "responses/output_harmonics.h"
 #include "sensitivity_desktop.h"
-#include "circuit/circuit_state.h"
-#include "polynomials/polynomial_state.h"
+#include "circuit/desktop/circuit_state.h"
+#include "polynomials/desktop/polynomial_state.h"
+#include "polynomials/desktop/numerator_command.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "responses/sensitivity_selection.h"
+#include "responses/desktop/sensitivity_selection.h"
 #include "sensitivity_desktop.h"
-#include "circuit/circuit_state.h"
+#include "circuit/desktop/circuit_state.h"
 
 namespace {
 

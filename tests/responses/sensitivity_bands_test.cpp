@@ -11,7 +11,7 @@
 #include "responses/sensitivity.h"
 #include "sensitivity_desktop.h"
 #include "base/number_text.h"
-#include "circuit/circuit_state.h"
+#include "circuit/desktop/circuit_state.h"
 
 namespace {
 

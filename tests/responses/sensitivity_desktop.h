@@ -12,18 +12,18 @@
 #include "analysis/analysis_driver.h"
 #include "circuit/netlist.h"
 #include "circuit/netlist_parse.h"
-#include "polynomials/plot_frame.h"
+#include "polynomials/desktop/plot_frame.h"
 #include "polynomials/polynomial_store.h"
-#include "responses/frequency_plot.h"
-#include "responses/sensitivity_selection.h"
+#include "responses/desktop/frequency_plot.h"
+#include "responses/desktop/sensitivity_selection.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
-#include "circuit/circuit_state.h"
-#include "polynomials/polynomial_state.h"
+#include "circuit/desktop/circuit_state.h"
+#include "polynomials/desktop/polynomial_state.h"
 
 // The switched-current integrator damped by MD, output node 5:
 // T = -Gm_O RL z / ((Gm_A + Gm_D) z - Gm_A), Gm_A = 2, Gm_D = 0.5, Gm_O RL = 0.5.

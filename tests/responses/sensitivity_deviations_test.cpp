@@ -7,10 +7,11 @@
 
 #include "polynomials/numerator.h"
 #include "responses/sensitivity.h"
-#include "responses/sensitivity_command.h"
+#include "responses/desktop/sensitivity_command.h"
 #include "sensitivity_desktop.h"
-#include "circuit/circuit_state.h"
-#include "polynomials/polynomial_state.h"
+#include "circuit/desktop/circuit_state.h"
+#include "polynomials/desktop/polynomial_state.h"
+#include "polynomials/desktop/numerator_command.h"
 
 namespace {
 

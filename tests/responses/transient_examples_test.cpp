@@ -9,9 +9,9 @@
 #include "../ui/toolkit_fixture.h"
 #include "circuit/netlist.h"
 #include "polynomials/numerator.h"
-#include "polynomials/plot_frame.h"
+#include "polynomials/desktop/plot_frame.h"
 #include "polynomials/polynomial_store.h"
-#include "responses/transient_plot.h"
+#include "responses/desktop/transient_plot.h"
 #include "responses/transient_response.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
@@ -19,8 +19,9 @@
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
-#include "circuit/circuit_state.h"
-#include "polynomials/polynomial_state.h"
+#include "circuit/desktop/circuit_state.h"
+#include "polynomials/desktop/polynomial_state.h"
+#include "polynomials/desktop/numerator_command.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The transient-response plot on a headless desktop: the "Plot" button and its notices, the
 // steps stored and drawn, the corrections of the step fields, the canvas keys and the shifted
 // press driven like a user's, an interrupted run, and the noise and file inputs.
-#include "responses/transient_plot.h"
+#include "responses/desktop/transient_plot.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "../polynomials/one_pole_section.h"
 #include "../ui/toolkit_fixture.h"
 #include "circuit/netlist.h"
-#include "polynomials/plot_frame.h"
+#include "polynomials/desktop/plot_frame.h"
 #include "polynomials/polynomial_store.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"

@@ -2,6 +2,7 @@
 // delay, an integrator and a two-phase section, the points each sampling mode stores, the
 // time window, the full arrays and an interrupted run; and the numerators that the selection
 // of output node, type, phases and network feeds into each phase.
+#include "responses/desktop/transient_transforms.h"
 #include "responses/transient_response.h"
 
 #include <gtest/gtest.h>

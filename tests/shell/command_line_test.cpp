@@ -1,5 +1,5 @@
 // The command line: classic arguments after the program's own options are taken out.
-#include "shell/command_line.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 

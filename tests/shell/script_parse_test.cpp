@@ -1,9 +1,9 @@
 // Session scripts: words, quotes, comments and the checks made before a session starts.
-#include "shell/script_parse.h"
+#include "app/script_parse.h"
 
 #include <gtest/gtest.h>
 
-#include "shell/script_keys.h"
+#include "app/script_keys.h"
 
 namespace {
 

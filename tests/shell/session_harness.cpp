@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "platform/fault_trap.h"
-#include "shell/startup.h"
+#include "app/startup.h"
 
 namespace {
 

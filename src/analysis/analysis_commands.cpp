@@ -1,8 +1,0 @@
-// The analysis subsystem's entries of the program's command table.
-#include "analysis/analysis_driver.h"
-#include "shell/commands.h"
-
-void RegisterAnalysisCommands() {
-    Commands& commands = ProgramCommands();
-    commands.analyze = [](Widget&) { AnalyzeCommand(); };
-}

@@ -1,0 +1,9 @@
+// The analysis subsystem's entries of the program's command table.
+#include "analysis/analysis_driver.h"
+#include "shell/commands.h"
+#include "analysis/desktop/analysis_command.h"
+
+void RegisterAnalysisCommands() {
+    Commands& commands = ProgramCommands();
+    commands.analyze = [](Widget&) { AnalyzeCommand(); };
+}

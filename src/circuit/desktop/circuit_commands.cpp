@@ -1,0 +1,13 @@
+// The circuit subsystem's entries of the program's command table.
+#include "shell/commands.h"
+
+#include "circuit/desktop/directory_window.h"
+#include "circuit/desktop/netlist_read.h"
+
+void RegisterCircuitCommands() {
+    Commands& commands = ProgramCommands();
+    commands.readNetlist = [](Widget&) { ReadNetlist(); };
+    commands.directoryMask = DrawDirectory;
+    commands.drawDirectory = DrawDirectory;
+    commands.directoryEvent = DirectoryClick;
+}

@@ -1,0 +1,17 @@
+// The polynomial subsystem's entries of the program's command table: listings, roots and the
+// poles-and-zeros plot.
+#include "polynomials/listing.h"
+#include "polynomials/desktop/poles_zeros_plot.h"
+#include "polynomials/desktop/roots_command.h"
+#include "shell/commands.h"
+#include "polynomials/desktop/numerator_command.h"
+
+void RegisterPolynomialCommands() {
+    Commands& commands = ProgramCommands();
+    commands.listDenominator = [](Widget&) { ListDenominator(); };
+    commands.listNumerator = [](Widget&) { ListNumerator(); };
+    commands.listPolesZeros = ListPolesAndZeros;
+    commands.plotPolesZeros = PlotPolesAndZeros;
+    commands.drawPolesZeros = [](Widget& canvas) { DrawPolesAndZeros(&canvas); };
+    commands.polesZerosEvent = PolesZerosEvent;
+}

@@ -1,9 +1,0 @@
-// The desktop's one set of analysis results.
-#include "polynomials/polynomial_state.h"
-
-PolynomialState& PolynomialSubsystem() {
-    static PolynomialState state;
-    return state;
-}
-
-void ResetPolynomialState() { PolynomialSubsystem() = PolynomialState{}; }

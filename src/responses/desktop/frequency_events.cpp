@@ -1,0 +1,271 @@
+// The event procedure of the frequency-response canvas.
+#include "responses/desktop/frequency_events.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "platform/raster.h"
+#include "polynomials/desktop/plot_frame.h"
+#include "responses/desktop/frequency_keys.h"
+#include "responses/desktop/frequency_plot.h"
+#include "shell/forms.h"
+#include "shell/message_log.h"
+#include "shell/program.h"
+#include "base/number_text.h"
+#include "shell/validity.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+void RangesToForm(const FrequencyRanges& r, bool logScale) {
+    FrequencyResponseForm& form = Forms().frequency;
+    form.minimumFrequency->realValue = r.fmin;
+    form.maximumFrequency->realValue = r.fmax;
+    form.minimumGain->realValue = r.gmin;
+    form.maximumGain->realValue = r.gmax;
+    form.scale->selected = logScale ? 1 : 2;
+}
+
+// Every point evaluated again.
+void Recompute() {
+    Validity().frequencyValid = false;
+    PlotFrequencyResponse(nullptr);
+}
+
+// The points up to the valid count drawn from the arrays.
+void Redraw() {
+    PlotFrequencyResponse(nullptr);
+}
+
+void NotYetAvailable() {
+    WriteMessage("* Not implemented");
+}
+
+void XorZoomRectangle() {
+    const ZoomRectangle& zoom = FrequencyPlot().zoom;
+    raster::setwritemode(raster::XorPut);
+    raster::setcolor(Toolkit().settings.ActiveFaceColor);
+    raster::rectangle(zoom.x1, zoom.y1, zoom.x2, zoom.y2);
+    raster::setwritemode(raster::CopyPut);
+}
+
+void SwapCanvasColors(Widget* canvas) {
+    if (!canvas) return;
+    std::swap(canvas->foreColor, canvas->backColor);
+}
+
+// "C": all curves in the canvas foreground colour, and back.
+void ToggleMonochrome(const Widget& canvas) {
+    FrequencyResponsePlot& plot = FrequencyPlot();
+    auto& colors = Program().PlotColors;
+    if (colors[2] != canvas.foreColor) {
+        plot.savedColors = colors;
+        colors.fill(canvas.foreColor);
+    } else {
+        colors = plot.savedColors;
+    }
+}
+
+// "I": light curves on dark, or dark on light.
+void InvertColors() {
+    ProgramState& program = Program();
+    SwapCanvasColors(program.FrequencyCanvas);
+    SwapCanvasColors(program.TransientCanvas);
+    SwapCanvasColors(program.PolesZerosCanvas);
+    const int maximum = raster::getmaxcolor();
+    for (int& c : program.PlotColors) c = maximum - c;
+}
+
+// "V": the linear gain at the cursor, in a box on the gain curve.
+void ShowGainBox() {
+    const FrequencyResponsePlot& plot = FrequencyPlot();
+    const double gainDb = Program().gain[plot.cursorIndex];
+    const int y = plot.transforms.GainY(gainDb);
+    if (y >= plot.transforms.bottom) return;
+    raster::setfillstyle(raster::SolidFill, PlotColor(6));
+    raster::bar(plot.cursorColumn + 1, y, plot.cursorColumn + 58, y + 8);
+    raster::setcolor(0);
+    raster::outtextxy(plot.cursorColumn + 2, y + 1, RealToText(std::pow(10.0, gainDb / 20), 7, 4));
+}
+
+void HandleKey(Widget& canvas, int code) {
+    FrequencyResponsePlot& plot = FrequencyPlot();
+    RangeKeyInput input;
+    input.key = std::toupper(code);
+    if (code == 0) input.scan = ReadKey();
+    FrequencyRanges ranges = FrequencyRangesFromForm();
+    bool logScale = ScaleIsLog();
+    switch (ApplyRangeKey(input, ranges, logScale)) {
+        case RangeKeyEffect::Recompute:
+            RangesToForm(ranges, logScale);
+            Recompute();
+            return;
+        case RangeKeyEffect::Redraw:
+            RangesToForm(ranges, logScale);
+            Redraw();
+            return;
+        case RangeKeyEffect::NotARangeKey:
+            break;
+    }
+    if (code == 0) {
+        if (input.scan == ScanLeft && plot.cursorIndex >= 1) --plot.cursorIndex;
+        if (input.scan == ScanRight && plot.cursorIndex <= plot.sweep.pointIndex - 1)
+            ++plot.cursorIndex;
+        UpdateFrequencyCursor(canvas);
+        return;
+    }
+    FrequencyPlotExtensions& extensions = FrequencyExtensions();
+    switch (input.key) {
+        case 'G':
+            GridFlag() = !GridFlag();
+            Redraw();
+            return;
+        case 'F':
+            plot.showPhase = !plot.showPhase;
+            Redraw();
+            return;
+        case 'T':
+            plot.showDelay = !plot.showDelay;
+            Redraw();
+            return;
+        case 'C':
+            ToggleMonochrome(canvas);
+            Redraw();
+            return;
+        case 'I':
+            InvertColors();
+            Redraw();
+            return;
+        case 'X':
+            plot.retainOldPlot = !plot.retainOldPlot;
+            WriteMessage(plot.retainOldPlot ? "New plot retains old plot"
+                                            : "New plot erases old plot");
+            return;
+        case 'V':
+            ShowGainBox();
+            return;
+        case 'S':
+            if (!extensions.listSensitivities)
+                NotYetAvailable();
+            else if (plot.deviationOn)
+                extensions.listSensitivities();
+            else
+                UpdateFrequencyCursor(canvas);
+            return;
+        case 'E':
+            if (extensions.plotSpectrum)
+                extensions.plotSpectrum();
+            else
+                NotYetAvailable();
+            return;
+        case 'W':
+            if (extensions.listSpectrum)
+                extensions.listSpectrum();
+            else
+                NotYetAvailable();
+            return;
+        default:
+            UpdateFrequencyCursor(canvas);
+            return;
+    }
+}
+
+void HandlePointer(Widget& canvas) {
+    ToolkitState& toolkit = Toolkit();
+    FrequencyResponsePlot& plot = FrequencyPlot();
+    ZoomRectangle& zoom = plot.zoom;
+    const int x = toolkit.EventX, y = toolkit.EventY;
+    if (toolkit.EventButtons == ShiftedPressButtons) {
+        const PlotTransforms& t = plot.transforms;
+        int index = NearestPixel((x - 40) / (static_cast<Extended>(t.right - 40) / t.segments));
+        if (index > plot.sweep.validCount) index = plot.sweep.validCount;
+        if (index < 0) index = 0;
+        plot.cursorIndex = index;
+        UpdateFrequencyCursor(canvas);
+        return;
+    }
+    if (zoom.dragging) {
+        if (toolkit.EventCode == PointerDragged) {
+            XorZoomRectangle();
+            zoom.x2 = x;
+            zoom.y2 = y;
+            XorZoomRectangle();
+        } else if (toolkit.EventButtons == 0) {
+            zoom.dragging = false;
+            XorZoomRectangle();
+            if (zoom.x1 < zoom.x2 && zoom.y1 < zoom.y2) {
+                const PlotTransforms& t = plot.transforms;
+                FrequencyRanges ranges = FrequencyRangesFromForm();
+                // An empty range has no scale to read the rectangle with: it stays.
+                if (t.a != 0) {
+                    ranges.fmin = t.FrequencyAtX(zoom.x1);
+                    ranges.fmax = t.FrequencyAtX(zoom.x2);
+                }
+                if (t.kg != 0) {
+                    ranges.gmin = t.GainAtY(zoom.y2);
+                    ranges.gmax = t.GainAtY(zoom.y1);
+                }
+                RangesToForm(ranges, ScaleIsLog());
+                Recompute();
+            }
+        } else {
+            Recompute();
+        }
+        return;
+    }
+    if (toolkit.EventCode == LeftPress) {
+        zoom.dragging = true;
+        zoom.x1 = zoom.x2 = x;
+        zoom.y1 = zoom.y2 = y;
+        XorZoomRectangle();
+    }
+}
+
+}  // namespace
+
+void FrequencyResponseEvent(Widget& canvas) {
+    if (!Validity().frequencyValid) return;
+    const int code = Toolkit().EventCode;
+    if (code >= 0 && code <= LastKeyCode)
+        HandleKey(canvas, code);
+    else
+        HandlePointer(canvas);
+}
+
+void UpdateFrequencyCursor(Widget& canvas) {
+    ProgramState& program = Program();
+    FrequencyResponsePlot& plot = FrequencyPlot();
+    const PlotTransforms& t = plot.transforms;
+    const int index = plot.cursorIndex;
+
+    raster::setwritemode(raster::XorPut);
+    raster::setcolor(Toolkit().settings.ActiveFaceColor);
+    raster::line(plot.cursorColumn, 18, plot.cursorColumn, t.bottom);
+    plot.cursorColumn = t.PointX(index);
+    raster::line(plot.cursorColumn, 18, plot.cursorColumn, t.bottom);
+    raster::setwritemode(raster::CopyPut);
+
+    raster::setfillstyle(raster::SolidFill, canvas.backColor);
+    raster::bar(0, 0, canvas.width, 17);
+    raster::moveto(1, 1);
+    raster::setcolor(PlotColor(1));
+    raster::outtext("Fr:" + RealToText(program.frequency[index], 10, 4));
+    raster::outtext(" Ga:" + RealToText(program.gain[index], 10, 4));
+    raster::outtext(" Ph:" + RealToText(program.phase[index], 9, 4));
+    raster::outtext(" Tg:" + RealToText(program.delay[index], 9, -1));
+
+    SpectrumForm& spectrum = Forms().spectrum;
+    if (spectrum.window->isOpen) CloseWindow(*spectrum.window);
+    spectrum.inputFrequency->realValue = program.frequency[index];
+
+    if (!plot.deviationOn) return;
+    const FormSet& forms = Forms();
+    const Extended v = forms.sensitivity.variability->realValue;
+    std::string text =
+        " Dg:" + RealToText(static_cast<double>(v * program.gainDeviation[index]), 10, 4);
+    if (GainSensitivitiesDiscounted()) text += " (desc)";
+    text += " Dp:" + RealToText(static_cast<double>(v * program.phaseDeviation[index]), 9, 4);
+    raster::setcolor(PlotColor(2));
+    raster::moveto(105, 9);
+    raster::outtext(text);
+}

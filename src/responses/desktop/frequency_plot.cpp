@@ -1,0 +1,226 @@
+// The frequency-response command: the sweep over the frequency range, drawn point by point
+// on the desktop canvas together with the stored references.
+#include "responses/desktop/frequency_plot.h"
+
+#include "circuit/netlist.h"
+#include "platform/raster.h"
+#include "polynomials/numerator.h"
+#include "polynomials/desktop/plot_frame.h"
+#include "shell/forms.h"
+#include "shell/message_log.h"
+#include "shell/program.h"
+#include "shell/validity.h"
+#include "ui/toolkit.h"
+#include "circuit/desktop/circuit_state.h"
+#include "polynomials/desktop/polynomial_state.h"
+#include "polynomials/desktop/numerator_command.h"
+
+FrequencyResponsePlot& FrequencyPlot() {
+    static FrequencyResponsePlot plot;
+    return plot;
+}
+
+void ResetFrequencyPlot() {
+    FrequencyPlot() = FrequencyResponsePlot{};
+}
+
+FrequencyPlotExtensions& FrequencyExtensions() {
+    static FrequencyPlotExtensions extensions;
+    return extensions;
+}
+
+ResponseCurve CurrentCurve() {
+    ProgramState& program = Program();
+    ResponseCurve curve;
+    curve.numerator = &Transfer();
+    curve.denominator = &Store().denominator;
+    curve.phases = Circuit().phaseCount > 0 ? Circuit().phaseCount : 1;
+    curve.samplingMode = static_cast<SamplingMode>(Forms().analysis.samplingMode->selected);
+    curve.gain = program.gain.data();
+    curve.phase = program.phase.data();
+    curve.delay = program.delay.data();
+    return curve;
+}
+
+bool GainSensitivitiesDiscounted() {
+    return Forms().sensitivity.gainDiscount->selected == 1 && Validity().sensitivityListed;
+}
+
+FrequencyRanges FrequencyRangesFromForm() {
+    const FrequencyResponseForm& form = Forms().frequency;
+    FrequencyRanges r;
+    r.fmin = form.minimumFrequency->realValue;
+    r.fmax = form.maximumFrequency->realValue;
+    r.gmin = form.minimumGain->realValue;
+    r.gmax = form.maximumGain->realValue;
+    r.delayMin = form.minimumDelay->realValue;
+    r.delayMax = form.maximumDelay->realValue;
+    return r;
+}
+
+SweepUnits CurrentSweepUnits() {
+    SweepUnits units;
+    units.samplingFrequencyHz = static_cast<double>(Forms().analysis.samplingFrequency->realValue);
+    units.hertz = UnitIsHertz();
+    return units;
+}
+
+namespace {
+
+// Deviation bands need the adjoint network of the output node and a sampled input.
+bool DeviationWanted() {
+    const FormSet& forms = Forms();
+    return forms.sensitivity.doSensitivity->selected == 1 && !NetworkIsAdjoint() &&
+           static_cast<SamplingMode>(forms.analysis.samplingMode->selected) != SamplingMode::None &&
+           forms.analysis.sensitivityOutputNode->intValue == forms.numerator.outputNode->intValue &&
+           static_cast<bool>(FrequencyExtensions().deviationStep);
+}
+
+// Makes the desktop window the top window: every window above it is closed.
+void UncoverDesktop(Widget& desktop) {
+    if (!desktop.isOpen) return;
+    for (Widget* top = Toolkit().TopWindow; top && top != &desktop; top = Toolkit().TopWindow) {
+        CloseWindow(*top);
+        if (Toolkit().TopWindow == top) return;  // refused
+    }
+}
+
+void SelectCanvasArea(const Widget& desktop) {
+    const auto& v = desktop.clientViewport;
+    raster::setviewport(v.x1, v.y1, v.x2, v.y2, v.clip);
+}
+
+void DrawFrameAndLabels(Widget& canvas, const FrequencyRanges& r, const PlotTransforms& t) {
+    const FrequencyResponsePlot& plot = FrequencyPlot();
+    DrawPlotFrame(canvas, static_cast<double>(r.fmin), static_cast<double>(r.fmax),
+                  static_cast<double>(r.gmin), static_cast<double>(r.gmax), t.right, t.bottom,
+                  t.logScale);
+    raster::setcolor(PlotColor(1));
+    if (plot.deviationOn) raster::outtext(DeviationIsStatistic() ? "+stat dev" : "+det dev");
+    raster::moveto(42, 18);
+    raster::outtext("dB");
+    if (plot.showPhase) raster::outtext(",deg");
+    if (plot.showDelay) raster::outtext(",s");
+    raster::outtextxy(t.right - 32, t.bottom - 8, FrequencyUnitLabel());
+}
+
+}  // namespace
+
+void PlotFrequencyResponse(Widget* invoker) {
+    ProgramState& program = Program();
+    ValidityFlags& valid = Validity();
+    FrequencyResponsePlot& plot = FrequencyPlot();
+    Widget& canvas = *program.FrequencyCanvas;
+    Widget& desktop = *program.DesktopWindow;
+    if (!valid.analysisValid) {
+        if (invoker != &canvas) WriteMessage("* No analysis made");
+        return;
+    }
+    // Frequencies are normalised by the sampling frequency.
+    if (!(CurrentSweepUnits().samplingFrequencyHz > 0)) {
+        if (invoker != &canvas) WriteMessage("* Sampling frequency must be positive");
+        return;
+    }
+    if (!valid.frequencyValid) plot.sweep.validCount = -1;
+    BuildTransferNumerator();
+    UncoverDesktop(desktop);
+    SetTitle(desktop, "Frequency Response");
+    SelectCanvasArea(desktop);
+
+    const int bottom = canvas.height - 11;
+    const int right = canvas.width - 2;
+    plot.deviationOn = DeviationWanted();
+
+    FrequencyResponseForm& form = Forms().frequency;
+    const FrequencyRanges ranges = FrequencyRangesFromForm();
+    // No log scale through 0, nor below it (ln f of the transform).
+    if (!(ranges.fmin > 0 && ranges.fmax > 0)) form.scale->selected = 2;
+    SweepGrid grid;
+    grid.fmin = ranges.fmin;
+    grid.fmax = ranges.fmax;
+    grid.segments = form.segments->intValue;
+    grid.logScale = ScaleIsLog();
+    plot.transforms = ComputeTransforms(ranges, grid.segments, grid.logScale, right, bottom);
+
+    if (!plot.retainOldPlot) DrawFrameAndLabels(canvas, ranges, plot.transforms);
+
+    plot.cursorIndex = 0;
+    plot.cursorColumn = -100;
+    ResponseCurve current = CurrentCurve();
+    FrequencyPlotExtensions& extensions = FrequencyExtensions();
+    const int references = extensions.referenceCount ? extensions.referenceCount() : 0;
+    RunSweep(
+        grid, plot.sweep,
+        [&](int i, Extended f) {
+            for (int k = 1; k <= references; ++k) {
+                ResponseCurve reference = extensions.reference(k);
+                const int c = PlotColor(7 - k);
+                EvaluateResponsePoint(reference, i, f, c, c, c, false, false);
+            }
+            EvaluateResponsePoint(current, i, f, PlotColor(1), PlotColor(2), PlotColor(5),
+                                  plot.deviationOn, false);
+        },
+        [] { return KeyAvailable(); });
+    valid.frequencyValid = true;
+}
+
+void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, int gainColor, int phaseColor,
+                           int delayColor, bool withDeviation, bool listOnly) {
+    ProgramState& program = Program();
+    FrequencyResponsePlot& plot = FrequencyPlot();
+    raster::setlinestyle(raster::SolidLine, 0, 1);
+    const SweepUnits units = CurrentSweepUnits();
+    ResponsePoint point;
+    bool computed = false;
+    if (listOnly) {
+        point = ComputeResponsePoint(curve, f, units);
+    } else {
+        computed = EvaluateCurvePoint(curve, program.frequency.data(), i, f, plot.sweep.validCount,
+                                      units, &point);
+        if (computed && curve.gain == program.gain.data()) ++plot.evaluatedPoints;
+    }
+    FrequencyPlotExtensions& extensions = FrequencyExtensions();
+    if (withDeviation && (computed || listOnly) && extensions.deviationStep)
+        extensions.deviationStep(curve, point, i, listOnly);
+    if (!listOnly && i > 0)
+        DrawResponseSegments(curve, i, gainColor, phaseColor, delayColor, withDeviation);
+}
+
+void DrawResponseSegments(const ResponseCurve& curve, int i, int gainColor, int phaseColor,
+                          int delayColor, bool withDeviation) {
+    const FrequencyResponsePlot& plot = FrequencyPlot();
+    const PlotTransforms& t = plot.transforms;
+    const int x0 = t.PointX(i - 1), x1 = t.PointX(i);
+    if (plot.showPhase) {
+        raster::setcolor(phaseColor);
+        raster::line(x0, t.PhaseY(curve.phase[i - 1]), x1, t.PhaseY(curve.phase[i]));
+    }
+    if (plot.showDelay && i > 1) {
+        raster::setcolor(delayColor);
+        raster::line(x0, t.DelayY(curve.delay[i - 1]), x1, t.DelayY(curve.delay[i]));
+    }
+    raster::setcolor(gainColor);
+    raster::line(x0, t.GainY(curve.gain[i - 1]), x1, t.GainY(curve.gain[i]));
+    if (!withDeviation) return;
+
+    // The bands: value +- V times the deviation, both sides only for a statistic deviation.
+    const ProgramState& program = Program();
+    const Extended v = Forms().sensitivity.variability->realValue;
+    const bool bothSides = DeviationIsStatistic();
+    raster::setcolor(PlotColor(3));
+    raster::setlinestyle(raster::DottedLine, 0, 1);
+    const auto band = [&](const double* value, const double* deviation, Extended sign,
+                          auto transform) {
+        raster::line(x0, transform(value[i - 1] + sign * v * deviation[i - 1]), x1,
+                     transform(value[i] + sign * v * deviation[i]));
+    };
+    const auto phaseY = [&](Extended y) { return t.PhaseBandY(y); };
+    const auto gainY = [&](Extended y) { return t.GainY(y); };
+    if (plot.showPhase) {
+        band(curve.phase, program.phaseDeviation.data(), 1, phaseY);
+        if (bothSides) band(curve.phase, program.phaseDeviation.data(), -1, phaseY);
+    }
+    band(curve.gain, program.gainDeviation.data(), 1, gainY);
+    if (bothSides) band(curve.gain, program.gainDeviation.data(), -1, gainY);
+    raster::setlinestyle(raster::SolidLine, 0, 1);
+}

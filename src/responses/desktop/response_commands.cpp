@@ -1,0 +1,11 @@
+// The responses' entries of the program's command table.
+#include "responses/desktop/frequency_events.h"
+#include "responses/desktop/frequency_plot.h"
+#include "shell/commands.h"
+
+void RegisterResponseCommands() {
+    Commands& commands = ProgramCommands();
+    commands.plotFrequency = [](Widget& button) { PlotFrequencyResponse(&button); };
+    commands.drawFrequency = [](Widget& canvas) { PlotFrequencyResponse(&canvas); };
+    commands.frequencyEvent = [](Widget& canvas) { FrequencyResponseEvent(canvas); };
+}

@@ -1,0 +1,86 @@
+// The deviation step of the sweep and the sensitivity listing, reading the Sensitivity
+// Analysis Parameters form.
+#include "responses/desktop/sensitivity_command.h"
+
+#include "circuit/netlist.h"
+#include "responses/desktop/frequency_plot.h"
+#include "responses/desktop/sensitivity_selection.h"
+#include "shell/forms.h"
+#include "shell/message_log.h"
+#include "shell/program.h"
+#include "base/number_text.h"
+#include "shell/validity.h"
+#include "circuit/desktop/circuit_state.h"
+#include "polynomials/desktop/polynomial_state.h"
+
+namespace {
+
+DeviationOptions OptionsFromForm(bool list) {
+    const SensitivityForm& form = Forms().sensitivity;
+    DeviationOptions options;
+    options.combination =
+        DeviationIsStatistic() ? Combination::Statistic : Combination::Deterministic;
+    options.discount = GainSensitivitiesDiscounted();
+    options.list = list;
+    options.variability = static_cast<double>(form.variability->realValue);
+    return options;
+}
+
+}  // namespace
+
+PhaseRanges TransferPhaseRanges() {
+    const TransferNumerator& transfer = Transfer();
+    PhaseRanges ranges;
+    ranges.outputFirst = transfer.outputPhaseFirst;
+    ranges.outputLast = transfer.outputPhaseLast;
+    ranges.inputFirst = transfer.inputPhaseFirst;
+    ranges.inputLast = transfer.inputPhaseLast;
+    return ranges;
+}
+
+void SensitivityDeviationStep(const ResponseCurve&, const ResponsePoint& point, int i,
+                              bool listOnly) {
+    SensitivityPoint at;
+    at.z = point.z;
+    at.w = point.w;
+    at.n = point.n;
+    at.d = point.d;
+    bool unknownKind = false;
+    const Deviations deviations = DeviationStep(
+        Circuit(), Store(), at, TransferPhaseRanges(), OptionsFromForm(listOnly),
+        [](const std::string& line) { WriteMessage(line); }, unknownKind);
+    if (unknownKind) FatalError("?\?!!");
+    if (listOnly) {
+        if (!deviations.defined) WriteMessage("* Sensitivities undefined: zero N or D");
+        return;
+    }
+    if (i < 0 || i >= SweepPoints) return;
+    ProgramState& program = Program();
+    program.gainDeviation[i] = deviations.gainDb;
+    program.phaseDeviation[i] = deviations.phaseDegrees;
+}
+
+void ListSensitivities() {
+    // The point at the cursor frequency is normalised by the sampling frequency.
+    if (!(CurrentSweepUnits().samplingFrequencyHz > 0)) {
+        WriteMessage("* Sampling frequency must be positive");
+        return;
+    }
+    ProgramState& program = Program();
+    FrequencyResponsePlot& plot = FrequencyPlot();
+    ValidityFlags& valid = Validity();
+    valid.sensitivityListed = false;
+    const int cursor = plot.cursorIndex;
+    const double f = program.frequency[cursor];
+    WriteMessage(std::string("Selected sensitivities dLnT(jw)/dLn(x):\r\nFrequency:") +
+                 RealToText(f, 13, 6) + " " + FrequencyUnitLabel());
+    ResponseCurve current = CurrentCurve();
+    const auto& c = program.PlotColors;
+    EvaluateResponsePoint(current, cursor, f, c[0], c[1], c[4], true, true);
+    valid.sensitivityListed = true;
+    if (Forms().sensitivity.gainDiscount->selected == 1) {
+        WriteMessage("The gain sensitivities above will be discounted");
+        SensitivityAnalysisReaction();
+        PlotFrequencyResponse(nullptr);
+    }
+}

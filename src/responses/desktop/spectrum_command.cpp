@@ -1,0 +1,88 @@
+// The output-spectrum command: the harmonic lines of the Spectrum Parameters form drawn over
+// the frequency-response plot or listed.
+#include "responses/desktop/spectrum_command.h"
+
+#include <cmath>
+
+#include "base/number_text.h"
+#include "circuit/desktop/circuit_state.h"
+#include "platform/raster.h"
+#include "polynomials/desktop/numerator_command.h"
+#include "polynomials/desktop/plot_frame.h"
+#include "polynomials/desktop/polynomial_state.h"
+#include "responses/desktop/frequency_plot.h"
+#include "responses/desktop/sensitivity_command.h"
+#include "responses/output_harmonics.h"
+#include "shell/forms.h"
+#include "shell/message_log.h"
+#include "shell/program.h"
+#include "shell/validity.h"
+
+namespace {
+
+HarmonicsInputs InputsFromProgram() {
+    HarmonicsInputs inputs;
+    inputs.circuit = &Circuit();
+    inputs.store = &Store();
+    inputs.outputNode = Forms().numerator.outputNode->intValue;
+    inputs.ranges = TransferPhaseRanges();
+    inputs.samplingMode = static_cast<SamplingMode>(Forms().analysis.samplingMode->selected);
+    inputs.units = CurrentSweepUnits();
+    return inputs;
+}
+
+// x of a frequency with the plot's frequency transform.
+int FrequencyX(const PlotTransforms& t, Extended f) {
+    return NearestPixel(t.logScale ? t.a * std::log(f) + t.b : t.a * f + t.b);
+}
+
+void DrawLine(const HarmonicLine& line, const PlotTransforms& t) {
+    const int x = FrequencyX(t, line.frequency);
+    const int y = t.GainY(line.gainDb);
+    raster::setcolor(line.harmonic == 0 && line.sign == 1 ? PlotColor(2) : PlotColor(6));
+    raster::line(x, t.bottom, x, y);
+    if (y >= t.bottom) return;
+    raster::setfillstyle(raster::SolidFill, PlotColor(3));
+    raster::bar(x + 1, y, x + 55, y + 20);
+    raster::setcolor(0);
+    raster::outtextxy(x + 2, y, RealToText(line.gainDb, 9, 4));
+    raster::outtextxy(x + 2, y + 8, RealToText(line.phaseDegrees, 9, 4));
+}
+
+}  // namespace
+
+void OutputSpectrum(Widget* invoker) {
+    if (!Validity().analysisValid) {
+        WriteMessage("* No analysis made");
+        return;
+    }
+    if (NetworkIsAdjoint()) return;
+    // Every line's point and hold divide by the sampling frequency.
+    if (!(CurrentSweepUnits().samplingFrequencyHz > 0)) {
+        WriteMessage("* Sampling frequency must be positive");
+        return;
+    }
+    PlotFrequencyResponse(nullptr);
+    const FormSet& forms = Forms();
+    const bool list = invoker == forms.spectrum.list;
+    const Extended fin = forms.spectrum.inputFrequency->realValue;
+    const char* unit = FrequencyUnitLabel();
+    if (list) {
+        WriteMessage("Output spectrum for " + NumeratorLabel() + "\r\nInput frequency:" +
+                     RealToText(static_cast<double>(fin), 21, 15) + " " + unit);
+    } else {
+        raster::settextstyle(raster::SmallFont, raster::HorizDir, 4);
+        raster::setlinestyle(raster::SolidLine, 0, 1);
+    }
+    const FrequencyRanges ranges = FrequencyRangesFromForm();
+    const PlotTransforms& t = FrequencyPlot().transforms;
+    const bool logScale = t.logScale;
+    for (const HarmonicLine& line :
+         OutputHarmonics(InputsFromProgram(), fin, ranges.fmin, ranges.fmax)) {
+        if (list)
+            WriteMessage(HarmonicListingLine(line, unit));
+        else if (!logScale || line.frequency > 0)
+            DrawLine(line, t);
+    }
+    raster::settextstyle(raster::DefaultFont, raster::HorizDir, 1);
+}

@@ -1,0 +1,10 @@
+// The transient response's entries of the program's command table.
+#include "responses/desktop/transient_plot.h"
+#include "shell/commands.h"
+
+void RegisterTransientCommands() {
+    Commands& commands = ProgramCommands();
+    commands.plotTransient = [](Widget&) { PlotTransientButton(); };
+    commands.drawTransient = [](Widget& canvas) { PlotTransientResponse(&canvas); };
+    commands.transientEvent = [](Widget& canvas) { TransientResponseEvent(canvas); };
+}
