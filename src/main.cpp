@@ -2,6 +2,7 @@
 #include "platform/fault_trap.h"
 #include "shell/commands.h"
 #include "app/startup.h"
+#include "app/command_registry.h"
 
 int main(int argc, char** argv) {
     platform::InstallExitRoutine();

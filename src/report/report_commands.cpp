@@ -5,6 +5,7 @@
 #include "report/report_file.h"
 #include "responses/desktop/transient_plot.h"
 #include "shell/commands.h"
+#include "report/report_commands.h"
 
 void RegisterReportCommands() {
     Commands& commands = ProgramCommands();

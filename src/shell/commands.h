@@ -44,17 +44,3 @@ struct Commands {
 };
 
 Commands& ProgramCommands();
-
-// Fills the table with the commands of every subsystem built into the program; used by the
-// program's start-up only, so tests of a single subsystem link without the others.
-void RegisterAllCommands();
-
-// Each subsystem fills its own entries (called by RegisterAllCommands, or by a test that wants
-// just those subsystems).
-void RegisterCircuitCommands();
-void RegisterAnalysisCommands();
-void RegisterPolynomialCommands();
-void RegisterResponseCommands();
-void RegisterTransientCommands();
-void RegisterSensitivityCommands();
-void RegisterReportCommands();

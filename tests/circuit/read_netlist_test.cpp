@@ -25,6 +25,7 @@
 #include "shell/validity.h"
 #include "ui/toolkit.h"
 #include "circuit/desktop/circuit_state.h"
+#include "circuit/desktop/circuit_commands.h"
 
 namespace {
 

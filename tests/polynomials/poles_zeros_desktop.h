@@ -23,6 +23,7 @@
 #include "ui/toolkit.h"
 #include "circuit/desktop/circuit_state.h"
 #include "polynomials/desktop/polynomial_state.h"
+#include "polynomials/desktop/polynomial_commands.h"
 
 class PolesZerosDesktop : public ::testing::Test {
 protected:

@@ -27,6 +27,8 @@
 #include "shell/program.h"
 #include "app/script_geometry.h"
 #include "shell/validity.h"
+#include "responses/desktop/response_commands.h"
+#include "report/report_commands.h"
 
 class ReportDesktopTest : public ToolkitTest {
   protected:

@@ -17,6 +17,7 @@
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
+#include "app/command_registry.h"
 
 namespace {
 

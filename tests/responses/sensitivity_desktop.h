@@ -24,6 +24,7 @@
 #include "shell/validity.h"
 #include "circuit/desktop/circuit_state.h"
 #include "polynomials/desktop/polynomial_state.h"
+#include "responses/desktop/response_commands.h"
 
 // The switched-current integrator damped by MD, output node 5:
 // T = -Gm_O RL z / ((Gm_A + Gm_D) z - Gm_A), Gm_A = 2, Gm_D = 0.5, Gm_O RL = 0.5.

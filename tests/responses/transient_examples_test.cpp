@@ -22,6 +22,7 @@
 #include "circuit/desktop/circuit_state.h"
 #include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/desktop/numerator_command.h"
+#include "app/command_registry.h"
 
 namespace {
 

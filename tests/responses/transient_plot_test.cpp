@@ -22,6 +22,7 @@
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
+#include "responses/desktop/response_commands.h"
 
 namespace {
 

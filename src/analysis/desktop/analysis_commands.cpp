@@ -2,6 +2,7 @@
 #include "analysis/analysis_driver.h"
 #include "shell/commands.h"
 #include "analysis/desktop/analysis_command.h"
+#include "analysis/desktop/analysis_commands.h"
 
 void RegisterAnalysisCommands() {
     Commands& commands = ProgramCommands();

@@ -3,6 +3,7 @@
 
 #include "circuit/desktop/directory_window.h"
 #include "circuit/desktop/netlist_read.h"
+#include "circuit/desktop/circuit_commands.h"
 
 void RegisterCircuitCommands() {
     Commands& commands = ProgramCommands();

@@ -5,6 +5,7 @@
 #include "polynomials/desktop/roots_command.h"
 #include "shell/commands.h"
 #include "polynomials/desktop/numerator_command.h"
+#include "polynomials/desktop/polynomial_commands.h"
 
 void RegisterPolynomialCommands() {
     Commands& commands = ProgramCommands();

@@ -2,6 +2,7 @@
 #include "responses/desktop/frequency_events.h"
 #include "responses/desktop/frequency_plot.h"
 #include "shell/commands.h"
+#include "responses/desktop/response_commands.h"
 
 void RegisterResponseCommands() {
     Commands& commands = ProgramCommands();

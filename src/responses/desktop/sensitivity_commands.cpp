@@ -7,6 +7,7 @@
 #include "shell/commands.h"
 #include "shell/forms.h"
 #include "responses/desktop/spectrum_command.h"
+#include "responses/desktop/response_commands.h"
 
 void RegisterSensitivityCommands() {
     Commands& commands = ProgramCommands();

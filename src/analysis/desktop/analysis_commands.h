@@ -1,0 +1,4 @@
+// The analysis's entries of the program's command table.
+#pragma once
+
+void RegisterAnalysisCommands();

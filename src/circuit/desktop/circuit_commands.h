@@ -1,0 +1,4 @@
+// The circuit's entries of the program's command table.
+#pragma once
+
+void RegisterCircuitCommands();

@@ -1,0 +1,4 @@
+// The report's entries of the program's command table.
+#pragma once
+
+void RegisterReportCommands();
