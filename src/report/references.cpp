@@ -8,6 +8,7 @@
 
 #include "platform/memory_budget.h"
 #include "platform/raster.h"
+#include "responses/desktop/transient_plot.h"
 #include "responses/desktop/frequency_plot.h"
 #include "shell/message_log.h"
 #include "base/number_text.h"
@@ -168,8 +169,8 @@ void SaveTransientReference() {
         return;
     }
     const ProgramState& program = Program();
-    reference->time = program.time;
-    reference->output = program.outputVoltage;
+    reference->time = TransientPlot().time;
+    reference->output = TransientPlot().outputVoltage;
     reference->lastPoint =
         static_cast<std::int16_t>(std::min(TransientLastPoint(), SweepPoints - 1));
     stacks.transient[stacks.transientCount++] = reference;

@@ -9,6 +9,7 @@
 #include "polynomials/numerator.h"
 #include "report/references.h"
 #include "report/report_text.h"
+#include "responses/desktop/transient_plot.h"
 #include "responses/desktop/frequency_plot.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
@@ -60,12 +61,12 @@ FrequencyTable LastFrequencyResponse() {
     t.variability = forms.sensitivity.variability->realValue;
     t.hertz = UnitIsHertz();
     t.lastPoint = FrequencyPlot().sweep.validCount;
-    t.frequency = program.frequency.data();
-    t.gain = program.gain.data();
-    t.phase = program.phase.data();
-    t.delay = program.delay.data();
-    t.gainDeviation = program.gainDeviation.data();
-    t.phaseDeviation = program.phaseDeviation.data();
+    t.frequency = FrequencyPlot().frequency.data();
+    t.gain = FrequencyPlot().gain.data();
+    t.phase = FrequencyPlot().phase.data();
+    t.delay = FrequencyPlot().delay.data();
+    t.gainDeviation = FrequencyPlot().gainDeviation.data();
+    t.phaseDeviation = FrequencyPlot().phaseDeviation.data();
     return t;
 }
 
@@ -81,9 +82,9 @@ TransientTable LastTransientResponse() {
     t.numeratorLabel = NumeratorLabel();
     t.samplingFrequencyHz = Forms().analysis.samplingFrequency->realValue;
     t.lastPoint = std::min(TransientLastPoint(), SweepPoints - 1);
-    t.time = program.time.data();
-    t.inputVoltage = program.inputVoltage.data();
-    t.outputVoltage = program.outputVoltage.data();
+    t.time = TransientPlot().time.data();
+    t.inputVoltage = TransientPlot().inputVoltage.data();
+    t.outputVoltage = TransientPlot().outputVoltage.data();
     return t;
 }
 

@@ -73,7 +73,7 @@ class IntegratorTransient : public ToolkitTest {
     }
 
     // The output held over step n.
-    double Output(int n) { return Program().outputVoltage[2 * n]; }
+    double Output(int n) { return TransientPlot().outputVoltage[2 * n]; }
 };
 
 TEST_F(IntegratorTransient, StepResponseFallsOneChargeAPeriodInBothPhases) {

@@ -79,7 +79,7 @@ void InvertColors() {
 // "V": the linear gain at the cursor, in a box on the gain curve.
 void ShowGainBox() {
     const FrequencyResponsePlot& plot = FrequencyPlot();
-    const double gainDb = Program().gain[plot.cursorIndex];
+    const double gainDb = FrequencyPlot().gain[plot.cursorIndex];
     const int y = plot.transforms.GainY(gainDb);
     if (y >= plot.transforms.bottom) return;
     raster::setfillstyle(raster::SolidFill, PlotColor(6));
@@ -249,22 +249,22 @@ void UpdateFrequencyCursor(Widget& canvas) {
     raster::bar(0, 0, canvas.width, 17);
     raster::moveto(1, 1);
     raster::setcolor(PlotColor(1));
-    raster::outtext("Fr:" + RealToText(program.frequency[index], 10, 4));
-    raster::outtext(" Ga:" + RealToText(program.gain[index], 10, 4));
-    raster::outtext(" Ph:" + RealToText(program.phase[index], 9, 4));
-    raster::outtext(" Tg:" + RealToText(program.delay[index], 9, -1));
+    raster::outtext("Fr:" + RealToText(FrequencyPlot().frequency[index], 10, 4));
+    raster::outtext(" Ga:" + RealToText(FrequencyPlot().gain[index], 10, 4));
+    raster::outtext(" Ph:" + RealToText(FrequencyPlot().phase[index], 9, 4));
+    raster::outtext(" Tg:" + RealToText(FrequencyPlot().delay[index], 9, -1));
 
     SpectrumForm& spectrum = Forms().spectrum;
     if (spectrum.window->isOpen) CloseWindow(*spectrum.window);
-    spectrum.inputFrequency->realValue = program.frequency[index];
+    spectrum.inputFrequency->realValue = FrequencyPlot().frequency[index];
 
     if (!plot.deviationOn) return;
     const FormSet& forms = Forms();
     const Extended v = forms.sensitivity.variability->realValue;
     std::string text =
-        " Dg:" + RealToText(static_cast<double>(v * program.gainDeviation[index]), 10, 4);
+        " Dg:" + RealToText(static_cast<double>(v * FrequencyPlot().gainDeviation[index]), 10, 4);
     if (GainSensitivitiesDiscounted()) text += " (desc)";
-    text += " Dp:" + RealToText(static_cast<double>(v * program.phaseDeviation[index]), 9, 4);
+    text += " Dp:" + RealToText(static_cast<double>(v * FrequencyPlot().phaseDeviation[index]), 9, 4);
     raster::setcolor(PlotColor(2));
     raster::moveto(105, 9);
     raster::outtext(text);

@@ -56,8 +56,8 @@ void SensitivityDeviationStep(const ResponseCurve&, const ResponsePoint& point, 
     }
     if (i < 0 || i >= SweepPoints) return;
     ProgramState& program = Program();
-    program.gainDeviation[i] = deviations.gainDb;
-    program.phaseDeviation[i] = deviations.phaseDegrees;
+    FrequencyPlot().gainDeviation[i] = deviations.gainDb;
+    FrequencyPlot().phaseDeviation[i] = deviations.phaseDegrees;
 }
 
 void ListSensitivities() {
@@ -71,7 +71,7 @@ void ListSensitivities() {
     ValidityFlags& valid = Validity();
     valid.sensitivityListed = false;
     const int cursor = plot.cursorIndex;
-    const double f = program.frequency[cursor];
+    const double f = FrequencyPlot().frequency[cursor];
     WriteMessage(std::string("Selected sensitivities dLnT(jw)/dLn(x):\r\nFrequency:") +
                  RealToText(f, 13, 6) + " " + FrequencyUnitLabel());
     ResponseCurve current = CurrentCurve();

@@ -11,8 +11,8 @@ bool WriteSweepTable(const std::string& path) {
     const ProgramState& program = Program();
     platform::TextWriter writer;
     if (!writer.Create(path)) return false;
-    writer.Write(SweepTableText(program.frequency.data(), program.gain.data(), program.phase.data(),
-                                program.delay.data(), validCount + 1));
+    writer.Write(SweepTableText(FrequencyPlot().frequency.data(), FrequencyPlot().gain.data(), FrequencyPlot().phase.data(),
+                                FrequencyPlot().delay.data(), validCount + 1));
     writer.Close();
     return true;
 }

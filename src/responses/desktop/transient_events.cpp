@@ -104,7 +104,7 @@ void UpdateTransientCursor(Widget& canvas) {
     raster::setwritemode(raster::XorPut);
     raster::setcolor(Toolkit().settings.ActiveFaceColor);
     raster::line(plot.cursorColumn, PlotTop, plot.cursorColumn, t.bottom);
-    plot.cursorColumn = t.TimeX(program.time[index]);
+    plot.cursorColumn = t.TimeX(TransientPlot().time[index]);
     raster::line(plot.cursorColumn, PlotTop, plot.cursorColumn, t.bottom);
     raster::setwritemode(raster::CopyPut);
 
@@ -112,9 +112,9 @@ void UpdateTransientCursor(Widget& canvas) {
     raster::bar(0, 0, canvas.width, 17);
     raster::moveto(1, 1);
     raster::setcolor(program.PlotColors[0]);
-    raster::outtext("t:" + RealToText(program.time[index], 9, 5));
+    raster::outtext("t:" + RealToText(TransientPlot().time[index], 9, 5));
     raster::outtext(
         " p:" + IntToText(PhaseOfPoint(plot.firstStep, index, plot.pointsPerStep, plot.phases)));
-    raster::outtext(" Vo:" + RealToText(program.outputVoltage[index], 8, 5));
-    raster::outtext(" Vi:" + RealToText(program.inputVoltage[index], 8, 5));
+    raster::outtext(" Vo:" + RealToText(TransientPlot().outputVoltage[index], 8, 5));
+    raster::outtext(" Vi:" + RealToText(TransientPlot().inputVoltage[index], 8, 5));
 }

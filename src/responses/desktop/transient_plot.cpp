@@ -166,8 +166,8 @@ void PlotTransientResponse(Widget* invoker) {
         SignalFromForm(P), &file, [] { return platform::Random(); },
         [] { platform::RunTimeExit(platform::InvalidNumericFormat); });
 
-    TransientArrays arrays{program.time.data(), program.inputVoltage.data(),
-                           program.outputVoltage.data(), -1};
+    TransientArrays arrays{TransientPlot().time.data(), TransientPlot().inputVoltage.data(),
+                           TransientPlot().outputVoltage.data(), -1};
     const bool showInput = form.plotChoice->selected == 1;
     TransientHooks hooks;
     hooks.pointsStored = [&](int first) {
