@@ -30,3 +30,7 @@ struct ProgramState {
 };
 
 ProgramState& Program();
+
+// The shell's state as before start-up: program state, validity flags, forms and the
+// command table.
+void ResetShellState();

@@ -18,6 +18,7 @@
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "app/command_registry.h"
+#include "app/program_reset.h"
 
 namespace {
 
@@ -55,9 +56,7 @@ class ExampleResponse : public ToolkitTest, public testing::WithParamInterface<C
   protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        Program() = ProgramState{};
-        Validity() = ValidityFlags{};
-        ResetFrequencyPlot();
+        ResetProgramState();
         RegisterAllCommands();
         CreateMenus();
         CreateForms("");

@@ -21,6 +21,7 @@
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "responses/desktop/response_commands.h"
+#include "app/program_reset.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ class FrequencyPlotTest : public ToolkitTest {
   protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        Program() = ProgramState{};
-        Validity() = ValidityFlags{};
-        ResetFrequencyPlot();
-        FrequencyExtensions() = FrequencyPlotExtensions{};
-        GridFlag() = true;
+        ResetProgramState();
         RegisterResponseCommands();
         CreateMenus();
         CreateForms("");

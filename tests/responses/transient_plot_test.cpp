@@ -23,6 +23,7 @@
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "responses/desktop/response_commands.h"
+#include "app/program_reset.h"
 
 namespace {
 
@@ -39,11 +40,7 @@ class TransientPlotTest : public ToolkitTest {
   protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        Program() = ProgramState{};
-        Validity() = ValidityFlags{};
-        ResetTransientPlot();
-        TransientExtensions() = TransientPlotExtensions{};
-        GridFlag() = true;
+        ResetProgramState();
         RegisterTransientCommands();
         CreateMenus();
         CreateForms("");

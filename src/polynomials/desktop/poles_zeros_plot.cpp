@@ -298,3 +298,4 @@ void PolesZerosEvent(Widget& canvas) {
     }
 }
 
+void ResetPolesZerosPlot() { State() = PlotState{}; }
