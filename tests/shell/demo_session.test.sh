@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Without a display the program says so and runs the demonstration session headless,
-# writing its screenshots and the message log into the folder it names.
+# writing its screenshots and the message log into the folder it names: with no display
+# variable set, and with one naming a server that is not there.
 # Arguments: <bliv binary> <source directory>.
 set -euo pipefail
 bliv="$1"
@@ -9,18 +10,26 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-status=0
-env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 "$bliv" \
-  --demo-script "$source_dir/examples/demo.script" --demo-output "$work/demo-out" \
-  "$source_dir/examples/memory_cell.net" > stdout.txt 2> stderr.txt || status=$?
-[ "$status" -eq 0 ] || { echo "status $status"; cat stdout.txt stderr.txt; exit 1; }
-grep -q '^No display could be opened' stdout.txt || { echo "no notice:"; cat stdout.txt; exit 1; }
-grep -qF "go to $work/demo-out" stdout.txt || { echo "folder not named:"; cat stdout.txt; exit 1; }
-for shot in 01-desktop 02-netlist-read 03-menu-after-analysis 04-numerator \
-            05-poles-and-zeros 06-frequency-response; do
-  [ -s "demo-out/$shot.png" ] || { echo "missing $shot.png"; exit 1; }
-done
-grep -q '^Reading file .*memory_cell.net' demo-out/messages.txt ||
-  { echo "the netlist was not read"; exit 1; }
-grep -q '^Denominator:' demo-out/messages.txt || { echo "no analysis"; exit 1; }
+demonstration() {  # the display variable's setting, as env takes it
+  rm -rf demo-out
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" timeout 120 "$bliv" \
+    --demo-script "$source_dir/examples/demo.script" --demo-output "$work/demo-out" \
+    "$source_dir/examples/memory_cell.net" > stdout.txt 2> stderr.txt || status=$?
+  [ "$status" -eq 0 ] || { echo "status $status"; cat stdout.txt stderr.txt; exit 1; }
+  grep -q '^No display could be opened' stdout.txt || { echo "no notice:"; cat stdout.txt; exit 1; }
+  grep -qF "go to $work/demo-out" stdout.txt || { echo "folder not named:"; cat stdout.txt; exit 1; }
+  for shot in 01-desktop 02-netlist-read 03-menu-after-analysis 04-numerator \
+              05-poles-and-zeros 06-frequency-response; do
+    [ -s "demo-out/$shot.png" ] || { echo "missing $shot.png"; exit 1; }
+  done
+  grep -q '^Reading file .*memory_cell.net' demo-out/messages.txt ||
+    { echo "the netlist was not read"; exit 1; }
+  grep -q '^Denominator:' demo-out/messages.txt || { echo "no analysis"; exit 1; }
+}
+
+demonstration
+# A server that does not answer: the timeout above is only the bound of a run that hangs.
+demonstration DISPLAY=:9999
+grep -qF 'DISPLAY=:9999' stdout.txt || { echo "the display is not named:"; cat stdout.txt; exit 1; }
 echo "demonstration session passed"
