@@ -2,6 +2,7 @@
 #include "shell/message_log.h"
 
 #include <cassert>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/display.h"
@@ -11,8 +12,17 @@
 #include "ui/toolkit.h"
 
 namespace {
+
 constexpr std::size_t MaxMessageLength = 255;
+
+
+std::string MessageText(const std::string& text) {
+    std::string message = text + "\r\n";
+    if (message.size() > MaxMessageLength) message.resize(MaxMessageLength);
+    return message;
 }
+
+}  // namespace
 
 Widget& MessageLog() {
     Widget* log = Program().MessageLogWidget;
@@ -20,18 +30,18 @@ Widget& MessageLog() {
     return *log;
 }
 
-void WriteMessage(const std::string& text) {
-    std::string message = text + "\r\n";
-    if (message.size() > MaxMessageLength) message.resize(MaxMessageLength);
-    AppendText(MessageLog(), message);
-}
+void WriteMessage(const std::string& text) { AppendText(MessageLog(), MessageText(text)); }
 
 void FatalError(const std::string& text) {
-    WriteMessage("\r\n* Error: " + text + "\r\n\nTouch any key to interrupt...");
+    std::fprintf(stderr, "* Error: %s\n", text.c_str());
+    std::fflush(stderr);
+    AppendTextOnOnePage(MessageLog(),
+                        MessageText("\r\n* Error: " + text + "\r\n\nTouch any key to interrupt..."));
     if (ReadKey() == 0) ReadKey();  // an extended key arrives as 0 and its scan code
     if (ReportIsOpen()) CloseReport();
     platform::EnterTextMode();
-    std::exit(0);
+    // The exit routine's hooks run; it writes no fault message for this status.
+    std::exit(FatalErrorStatus);
 }
 
 bool CheckAnalysis() {
