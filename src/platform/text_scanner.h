@@ -41,6 +41,11 @@ class TextScanner {
     // Everything up to and including the next line end.
     void SkipLine();
 
+    // Where the scanner stands, for messages: the 1-based number of its line (ended by
+    // CR LF, LF or CR) and the text of that line without its line end.
+    int LineNumber() const;
+    std::string LineText() const;
+
     static constexpr char EndOfTextMark = 26;
 
   private:

@@ -38,6 +38,7 @@ expect zero.lf "Touch any key to interrupt..."
 session suffix suffix
 [ "$(cat suffix.status)" = 106 ] || { echo "malformed number: status $(cat suffix.status)"; exit 1; }
 grep -q "Invalid numerical format" suffix.out || { echo "no exit message"; cat suffix.out; exit 1; }
+expect suffix.err 'suffix.net:2: malformed number in "R1 1 0 1k"'
 expect suffix.lf "Reading file suffix.net"
 
 session missing missing
