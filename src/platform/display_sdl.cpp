@@ -12,6 +12,7 @@
 
 #include "platform/display.h"
 #include "platform/fault_trap.h"
+#include "platform/input.h"
 
 namespace platform {
 
@@ -122,7 +123,7 @@ private:
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT ||
                 (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
-                RunTimeExit(UserBreak);
+                CloseRequested();
             if (event.type == SDL_WINDOWEVENT) window::HandleWindowEvent(event);
         }
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/display.h"
+#include "platform/input.h"
 #include "report/report_file.h"
 #include "shell/program.h"
 #include "shell/validity.h"
@@ -15,11 +16,17 @@ namespace {
 
 constexpr std::size_t MaxMessageLength = 255;
 
-
 std::string MessageText(const std::string& text) {
     std::string message = text + "\r\n";
     if (message.size() > MaxMessageLength) message.resize(MaxMessageLength);
     return message;
+}
+
+[[noreturn]] void EndAfterFatalError() {
+    if (ReportIsOpen()) CloseReport();
+    platform::EnterTextMode();
+    // The exit routine's hooks run; it writes no fault message for this status.
+    std::exit(FatalErrorStatus);
 }
 
 }  // namespace
@@ -37,11 +44,9 @@ void FatalError(const std::string& text) {
     std::fflush(stderr);
     AppendTextOnOnePage(MessageLog(),
                         MessageText("\r\n* Error: " + text + "\r\n\nTouch any key to interrupt..."));
+    platform::SetCloseAction(EndAfterFatalError);  // closing the window is the key too
     if (ReadKey() == 0) ReadKey();  // an extended key arrives as 0 and its scan code
-    if (ReportIsOpen()) CloseReport();
-    platform::EnterTextMode();
-    // The exit routine's hooks run; it writes no fault message for this status.
-    std::exit(FatalErrorStatus);
+    EndAfterFatalError();
 }
 
 bool CheckAnalysis() {

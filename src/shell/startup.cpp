@@ -155,6 +155,8 @@ int RunProgram(int argc, char** argv) {
         return CommandLineErrorStatus;
     }
     if (line.memoryBudget) platform::SetMemoryBudget(*line.memoryBudget);
+    // Closing the window is the user's way to quit.
+    platform::SetCloseAction([] { EndProgram(); });
     SetInitialState();
     ObtainWorkingArrays();
     ChooseDevices(line);
