@@ -85,7 +85,7 @@ void ShowGainBox() {
     raster::setfillstyle(raster::SolidFill, PlotColor(6));
     raster::bar(plot.cursorColumn + 1, y, plot.cursorColumn + 58, y + 8);
     raster::setcolor(0);
-    raster::outtextxy(plot.cursorColumn + 2, y + 1, RealToText(std::pow(10.0, gainDb / 20), 7, 4));
+    raster::outtextxy(plot.cursorColumn + 2, y + 1, FittedRealText(std::pow(10.0, gainDb / 20), 7, 4));
 }
 
 void HandleKey(Widget& canvas, int code) {
@@ -249,9 +249,9 @@ void UpdateFrequencyCursor(Widget& canvas) {
     raster::bar(0, 0, canvas.width, 17);
     raster::moveto(1, 1);
     raster::setcolor(PlotColor(1));
-    raster::outtext("Fr:" + RealToText(program.frequency[index], 10, 4));
-    raster::outtext(" Ga:" + RealToText(program.gain[index], 10, 4));
-    raster::outtext(" Ph:" + RealToText(program.phase[index], 9, 4));
+    raster::outtext("Fr:" + FittedRealText(program.frequency[index], 10, 4));
+    raster::outtext(" Ga:" + FittedRealText(program.gain[index], 10, 4));
+    raster::outtext(" Ph:" + FittedRealText(program.phase[index], 9, 4));
     raster::outtext(" Tg:" + RealToText(program.delay[index], 9, -1));
 
     SpectrumForm& spectrum = Forms().spectrum;
@@ -262,9 +262,9 @@ void UpdateFrequencyCursor(Widget& canvas) {
     const FormSet& forms = Forms();
     const Extended v = forms.sensitivity.variability->realValue;
     std::string text =
-        " Dg:" + RealToText(static_cast<double>(v * program.gainDeviation[index]), 10, 4);
+        " Dg:" + FittedRealText(static_cast<double>(v * program.gainDeviation[index]), 10, 4);
     if (GainSensitivitiesDiscounted()) text += " (desc)";
-    text += " Dp:" + RealToText(static_cast<double>(v * program.phaseDeviation[index]), 9, 4);
+    text += " Dp:" + FittedRealText(static_cast<double>(v * program.phaseDeviation[index]), 9, 4);
     raster::setcolor(PlotColor(2));
     raster::moveto(105, 9);
     raster::outtext(text);

@@ -9,6 +9,11 @@ std::string IntToText(long value);
 // Fixed notation with `decimals` digits, or scientific with max(width - 8, 2) significant
 // digits when decimals < 0; right-aligned in `width`; at most 40 characters.
 std::string RealToText(double value, int width, int decimals);
+// RealToText's fixed form for an axis limit or a readout drawn in `width` characters. Where
+// that form would show no significant digit of a non-zero value, or would run past the width
+// while a shorter form exists, the value is written as d.ddE-n instead (right-aligned), with
+// as many significant digits as the width holds and at least three.
+std::string FittedRealText(double value, int width, int decimals);
 double Power(Extended a, Extended b);  // exp(b ln a); a > 0
 
 struct GainAndPhase {
