@@ -85,7 +85,8 @@ void ShowGainBox() {
     raster::setfillstyle(raster::SolidFill, PlotColor(6));
     raster::bar(plot.cursorColumn + 1, y, plot.cursorColumn + 58, y + 8);
     raster::setcolor(0);
-    raster::outtextxy(plot.cursorColumn + 2, y + 1, FittedRealText(std::pow(10.0, gainDb / 20), 7, 4));
+    raster::outtextxy(plot.cursorColumn + 2, y + 1,
+                      FittedRealText(std::pow(10.0, gainDb / 20), 7, 4));
 }
 
 void HandleKey(Widget& canvas, int code) {

@@ -156,7 +156,8 @@ int RunProgram(int argc, char** argv) {
         return CommandLineErrorStatus;
     }
     if (line.help || line.version) {
-        std::printf("%s", line.help ? UsageText().c_str() : (std::string(VersionText) + "\n").c_str());
+        const std::string text = line.help ? UsageText() : std::string(VersionText) + "\n";
+        std::fputs(text.c_str(), stdout);
         return 0;
     }
     // Before a window opens: a script that cannot be read leaves nothing to run.
