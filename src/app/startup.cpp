@@ -16,6 +16,7 @@
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/forms.h"
+#include "shell/main_menu.h"
 #include "shell/plot_colors.h"
 #include "shell/program.h"
 #include "app/script_session.h"
@@ -152,10 +153,23 @@ int RunProgram(int argc, char** argv) {
     // The memory budget must be in force before the first allocation it covers.
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) {
-        std::fprintf(stderr, "bliv: %s\n", line.error.c_str());
+        std::fprintf(stderr, "bliv: %s\n\n%s", line.error.c_str(), UsageText().c_str());
         return CommandLineErrorStatus;
     }
+    if (line.help || line.version) {
+        const std::string text = line.help ? UsageText() : std::string(VersionText) + "\n";
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
+    // Before a window opens: a script that cannot be read leaves nothing to run.
+    std::string scriptText;
+    if (!line.scriptFile.empty() && !platform::ReadWholeFile(line.scriptFile, scriptText)) {
+        std::fprintf(stderr, "bliv: cannot read the script %s\n", line.scriptFile.c_str());
+        return ScriptErrorStatus;
+    }
     if (line.memoryBudget) platform::SetMemoryBudget(*line.memoryBudget);
+    // Closing the window is the user's way to quit.
+    platform::SetCloseAction([] { EndProgram(); });
     SetInitialState();
     ObtainWorkingArrays();
     ChooseDevices(line);

@@ -179,3 +179,19 @@ void TextScanner::SkipLine() {
     if (position_ < end_ && text_[position_] == '\r') ++position_;
     if (position_ < end_ && text_[position_] == '\n') ++position_;
 }
+
+int TextScanner::LineNumber() const {
+    int line = 1;
+    for (std::size_t i = 0; i < position_; ++i)
+        if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= end_ || text_[i + 1] != '\n')))
+            ++line;
+    return line;
+}
+
+std::string TextScanner::LineText() const {
+    std::size_t start = position_;
+    while (start > 0 && text_[start - 1] != '\n' && text_[start - 1] != '\r') --start;
+    std::size_t end = start;
+    while (end < end_ && !IsLineEnd(end)) ++end;
+    return text_.substr(start, end - start);
+}

@@ -43,6 +43,10 @@ class TextScanner {
 
     // The 1-based line of the last token read by ReadInteger or ReadReal; 0 before the first.
     int LineOfLastToken() const;
+    // Where the scanner stands, for messages: the 1-based number of its line (ended by
+    // CR LF, LF or CR) and the text of that line without its line end.
+    int LineNumber() const;
+    std::string LineText() const;
 
     static constexpr char EndOfTextMark = 26;
 

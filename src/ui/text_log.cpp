@@ -87,6 +87,33 @@ void DrawPending(Widget& log, int pageLimit) {
     }
 }
 
+// Whether the text, drawn on from the pen, would start a new page after its first
+// character: the layout of DrawPending without the drawing.
+bool BreaksPage(const Widget& log, const std::string& text) {
+    SmallText();
+    int penX = log.penX, penY = log.penY;
+    bool first = true;
+    for (char c : text) {
+        if (penX + 7 > log.textWidth && c != CarriageReturn) {
+            penX = LeftMargin;
+            penY += LineHeight;
+        }
+        if (penY + 12 > log.height) {
+            if (!first) return true;
+            penX = LeftMargin;
+            penY = 0;
+        }
+        switch (c) {
+            case CarriageReturn: penX = LeftMargin; break;
+            case LineFeed: penY += LineHeight; break;
+            case Tab: penX = (penX / TabWidth + 1) * TabWidth; break;
+            default: penX += gr::textwidth(std::string(1, c)); break;
+        }
+        first = false;
+    }
+    return false;
+}
+
 // Redraws the page that starts at viewPos.
 void RedrawPage(Widget& log) {
     log.drawPos = log.viewPos;
@@ -132,6 +159,18 @@ void AppendText(Widget& log, const std::string& text) {
     g.PageLimit = -1;
 }
 
+void AppendTextOnOnePage(Widget& log, const std::string& text) {
+    ToolkitState& g = Toolkit();
+    Widget& window = *log.owner;
+    if (g.TopWindow != &window) OpenWindow(window);
+    if (g.TopWindow == &window && !log.buffer.empty()) {
+        // A pen below the last line makes the first character start the next page.
+        if (BreaksPage(log, text)) log.penY = log.height;
+        ui::DefaultText();
+    }
+    AppendText(log, text);
+}
+
 void ClearTextLog(Widget& log) {
     log.startPos = log.viewPos = log.writePos = 0;
     AppendText(log, "");
@@ -141,6 +180,13 @@ std::string TextLogContents(const Widget& log) {
     std::string text;
     if (log.buffer.empty()) return text;
     for (int i = log.startPos; i != log.writePos; i = Next(log, i)) text.push_back(log.buffer[i]);
+    return text;
+}
+
+std::string TextLogPage(const Widget& log) {
+    std::string text;
+    if (log.buffer.empty()) return text;
+    for (int i = log.viewPos; i != log.drawPos; i = Next(log, i)) text.push_back(log.buffer[i]);
     return text;
 }
 

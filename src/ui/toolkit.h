@@ -39,8 +39,12 @@ void PopupMenu(Widget& menu);
 // Stores the text (the oldest characters give way when full) and draws it; the log's window
 // comes to the front first, and when it cannot the text is not stored.
 void AppendText(Widget& log, const std::string& text);
+// AppendText for a text that must be seen whole: when it would run past the bottom of the
+// page on screen, it starts the next page instead.
+void AppendTextOnOnePage(Widget& log, const std::string& text);
 void ClearTextLog(Widget& log);
 std::string TextLogContents(const Widget& log);  // the retained text, oldest first
+std::string TextLogPage(const Widget& log);      // the text of the page on screen
 
 // Window stack.
 // The results are in MemoryOk: false when refused for lack of memory (nothing changed).

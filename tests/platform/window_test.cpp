@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -185,17 +186,32 @@ TEST_F(RealWindow, AScriptDrivesInputWhileTheWindowKeepsPainting) {
     EXPECT_TRUE(Eventually([&] { return ShowsFrameAt(window); })) << "the window stopped painting";
 }
 
-// In a child of its own, as the program would meet it: the break ends it through the exit
-// routine, which closes the window first. Ctrl+Break comes from the keyboard; the close
-// button's request is posted the way the window system's own would arrive.
-TEST(WindowBreak, CtrlBreakAndTheCloseButtonAreTheUserBreak) {
+// In a child of its own, as the program would meet it. Ctrl+Break comes from the keyboard
+// and ends the program through the exit routine, which closes the window first. The close
+// button's request, posted the way the window system's own would arrive, runs the close
+// action and ends with status 0, both when the window's input is read and when a script
+// feeds the input and each present drops the window's events.
+TEST(WindowBreak, CtrlBreakIsTheUserBreakAndTheCloseButtonAnOrderlyEnd) {
     if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbServer server;
     std::string whyNot;
     ASSERT_TRUE(server.Start(800, 600, whyNot)) << whyNot;
-    for (bool closeButton : {false, true}) {
-        SCOPED_TRACE(closeButton ? "close button" : "Ctrl+Break");
-        ChildResult r = RunInChild([&server, closeButton] {
+    enum class Way { CtrlBreak, CloseButton, CloseButtonWithScript };
+    struct Case {
+        const char* what;
+        Way way;
+        int status;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"Ctrl+Break", Way::CtrlBreak, 255, "\nInterrupted by user\n\n"},
+        {"close button", Way::CloseButton, 0, "closed\n"},
+        {"close button, script input", Way::CloseButtonWithScript, 0, "closed\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Way way = c.way;
+        ChildResult r = RunInChild([&server, way] {
             setenv("DISPLAY", server.DisplayName().c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
             int driver = raster::Detect, mode = 0;
@@ -204,25 +220,32 @@ TEST(WindowBreak, CtrlBreakAndTheCloseButtonAreTheUserBreak) {
             std::unique_ptr<Display> window = OpenWindowDisplay(why);
             if (window == nullptr) std::_Exit(3);
             SetDisplay(window.get());
-            std::unique_ptr<InputSource> keys = OpenWindowInput();
-            SetInputSource(keys.get());
-            PresentScreen();
-            if (closeButton) {
-                SDL_Event close{};
-                close.type = SDL_WINDOWEVENT;
-                close.window.event = SDL_WINDOWEVENT_CLOSE;
-                SDL_PushEvent(&close);
+            SetCloseAction([] { std::printf("closed\n"); });
+            std::unique_ptr<InputSource> keys;
+            ScriptInput script;
+            if (way == Way::CloseButtonWithScript) {
+                SetInputSource(&script);
             } else {
+                keys = OpenWindowInput();
+                SetInputSource(keys.get());
+            }
+            PresentScreen();
+            if (way == Way::CtrlBreak) {
                 if (std::system("xdotool search --sync --name '^BLIV$' >/dev/null 2>&1") != 0)
                     std::_Exit(4);
                 if (std::system("xdotool mousemove 400 300 key ctrl+Pause >/dev/null 2>&1") != 0)
                     std::_Exit(5);
+            } else {
+                SDL_Event close{};
+                close.type = SDL_WINDOWEVENT;
+                close.window.event = SDL_WINDOWEVENT_CLOSE;
+                SDL_PushEvent(&close);
             }
             Eventually([] { return false; });
-            std::_Exit(6);  // no break arrived
+            std::_Exit(6);  // neither the break nor the close arrived
         });
-        EXPECT_EQ(r.status, 255);
-        EXPECT_EQ(r.output, "\nInterrupted by user\n\n");
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.output, c.output);
     }
 }
 

@@ -205,7 +205,7 @@ TEST_F(ReportFileTest, TheFileIsCompleteAfterEverySaveWhateverEndsTheProgram) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         if (fatal) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FatalErrorStatus);
         } else {
             EXPECT_TRUE(WIFSIGNALED(status));
         }

@@ -21,17 +21,22 @@ head -n 1 windows.txt | grep -q '^Analysis and Sampling Parameters' ||
   { echo "unexpected top window: $(head -n 1 windows.txt)"; exit 1; }
 
 # With a display the demonstration script is ignored: the user gets the desktop and nothing
-# is written to the demonstration directory.
-# Its own process group, so that the server and the program end together below.
-setsid xvfb-run -a "$bliv" --demo-script "$source_dir/examples/demo.script" --demo-output demo-out \
-  "$source_dir/examples/memory_cell.net" > demo-stdout.txt 2>&1 &
-runner=$!
-sleep 3
+# is written to the demonstration directory. Once the window is on the screen the choice is
+# made; the program is then ended.
+cat > with-display.sh <<'SH'
+"$1" --demo-script "$2/examples/demo.script" --demo-output demo-out "$2/examples/memory_cell.net" \
+  > demo-stdout.txt 2>&1 &
+program=$!
+timeout 60 xdotool search --sync --name '^BLIV$' > /dev/null
+found=$?
+kill "$program" 2>/dev/null
+wait "$program" 2>/dev/null
+exit $found
+SH
+timeout 120 xvfb-run -a bash with-display.sh "$bliv" "$source_dir" ||
+  { echo "no window appeared"; cat demo-stdout.txt; exit 1; }
 if [ -n "$(ls -A demo-out 2>/dev/null)" ]; then
   echo "the demonstration ran although a display was there"
-  kill -- "-$runner" 2>/dev/null || true
   exit 1
 fi
-kill -- "-$runner" 2>/dev/null || true
-wait "$runner" 2>/dev/null || true
 echo "window sessions passed"

@@ -1,6 +1,7 @@
 // ReadNetlist: file, messages, failures and the forms that depend on the circuit.
 #include "circuit/desktop/netlist_read.h"
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -82,6 +83,10 @@ void ReadNetlist() {
         case ParseFailure::None:
             break;
         case ParseFailure::InvalidNumber:
+            // The exit message cannot say where; the file and the line go to standard error.
+            std::fprintf(stderr, "%s:%d: malformed number in \"%s\"\n", fileName.c_str(),
+                         outcome.failureLineNumber, outcome.failureLineText.c_str());
+            std::fflush(stderr);
             platform::RunTimeExit(platform::InvalidNumericFormat);
         case ParseFailure::Fatal:
             FatalError(outcome.failureText);

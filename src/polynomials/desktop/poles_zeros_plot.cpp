@@ -79,8 +79,8 @@ void Readout(Widget& canvas, int px, int py) {
     raster::setcolor(canvas.foreColor);
     raster::outtextxy(1, 1,
                       std::string(nearest.kind == RootKind::Pole ? "Pole" : "Zero") + " " +
-                          IntToText(nearest.index) + ":" + RealToText(nearest.re, 8, 5) +
-                          RealToText(nearest.im, 8, 5) + "j");
+                          IntToText(nearest.index) + ":" + FittedRealText(nearest.re, 8, 5) +
+                          FittedRealText(nearest.im, 8, 5) + "j");
 
     XorMarker(state.cursorX, state.cursorY);
     const ScreenPoint at = ScreenPosition(view, nearest.re, nearest.im);

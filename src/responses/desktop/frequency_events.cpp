@@ -85,7 +85,8 @@ void ShowGainBox() {
     raster::setfillstyle(raster::SolidFill, PlotColor(6));
     raster::bar(plot.cursorColumn + 1, y, plot.cursorColumn + 58, y + 8);
     raster::setcolor(0);
-    raster::outtextxy(plot.cursorColumn + 2, y + 1, RealToText(std::pow(10.0, gainDb / 20), 7, 4));
+    raster::outtextxy(plot.cursorColumn + 2, y + 1,
+                      FittedRealText(std::pow(10.0, gainDb / 20), 7, 4));
 }
 
 void HandleKey(Widget& canvas, int code) {
@@ -249,9 +250,9 @@ void UpdateFrequencyCursor(Widget& canvas) {
     raster::bar(0, 0, canvas.width, 17);
     raster::moveto(1, 1);
     raster::setcolor(PlotColor(1));
-    raster::outtext("Fr:" + RealToText(FrequencyPlot().frequency[index], 10, 4));
-    raster::outtext(" Ga:" + RealToText(FrequencyPlot().gain[index], 10, 4));
-    raster::outtext(" Ph:" + RealToText(FrequencyPlot().phase[index], 9, 4));
+    raster::outtext("Fr:" + FittedRealText(FrequencyPlot().frequency[index], 10, 4));
+    raster::outtext(" Ga:" + FittedRealText(FrequencyPlot().gain[index], 10, 4));
+    raster::outtext(" Ph:" + FittedRealText(FrequencyPlot().phase[index], 9, 4));
     raster::outtext(" Tg:" + RealToText(FrequencyPlot().delay[index], 9, -1));
 
     SpectrumForm& spectrum = Forms().spectrum;
@@ -262,9 +263,9 @@ void UpdateFrequencyCursor(Widget& canvas) {
     const FormSet& forms = Forms();
     const Extended v = forms.sensitivity.variability->realValue;
     std::string text =
-        " Dg:" + RealToText(static_cast<double>(v * FrequencyPlot().gainDeviation[index]), 10, 4);
+        " Dg:" + FittedRealText(static_cast<double>(v * FrequencyPlot().gainDeviation[index]), 10, 4);
     if (GainSensitivitiesDiscounted()) text += " (desc)";
-    text += " Dp:" + RealToText(static_cast<double>(v * FrequencyPlot().phaseDeviation[index]), 9, 4);
+    text += " Dp:" + FittedRealText(static_cast<double>(v * FrequencyPlot().phaseDeviation[index]), 9, 4);
     raster::setcolor(PlotColor(2));
     raster::moveto(105, 9);
     raster::outtext(text);

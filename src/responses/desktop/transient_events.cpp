@@ -112,9 +112,9 @@ void UpdateTransientCursor(Widget& canvas) {
     raster::bar(0, 0, canvas.width, 17);
     raster::moveto(1, 1);
     raster::setcolor(program.PlotColors[0]);
-    raster::outtext("t:" + RealToText(TransientPlot().time[index], 9, 5));
+    raster::outtext("t:" + FittedRealText(TransientPlot().time[index], 9, 5));
     raster::outtext(
         " p:" + IntToText(PhaseOfPoint(plot.firstStep, index, plot.pointsPerStep, plot.phases)));
-    raster::outtext(" Vo:" + RealToText(TransientPlot().outputVoltage[index], 8, 5));
-    raster::outtext(" Vi:" + RealToText(TransientPlot().inputVoltage[index], 8, 5));
+    raster::outtext(" Vo:" + FittedRealText(TransientPlot().outputVoltage[index], 8, 5));
+    raster::outtext(" Vi:" + FittedRealText(TransientPlot().inputVoltage[index], 8, 5));
 }
