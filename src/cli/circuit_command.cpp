@@ -8,6 +8,15 @@ Document RunInfo(const Arguments& args) {
     const bliv::Circuit circuit = LoadCircuit(args);
     const bliv::CircuitCounts c = circuit.counts();
     Document document;
+    if (args.Has("elements")) {
+        Describe(document, circuit, nullptr);
+        const Netlist& netlist = circuit.netlist();
+        Table elements{"elements", {"index", "name", "value"}, {}};
+        for (int e = 1; e <= netlist.elementCount; ++e)
+            elements.rows.push_back({e, netlist.elements[e].name, netlist.elements[e].value});
+        document.tables.push_back(std::move(elements));
+        return document;
+    }
     document.text = circuit.listing();
     document.textInCsv = true;
     Table counts{"counts", {"quantity", "value"}, {}};

@@ -24,7 +24,7 @@ const std::vector<Command>& Commands() {
          "table quantity,value: nodes, phases, variables, equations, elements, charge_rows,\n"
          "complexity_order, introduced_roots (extra roots at zero in z^(1/P)) and\n"
          "introduced_line (the \"Introduced ...\" line, empty when there is none).\n",
-         {&CircuitGroup, &GeneralGroup}, RunInfo},
+         {&CircuitGroup, &ElementsGroup, &GeneralGroup}, RunInfo},
         {"poly", "the denominator and a numerator, coefficient by coefficient",
          "Analyses the circuit and prints the denominator D and the chosen numerator as rows\n"
          "part,power_of_w,coefficient with w = z^(1/P): the denominator is monic in z (its\n"

@@ -59,6 +59,13 @@ const OptionGroup ListingGroup{
         {"listing", 0, nullptr, nullptr, "the listing text as the message log shows it instead of CSV rows"},
     }};
 
+const OptionGroup ElementsGroup{
+    "Elements",
+    {
+        {"elements", 0, nullptr, nullptr,
+         "the effective elements (index,name,value, the names --select takes) instead"},
+    }};
+
 const OptionGroup RootGroup{
     "Root finder (Poles and Zeros Parameters form)",
     {

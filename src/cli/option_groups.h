@@ -20,6 +20,7 @@ extern const OptionGroup CircuitGroup;     // Netlist File and MOSFET Parameters
 extern const OptionGroup AnalysisGroup;    // Analysis and Sampling Parameters (analysis)
 extern const OptionGroup NumeratorGroup;   // Numerator Parameters
 extern const OptionGroup ListingGroup;     // --listing
+extern const OptionGroup ElementsGroup;    // --elements
 extern const OptionGroup RootGroup;        // Poles and Zeros Parameters
 extern const OptionGroup SweepGroup;       // Frequency Response Parameters
 extern const OptionGroup SamplingGroup;    // Analysis and Sampling Parameters (sampling)
