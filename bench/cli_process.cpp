@@ -40,7 +40,12 @@ int Run(const std::vector<std::string>& argv) {
 }
 
 void CliFrequencyResponse600(benchmark::State& state) {
-    const std::vector<std::string> argv{CliBinary(), "freq", "-n", "10", "--segments", "600",
+    const std::vector<std::string> argv{CliBinary(),
+                                        "freq",
+                                        "-n",
+                                        "10",
+                                        "--segments",
+                                        "600",
                                         std::string(BLIV_SOURCE_DIR) + "/examples/si_lowpass3.net"};
     for (auto _ : state)
         if (Run(argv) != 0) state.SkipWithError("bliv-cli failed");

@@ -7,14 +7,14 @@ namespace cli {
 
 namespace {
 
-const OptionSpec* FindLong(const OptionTable& table, const std::string& name) {
-    for (const OptionSpec* o : table)
+const OptionDefinition* FindLong(const OptionTable& table, const std::string& name) {
+    for (const OptionDefinition* o : table)
         if (name == o->longName) return o;
     return nullptr;
 }
 
-const OptionSpec* FindShort(const OptionTable& table, char name) {
-    for (const OptionSpec* o : table)
+const OptionDefinition* FindShort(const OptionTable& table, char name) {
+    for (const OptionDefinition* o : table)
         if (o->shortName != 0 && o->shortName == name) return o;
     return nullptr;
 }
@@ -32,13 +32,14 @@ Arguments::Arguments(const std::vector<std::string>& args, const OptionTable& ta
             positional_.push_back(arg);
             continue;
         }
-        const OptionSpec* option = nullptr;
+        const OptionDefinition* option = nullptr;
         std::string value;
         bool inlineValue = false;
         std::string shown;
         if (arg[1] == '-') {
             const std::size_t equals = arg.find('=');
-            const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
+            const std::string name =
+                arg.substr(2, equals == std::string::npos ? equals : equals - 2);
             option = FindLong(table, name);
             shown = "--" + name;
             if (equals != std::string::npos) {
@@ -57,7 +58,8 @@ Arguments::Arguments(const std::vector<std::string>& args, const OptionTable& ta
         if (option->valueName == nullptr) {
             if (inlineValue) throw UsageError(shown + " takes no value");
         } else if (!inlineValue) {
-            if (i + 1 >= args.size()) throw UsageError(shown + " needs a value " + option->valueName);
+            if (i + 1 >= args.size())
+                throw UsageError(shown + " needs a value " + option->valueName);
             value = args[++i];
         }
         given_.emplace_back(option, value);

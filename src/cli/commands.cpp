@@ -18,13 +18,15 @@ std::vector<const OptionGroup*> With(std::vector<const OptionGroup*> groups,
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        {"info", "the netlist as read: listing, counts, introduced roots",
+        {"info",
+         "the netlist as read: listing, counts, introduced roots",
          "Reads the netlist and prints the listing lines exactly as the desktop's message log\n"
          "shows them (\"Reading file ...\" to \"Maximum complexity order (in z): \"), then the\n"
          "table quantity,value: nodes, phases, variables, equations, elements, charge_rows,\n"
          "complexity_order, introduced_roots (extra roots at zero in z^(1/P)) and\n"
          "introduced_line (the \"Introduced ...\" line, empty when there is none).\n",
-         {&CircuitGroup, &ElementsGroup, &GeneralGroup}, RunInfo},
+         {&CircuitGroup, &ElementsGroup, &GeneralGroup},
+         RunInfo},
         {"poly", "the denominator and a numerator, coefficient by coefficient",
          "Analyses the circuit and prints the denominator D and the chosen numerator as rows\n"
          "part,power_of_w,coefficient with w = z^(1/P): the denominator is monic in z (its\n"
@@ -57,8 +59,7 @@ const std::vector<Command>& Commands() {
          "dlnT(jw)/dln(x), one group row per lettered group with the sum of its members,\n"
          "and the deviation rows gain_db and phase_deg (V times the deviations, in re).\n"
          "--listing prints the lines of the desktop's listing instead.\n",
-         With(Analysed,
-              {&SensFrequencyGroup, &SamplingGroup, &SelectionGroup, &ListingGroup}),
+         With(Analysed, {&SensFrequencyGroup, &SamplingGroup, &SelectionGroup, &ListingGroup}),
          RunSens},
         {"spectrum", "the lines of the output spectrum of a sampled sinusoid",
          "Prints harmonic,sign,frequency,gain_db,phase_deg: the line at i fs' + s fin for every\n"

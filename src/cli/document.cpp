@@ -54,7 +54,8 @@ std::string RealText(double value) {
 
 std::string ToCsv(const Document& document) {
     std::string out;
-    for (const auto& [key, value] : document.about) out += "# " + key + ": " + CsvField(value) + "\n";
+    for (const auto& [key, value] : document.about)
+        out += "# " + key + ": " + CsvField(value) + "\n";
     if (document.textInCsv)
         for (const std::string& line : document.text) out += line + "\n";
     for (const Table& table : document.tables) {

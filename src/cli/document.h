@@ -33,8 +33,8 @@ struct Table {
 
 struct Document {
     std::vector<std::pair<std::string, Cell>> about;  // CSV "# key: value" lines
-    std::string textName = "listing";                  // the JSON key of the text lines
-    std::vector<std::string> text;                     // as they are, when textInCsv
+    std::string textName = "listing";                 // the JSON key of the text lines
+    std::vector<std::string> text;                    // as they are, when textInCsv
     bool textInCsv = false;  // CSV: the text lines instead of the tables, or before them
     std::vector<Table> tables;
 };

@@ -24,7 +24,7 @@ constexpr const char* ExitText =
     "     circuit cannot be analysed; the message on standard error is FILE:LINE: MESSAGE\n"
     "     (FILE: MESSAGE when no line is involved), with the desktop's own text\n";
 
-std::string OptionLine(const OptionSpec& option) {
+std::string OptionLine(const OptionDefinition& option) {
     std::string head = "  ";
     head += option.shortName ? std::string("-") + option.shortName + ", " : std::string("    ");
     head += std::string("--") + option.longName;
@@ -41,7 +41,9 @@ std::string OptionLine(const OptionSpec& option) {
 
 }  // namespace
 
-std::string ToolUsage() { return "usage: bliv-cli COMMAND [OPTIONS] NETLIST.net (bliv-cli --help)\n"; }
+std::string ToolUsage() {
+    return "usage: bliv-cli COMMAND [OPTIONS] NETLIST.net (bliv-cli --help)\n";
+}
 
 std::string CommandUsage(const Command& command) {
     return std::string("usage: bliv-cli ") + command.name + " [OPTIONS] NETLIST.net (bliv-cli " +
@@ -81,11 +83,12 @@ std::string ToolHelp() {
 }
 
 std::string CommandHelp(const Command& command) {
-    std::string text = std::string("usage: bliv-cli ") + command.name + " [OPTIONS] NETLIST.net\n\n";
+    std::string text =
+        std::string("usage: bliv-cli ") + command.name + " [OPTIONS] NETLIST.net\n\n";
     text += command.description;
     for (const OptionGroup* group : command.groups) {
         text += std::string("\n") + group->title + ":\n";
-        for (const OptionSpec& option : group->options) text += OptionLine(option);
+        for (const OptionDefinition& option : group->options) text += OptionLine(option);
     }
     text += "\n";
     text += OutputText;

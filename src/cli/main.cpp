@@ -16,7 +16,9 @@ int Usage(const std::string& message, const std::string& usage) {
     return BadUsage;
 }
 
-void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void Print(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
 // "file:line: message", as the engine forms it; the netlist names the file when the error
 // itself names none.
@@ -43,8 +45,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> positional;
     try {
-        const cli::Arguments parsed({args.begin() + 1, args.end()},
-                                    cli::TableOf(command->groups));
+        const cli::Arguments parsed({args.begin() + 1, args.end()}, cli::TableOf(command->groups));
         if (parsed.Has("help")) {
             Print(cli::CommandHelp(*command));
             return Success;

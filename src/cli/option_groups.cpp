@@ -9,9 +9,9 @@ namespace {
 
 constexpr long IntegerLimit = 32767;  // the bounds of an integer field without its own
 
-const OptionSpec Fmin{"fmin", 0, "F", "0.01", "\"Minimum frequency\", in --unit"};
-const OptionSpec Fmax{"fmax", 0, "F", "3", "\"Maximum frequency\", in --unit"};
-const OptionSpec Unit{"unit", 0, "rad|hz", "rad", "\"Frequency unit\": rad/s or Hertz"};
+const OptionDefinition Fmin{"fmin", 0, "F", "0.01", "\"Minimum frequency\", in --unit"};
+const OptionDefinition Fmax{"fmax", 0, "F", "3", "\"Maximum frequency\", in --unit"};
+const OptionDefinition Unit{"unit", 0, "rad|hz", "rad", "\"Frequency unit\": rad/s or Hertz"};
 
 }  // namespace
 
@@ -56,7 +56,8 @@ const OptionGroup NumeratorGroup{
 const OptionGroup ListingGroup{
     "Listing",
     {
-        {"listing", 0, nullptr, nullptr, "the listing text as the message log shows it instead of CSV rows"},
+        {"listing", 0, nullptr, nullptr,
+         "the listing text as the message log shows it instead of CSV rows"},
     }};
 
 const OptionGroup ElementsGroup{
@@ -66,14 +67,13 @@ const OptionGroup ElementsGroup{
          "the effective elements (index,name,value, the names --select takes) instead"},
     }};
 
-const OptionGroup RootGroup{
-    "Root finder (Poles and Zeros Parameters form)",
-    {
-        {"error-tol", 0, "X", "1E-11", "\"Error tolerance\""},
-        {"magnitude-tol", 0, "X", "1E-11", "\"Magnitude tol. \""},
-        {"real-approx", 0, "X", "0.9", "\"Real approx.\", the first guess"},
-        {"imag-approx", 0, "X", "0.1", "\"Imag approx.\", the first guess"},
-    }};
+const OptionGroup RootGroup{"Root finder (Poles and Zeros Parameters form)",
+                            {
+                                {"error-tol", 0, "X", "1E-11", "\"Error tolerance\""},
+                                {"magnitude-tol", 0, "X", "1E-11", "\"Magnitude tol. \""},
+                                {"real-approx", 0, "X", "0.9", "\"Real approx.\", the first guess"},
+                                {"imag-approx", 0, "X", "0.1", "\"Imag approx.\", the first guess"},
+                            }};
 
 const OptionGroup SweepGroup{
     "Sweep (Frequency Response Parameters form)",
@@ -117,14 +117,13 @@ const OptionGroup SensFrequencyGroup{
         Unit,
     }};
 
-const OptionGroup SpectrumGroup{
-    "Spectrum (Spectrum Parameters form and the sweep's range)",
-    {
-        {"input-freq", 0, "F", "1", "\"Input frequency\", in --unit"},
-        Fmin,
-        Fmax,
-        Unit,
-    }};
+const OptionGroup SpectrumGroup{"Spectrum (Spectrum Parameters form and the sweep's range)",
+                                {
+                                    {"input-freq", 0, "F", "1", "\"Input frequency\", in --unit"},
+                                    Fmin,
+                                    Fmax,
+                                    Unit,
+                                }};
 
 const OptionGroup TransientGroup{
     "Transient (Transient Response Parameters form)",
@@ -143,7 +142,7 @@ const OptionGroup TransientGroup{
 OptionTable TableOf(const std::vector<const OptionGroup*>& groups) {
     OptionTable table;
     for (const OptionGroup* group : groups)
-        for (const OptionSpec& option : group->options) table.push_back(&option);
+        for (const OptionDefinition& option : group->options) table.push_back(&option);
     return table;
 }
 
@@ -188,9 +187,9 @@ bliv::NumeratorOptions NumeratorOptionsOf(const Arguments& args) {
         IntegerField(args, "input-phase", "Partial numerator input phase ", 1, 1, IntegerLimit));
     o.outputPhase = static_cast<int>(
         IntegerField(args, "output-phase", "Partial numerator output phase", 1, 1, IntegerLimit));
-    o.network = ChoiceField<Network>(
-        args, "network", {{"normal", Network::Normal}, {"adjoint", Network::Adjoint}},
-        Network::Normal);
+    o.network = ChoiceField<Network>(args, "network",
+                                     {{"normal", Network::Normal}, {"adjoint", Network::Adjoint}},
+                                     Network::Normal);
     return o;
 }
 
@@ -211,8 +210,7 @@ bliv::SweepOptions SweepOptionsOf(const Arguments& args) {
     o.segments = static_cast<int>(IntegerField(args, "segments", "Segments", o.segments, 1, 600));
     o.logScale = ChoiceField<bool>(args, "scale", {{"lin", false}, {"log", true}}, false);
     o.hertz = ChoiceField<bool>(args, "unit", {{"rad", false}, {"hz", true}}, false);
-    o.samplingFrequencyHz =
-        RealField(args, "fs", "Sampling frequency (Hz)", o.samplingFrequencyHz);
+    o.samplingFrequencyHz = RealField(args, "fs", "Sampling frequency (Hz)", o.samplingFrequencyHz);
     o.sampling = ChoiceField<SamplingMode>(args, "sampling",
                                            {{"sh", SamplingMode::SampleHold},
                                             {"impulse", SamplingMode::Impulse},

@@ -12,23 +12,23 @@ namespace cli {
 
 struct OptionGroup {
     const char* title;  // the help's heading
-    std::vector<OptionSpec> options;
+    std::vector<OptionDefinition> options;
 };
 
-extern const OptionGroup GeneralGroup;     // --json, --help
-extern const OptionGroup CircuitGroup;     // Netlist File and MOSFET Parameters
-extern const OptionGroup AnalysisGroup;    // Analysis and Sampling Parameters (analysis)
-extern const OptionGroup NumeratorGroup;   // Numerator Parameters
-extern const OptionGroup ListingGroup;     // --listing
-extern const OptionGroup ElementsGroup;    // --elements
-extern const OptionGroup RootGroup;        // Poles and Zeros Parameters
-extern const OptionGroup SweepGroup;       // Frequency Response Parameters
-extern const OptionGroup SamplingGroup;    // Analysis and Sampling Parameters (sampling)
-extern const OptionGroup DeviationGroup;   // --deviation
-extern const OptionGroup SelectionGroup;   // Sensitivity Analysis Parameters
+extern const OptionGroup GeneralGroup;        // --json, --help
+extern const OptionGroup CircuitGroup;        // Netlist File and MOSFET Parameters
+extern const OptionGroup AnalysisGroup;       // Analysis and Sampling Parameters (analysis)
+extern const OptionGroup NumeratorGroup;      // Numerator Parameters
+extern const OptionGroup ListingGroup;        // --listing
+extern const OptionGroup ElementsGroup;       // --elements
+extern const OptionGroup RootGroup;           // Poles and Zeros Parameters
+extern const OptionGroup SweepGroup;          // Frequency Response Parameters
+extern const OptionGroup SamplingGroup;       // Analysis and Sampling Parameters (sampling)
+extern const OptionGroup DeviationGroup;      // --deviation
+extern const OptionGroup SelectionGroup;      // Sensitivity Analysis Parameters
 extern const OptionGroup SensFrequencyGroup;  // --freq
-extern const OptionGroup SpectrumGroup;    // Spectrum Parameters
-extern const OptionGroup TransientGroup;   // Transient Response Parameters
+extern const OptionGroup SpectrumGroup;       // Spectrum Parameters
+extern const OptionGroup TransientGroup;      // Transient Response Parameters
 
 OptionTable TableOf(const std::vector<const OptionGroup*>& groups);
 

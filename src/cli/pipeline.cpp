@@ -36,7 +36,9 @@ void Describe(Document& document, const bliv::Circuit& circuit,
 
 bliv::Progress ProgressOnStandardError() {
     bliv::Progress progress;
-    progress.writeLine = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    progress.writeLine = [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    };
     progress.append = [](const std::string& text) { std::fputs(text.c_str(), stderr); };
     return progress;
 }

@@ -15,7 +15,9 @@ void AddLines(std::vector<std::string>& to, const std::vector<std::string>& line
 }
 
 // A figure that does not exist is an empty field.
-Cell FigureCell(double value) { return std::isnan(value) ? Cell() : Cell(value); }
+Cell FigureCell(double value) {
+    return std::isnan(value) ? Cell() : Cell(value);
+}
 
 void AddRoots(Table& table, const char* kind, const bliv::RootsResult& result, int phases,
               double samplingFrequencyHz) {
@@ -91,10 +93,10 @@ Document RunRoots(const Arguments& args) {
     AddLines(document.text, zeros.listing);
     document.textInCsv = listingOnly;
     if (listingOnly) return document;
-    Table table{"roots",
-                {"kind", "index", "re", "im", "magnitude", "angle_deg", "f0_hz", "q",
-                 "unit_distance"},
-                {}};
+    Table table{
+        "roots",
+        {"kind", "index", "re", "im", "magnitude", "angle_deg", "f0_hz", "q", "unit_distance"},
+        {}};
     AddRoots(table, "pole", poles, transfer.phases(), fs);
     AddRoots(table, "zero", zeros, transfer.phases(), fs);
     document.tables.push_back(std::move(table));

@@ -80,8 +80,8 @@ Document RunSens(const Arguments& args) {
         table.rows.push_back(
             {"element", e.name, std::string(1, e.group), e.value.real(), e.value.imag()});
     for (const auto& [group, sum] : result.groups)
-        table.rows.push_back({"group", std::string(1, group), std::string(1, group), sum.real(),
-                              sum.imag()});
+        table.rows.push_back(
+            {"group", std::string(1, group), std::string(1, group), sum.real(), sum.imag()});
     if (result.defined) {
         table.rows.push_back({"deviation", "gain_db", Cell(), result.gainDeviationDb, Cell()});
         table.rows.push_back(

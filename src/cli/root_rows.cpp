@@ -23,8 +23,8 @@ RootFigures FiguresOf(std::complex<double> w, int phases, double samplingFrequen
     if (s == 0.0)
         f.q = std::numeric_limits<double>::quiet_NaN();  // z = 1: no resonance to speak of
     else
-        f.q = s.real() == 0 ? std::numeric_limits<double>::infinity()
-                            : std::abs(s) / (-2 * s.real());
+        f.q =
+            s.real() == 0 ? std::numeric_limits<double>::infinity() : std::abs(s) / (-2 * s.real());
     return f;
 }
 

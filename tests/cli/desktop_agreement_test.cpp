@@ -19,7 +19,7 @@ struct Case {
     const char* file;
     int phases;
     int node;
-    int outputPhase;  // 0: the global numerator
+    int outputPhase;       // 0: the global numerator
     const char* sampling;  // "sh", "impulse", "none"
     const char* fs;
     const char* fmin;
@@ -34,16 +34,25 @@ struct Case {
 };
 
 const Case Cases[] = {
-    {"memory_cell.net", 2, 3, 2, "sh", "1", "0.01", "3", "150", false, false, "step", "79", nullptr, nullptr},
-    {"sc_integrator.net", 2, 5, 0, "impulse", "8000", "10", "3900", "60", false, true, "sin", "40", nullptr, nullptr},
-    {"sc_biquad.net", 2, 9, 2, "none", "1", "0.05", "3.1", "45", false, false, "step", "30", "1.2", nullptr},
-    {"si_integrator.net", 2, 5, 0, "sh", "1", "0.01", "3", "100", true, false, "impulse", "25", nullptr, "0.5"},
-    {"si_biquad.net", 2, 2, 1, "impulse", "2", "0.001", "0.9", "80", true, true, "sin", "120", nullptr, nullptr},
-    {"si_lowpass3.net", 2, 10, 0, "sh", "1", "0.01", "3.14", "600", false, false, "impulse", "600", nullptr, nullptr},
-    {"three_phase.net", 3, 6, 3, "sh", "1", "0.01", "3", "150", false, false, "step", "50", nullptr, nullptr},
+    {"memory_cell.net", 2, 3, 2, "sh", "1", "0.01", "3", "150", false, false, "step", "79", nullptr,
+     nullptr},
+    {"sc_integrator.net", 2, 5, 0, "impulse", "8000", "10", "3900", "60", false, true, "sin", "40",
+     nullptr, nullptr},
+    {"sc_biquad.net", 2, 9, 2, "none", "1", "0.05", "3.1", "45", false, false, "step", "30", "1.2",
+     nullptr},
+    {"si_integrator.net", 2, 5, 0, "sh", "1", "0.01", "3", "100", true, false, "impulse", "25",
+     nullptr, "0.5"},
+    {"si_biquad.net", 2, 2, 1, "impulse", "2", "0.001", "0.9", "80", true, true, "sin", "120",
+     nullptr, nullptr},
+    {"si_lowpass3.net", 2, 10, 0, "sh", "1", "0.01", "3.14", "600", false, false, "impulse", "600",
+     nullptr, nullptr},
+    {"three_phase.net", 3, 6, 3, "sh", "1", "0.01", "3", "150", false, false, "step", "50", nullptr,
+     nullptr},
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.file;
+}
 
 const char* SamplingItem(const std::string& word) {
     return word == "sh" ? "sample/hold" : word == "impulse" ? "impulse" : "none";
@@ -74,7 +83,8 @@ std::string DesktopScript(const Case& c) {
     const char* numerator = "Numerator Parameters";
     field(numerator, "Output node", std::to_string(c.node));
     choose(numerator, "Type", c.outputPhase ? "Partial" : "Global");
-    if (c.outputPhase) field(numerator, "Partial numerator output phase", std::to_string(c.outputPhase));
+    if (c.outputPhase)
+        field(numerator, "Partial numerator output phase", std::to_string(c.outputPhase));
     line("press \"Numerator Parameters\" \"List\"");
     line("menu \"poles and zeros\"");
     if (c.realApprox) field("Poles and Zeros Parameters", "Real approx.", c.realApprox);
@@ -146,7 +156,9 @@ std::vector<std::vector<std::string>> Rows(const std::string& csv) {
     return rows;
 }
 
-double Real(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double Real(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
 
 // The lines as a block of the log: from a line's start, each line ending in CR LF.
 bool HasBlock(const std::string& log, const std::string& block) {
@@ -172,7 +184,7 @@ std::vector<std::string> ReportTransientRows(const std::string& report) {
 }
 
 class DesktopAgreement : public testing::TestWithParam<Case> {
-protected:
+  protected:
     void SetUp() override {
         const Case& c = GetParam();
         std::filesystem::copy_file(std::string(BLIV_SOURCE_DIR) + "/examples/" + c.file,
@@ -197,7 +209,8 @@ protected:
 
 TEST_P(DesktopAgreement, ListingsOfTheReadAndThePolynomialsAreTheLogsText) {
     const Case& c = GetParam();
-    const ProcessResult read = RunCli({"info", "-P", std::to_string(c.phases), c.file}, work_.path());
+    const ProcessResult read =
+        RunCli({"info", "-P", std::to_string(c.phases), c.file}, work_.path());
     ASSERT_EQ(read.status, 0) << read.err;
     const std::vector<std::string> info = Lines(read.out);
     std::vector<std::string> listing(info.begin(), info.end());
@@ -242,9 +255,11 @@ TEST_P(DesktopAgreement, RootsAreTheRootListing) {
 
 TEST_P(DesktopAgreement, FrequencyResponseIsTheSweepTable) {
     const Case& c = GetParam();
-    std::vector<std::string> sweep{"--fmin", c.fmin, "--fmax", c.fmax, "--segments", c.segments,
-                                   "--scale", c.logScale ? "log" : "lin", "--unit",
-                                   c.hertz ? "hz" : "rad"};
+    std::vector<std::string> sweep{"--fmin",     c.fmin,
+                                   "--fmax",     c.fmax,
+                                   "--segments", c.segments,
+                                   "--scale",    c.logScale ? "log" : "lin",
+                                   "--unit",     c.hertz ? "hz" : "rad"};
     const std::string table = work_.Read("sweep.csv");
     ASSERT_FALSE(table.empty());
     EXPECT_EQ(WithoutComments(Cli("freq", sweep).out), table);
@@ -252,7 +267,8 @@ TEST_P(DesktopAgreement, FrequencyResponseIsTheSweepTable) {
 
 TEST_P(DesktopAgreement, TransientIsTheReportTable) {
     const Case& c = GetParam();
-    const std::string report = work_.Read(std::string(c.file).substr(0, std::string(c.file).find('.')) + ".kvr");
+    const std::string report =
+        work_.Read(std::string(c.file).substr(0, std::string(c.file).find('.')) + ".kvr");
     const std::vector<std::string> expected = ReportTransientRows(report);
     ASSERT_FALSE(expected.empty()) << report;
     std::vector<std::string> printed;

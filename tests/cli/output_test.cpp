@@ -19,7 +19,7 @@
 namespace {
 
 class Output : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::copy_file(std::string(BLIV_SOURCE_DIR) + "/examples/si_lowpass3.net",
                                    work_.path() + "/si_lowpass3.net");

@@ -52,9 +52,13 @@ WorkDirectory::WorkDirectory() {
     path_ = mkdtemp(pattern);
 }
 
-WorkDirectory::~WorkDirectory() { std::filesystem::remove_all(path_); }
+WorkDirectory::~WorkDirectory() {
+    std::filesystem::remove_all(path_);
+}
 
-std::string WorkDirectory::Read(const std::string& name) const { return FileText(path_ + "/" + name); }
+std::string WorkDirectory::Read(const std::string& name) const {
+    return FileText(path_ + "/" + name);
+}
 
 void WorkDirectory::Write(const std::string& name, const std::string& text) const {
     std::ofstream(path_ + "/" + name, std::ios::binary) << text;

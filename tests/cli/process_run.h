@@ -14,7 +14,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
 
 // A fresh directory under /tmp, removed with its content by the destructor.
 class WorkDirectory {
-public:
+  public:
     WorkDirectory();
     ~WorkDirectory();
     WorkDirectory(const WorkDirectory&) = delete;
@@ -23,7 +23,7 @@ public:
     std::string Read(const std::string& name) const;
     void Write(const std::string& name, const std::string& text) const;
 
-private:
+  private:
     std::string path_;
 };
 
