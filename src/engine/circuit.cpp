@@ -80,9 +80,11 @@ CircuitCounts Circuit::counts() const {
 }
 
 const Element* Circuit::Find(const std::string& name) const {
+    // Case apart: the reader upper-cases what it reads, but a transistor's parts are named
+    // "Gm_M1", "CgsM1", ...
     const std::string wanted = Upper(name);
     for (int e = 1; e <= netlist_->elementCount; ++e)
-        if (netlist_->elements[e].name == wanted) return &netlist_->elements[e];
+        if (Upper(netlist_->elements[e].name) == wanted) return &netlist_->elements[e];
     return nullptr;
 }
 
