@@ -1,6 +1,8 @@
-// The "Analyze" command: reads its form, runs the analysis, writes to the message log.
+// The "Analyze" command: reads its form into the engine's options, runs the engine's analysis
+// into the desktop's store, writes to the message log.
 #include "analysis/desktop/analysis_command.h"
-#include "analysis/analysis_driver.h"
+#include "circuit/desktop/engine_failure.h"
+#include "engine/store_analysis.h"
 #include "platform/memory_budget.h"
 #include "polynomials/listing.h"
 #include "shell/forms.h"
@@ -12,36 +14,30 @@
 #include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/desktop/numerator_command.h"
 
-namespace {
-
-MessageSink LogSink() {
-    return MessageSink{[](const std::string& line) { WriteMessage(line); },
-                       [](const std::string& text) { AppendText(MessageLog(), text); }};
-}
-
-}  // namespace
-
-AnalysisParameters ParametersFromForm() {
+bliv::AnalysisOptions OptionsFromForm() {
     const AnalysisForm& form = Forms().analysis;
-    AnalysisParameters parameters;
-    parameters.estimatedOrder = form.complexityOrder->intValue;
-    parameters.radius = form.circleRadius->realValue;
-    parameters.dispersion = form.dispersionFactor->realValue;
-    parameters.minimumNonZero = form.minimumNonZero->realValue;
-    parameters.outputNode = form.sensitivityOutputNode->intValue;
-    parameters.account = &platform::BudgetAccount();
-    return parameters;
+    bliv::AnalysisOptions options;
+    options.order = form.complexityOrder->intValue;
+    options.radius = form.circleRadius->realValue;
+    options.dispersion = form.dispersionFactor->realValue;
+    options.minimumNonZero = form.minimumNonZero->realValue;
+    options.sensitivityNode = form.sensitivityOutputNode->intValue;
+    return options;
 }
 
 void RunAnalysis() {
-    MessageSink sink = LogSink();
-    const AnalysisFailure failure = RunSampling(Circuit(), ParametersFromForm(), Store(), sink);
-    if (failure != AnalysisFailure::None) FatalError(FailureText(failure));
-}
-
-void InterpolatePolynomials() {
-    MessageSink sink = LogSink();
-    InterpolateStore(Store(), CleanUpOf(ParametersFromForm()), sink);
+    const bliv::Progress progress{
+        [](const std::string& line) { WriteMessage(line); },
+        [](const std::string& text) { AppendText(MessageLog(), text); },
+        nullptr,
+    };
+    std::string log;  // the message log holds it already
+    try {
+        bliv::AnalyseInto(Circuit(), OptionsFromForm(), Store(), &platform::BudgetAccount(),
+                          progress, log);
+    } catch (const bliv::Error& error) {
+        ReportEngineError(error);
+    }
 }
 
 void AnalyzeCommand() {
@@ -51,22 +47,16 @@ void AnalyzeCommand() {
         return;
     }
     if (!valid.analysisValid) {
-        // ln r must exist, and a dispersion factor below 1 would clear every coefficient
-        // of the denominator and leave nothing to normalise by.
-        const AnalysisParameters parameters = ParametersFromForm();
-        if (!(parameters.radius > 0)) {
-            WriteMessage("* Interpolation circle radius must be positive");
-            return;
-        }
-        if (!(parameters.dispersion >= 1)) {
-            WriteMessage("* Polynomial dispersion factor must be at least 1");
+        try {
+            bliv::CheckAnalysisOptions(OptionsFromForm());
+        } catch (const bliv::Error& error) {
+            ReportEngineError(error);
             return;
         }
     }
     CloseWindow(*Forms().analysis.window);
     if (!valid.analysisValid) {
         RunAnalysis();
-        InterpolatePolynomials();
         valid.analysisValid = true;
     }
     ListDenominator();
