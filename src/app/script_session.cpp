@@ -17,7 +17,7 @@
 #include "platform/display.h"
 #include "platform/fault_trap.h"
 #include "platform/files.h"
-#include "responses/sweep_table.h"
+#include "responses/desktop/sweep_table_file.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "app/script_geometry.h"
