@@ -15,6 +15,7 @@ from ._bliv import (Analysis, Circuit, Counts, Element, Error, FrequencyResponse
                     OptionError, Sensitivities, Spectrum, Transient, TransferFunction, read)
 from .pole_pairs import PolePair, pole_pairs
 from .scipy_export import to_scipy
+from . import plot
 
 TransferFunction.pole_pairs = pole_pairs
 TransferFunction.to_scipy = to_scipy
