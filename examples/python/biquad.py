@@ -31,8 +31,11 @@ def main(outdir="."):
     # freqz works in w = z^(1/P) at w = exp(2j pi f / (P fs)); BLIV's impulse sampling is H/P.
     f = np.linspace(0.001, 0.5, 1000) * fs
     gain_db, phase_deg, _ = lowpass.freq(f, fs=fs, sampling="impulse")
+    # freqz reads coefficients in powers of 1/w: the shorter array gets leading zeros.
     system = lowpass.to_scipy(fs=fs)
-    _, h = scipy.signal.freqz(system.num, system.den, worN=2 * np.pi * f / (lowpass.phases * fs))
+    n = max(len(system.num), len(system.den))
+    num, den = (np.pad(c, (n - len(c), 0)) for c in (system.num, system.den))
+    _, h = scipy.signal.freqz(num, den, worN=2 * np.pi * f / (lowpass.phases * fs))
     scipy_gain = 20 * np.log10(np.abs(h / lowpass.phases))
     scipy_phase = np.degrees(np.angle(h))
     phase_error = (phase_deg - scipy_phase + 180) % 360 - 180

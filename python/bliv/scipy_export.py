@@ -10,7 +10,9 @@ def to_scipy(self, fs=1.0):
     denominator ``den`` (D(z) with z = w^P), both in descending powers of w, and
     ``dt = 1/(P fs)``, the duration of one phase. A frequency of f Hz is then
     w = exp(2j pi f dt) = exp(2j pi f / (P fs)), exactly where BLIV evaluates N(w)/D(z);
-    e.g. ``scipy.signal.freqz(num, den, worN=2 * pi * f / (P * fs))``.
+    e.g. ``scipy.signal.dfreqresp(system, w=2 * pi * f * system.dt)``. (``freqz`` reads
+    its arrays in powers of 1/w: give it num and den padded with leading zeros to one
+    length.)
 
     The result is H itself, without the sampling correction of the input: BLIV's
     ``freq(..., sampling="impulse")`` is H/P; ``sampling="sh"`` also applies the

@@ -139,7 +139,7 @@ void BindCircuit(py::module_& m) {
                                [](const MosfetOptions& o) { return double(o.gdsPerGm); });
 
     py::class_<Element>(m, "Element", "One effective element of a circuit (read only).")
-        .def_readonly("name", &Element::name, "Upper case, as listed (e.g. 'GM_MA1').")
+        .def_readonly("name", &Element::name, "As listed (e.g. 'Gm_MA1').")
         .def_property_readonly("kind", [](const Element& e) { return KindName(e.kind); },
                                "'resistor', 'current source', 'voltage source', 'capacitor', "
                                "'transconductor' or 'voltage amplifier'.")
