@@ -248,7 +248,8 @@ public:
     // The response at any frequencies (in the options' unit; the grid fields are not used),
     // the delay between neighbours as in a sweep.
     SweepResult ResponseAt(const std::vector<double>& frequencies,
-                           const SweepOptions& options = {}, bool deviations = false) const;
+                           const SweepOptions& options = {}, bool deviations = false,
+                           const DeviationSettings& settings = {}) const;
     SensitivityResult Sensitivities(Extended frequency, const SweepOptions& options = {},
                                     const DeviationSettings& settings = {}) const;
     SpectrumResult Spectrum(Extended inputFrequency, const SweepOptions& options = {}) const;

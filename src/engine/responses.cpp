@@ -141,7 +141,8 @@ SweepResult TransferFunction::Sweep(const SweepOptions& options, bool deviations
 }
 
 SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
-                                         const SweepOptions& options, bool deviations) const {
+                                         const SweepOptions& options, bool deviations,
+                                         const DeviationSettings& settings) const {
     ResponseContext context(*data_, *transfer_, selection_, options);
     if (deviations) context.CheckDeviations();
     Arrays arrays(frequencies.size(), deviations);
@@ -150,6 +151,9 @@ SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
     curve.gain = r.gainDb.data();
     curve.phase = r.phaseDegrees.data();
     curve.delay = r.delaySeconds.data();
+    DeviationOptions deviation;
+    deviation.combination = settings.combination;
+    deviation.variability = static_cast<double>(settings.variability);
     std::unique_lock<std::mutex> lock(data_->cacheMutex, std::defer_lock);
     if (deviations) lock.lock();
     Netlist& netlist = const_cast<Netlist&>(data_->circuit.netlist());
@@ -159,7 +163,7 @@ SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
         EvaluateCurvePoint(curve, r.frequency.data(), static_cast<int>(i), frequencies[i], -1,
                            context.units, &point);
         if (!deviations) continue;
-        const Deviations d = context.Deviation(point, {}, nullptr, netlist);
+        const Deviations d = context.Deviation(point, deviation, nullptr, netlist);
         r.gainDeviation[i] = d.gainDb;
         r.phaseDeviation[i] = d.phaseDegrees;
     }
