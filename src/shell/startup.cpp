@@ -1,6 +1,7 @@
 // Start-up, in the order the rest of the program relies on, and the orderly end.
 #include "shell/startup.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -39,6 +40,12 @@ Devices& TheDevices() {
     return devices;
 }
 
+// The budget's share for the working arrays, held until the orderly end.
+std::array<void*, WorkingArrayCount>& WorkingArrayBlocks() {
+    static std::array<void*, WorkingArrayCount> blocks{};
+    return blocks;
+}
+
 ScriptText ReadScript(const std::string& path) {
     std::string text;
     if (!platform::ReadWholeFile(path, text)) {
@@ -64,9 +71,17 @@ void SetInitialState() {
 void ObtainWorkingArrays() {
     // The arrays themselves are part of the program state; the budget accounts for them so
     // that a program started with too little memory ends as it would on allocating them.
-    for (int i = 0; i < WorkingArrayCount; ++i)
-        if (platform::BudgetAllocate(SweepPoints * sizeof(double)) == nullptr)
-            platform::RunTimeExit(platform::HeapOverflow);
+    for (void*& block : WorkingArrayBlocks()) {
+        block = platform::BudgetAllocate(SweepPoints * sizeof(double));
+        if (block == nullptr) platform::RunTimeExit(platform::HeapOverflow);
+    }
+}
+
+void ReleaseWorkingArrays() {
+    for (void*& block : WorkingArrayBlocks()) {
+        platform::BudgetRelease(block, SweepPoints * sizeof(double));
+        block = nullptr;
+    }
 }
 
 void ChooseDevices(const CommandLine& line) {
@@ -144,6 +159,7 @@ void OpenDesktop() {
 int EndProgram() {
     platform::EnterTextMode();
     if (ReportIsOpen()) CloseReport();
+    ReleaseWorkingArrays();
     return 0;
 }
 
