@@ -181,6 +181,14 @@ TEST_F(WindowStack, RaisingWithoutMemoryBeepsAndChangesNothing) {
     EXPECT_FALSE(b.lifted);
 }
 
+TEST_F(WindowStack, AResetGivesBackTheAreasTheOpenWindowsSaved) {
+    OpenWindow(MakeWindow("A", 100, 100, 200, 150));
+    OpenWindow(MakeWindow("B", 150, 150, 200, 150));
+    ASSERT_LT(platform::FreeMemory(), platform::DefaultMemoryBudget);
+    ResetToolkit();
+    EXPECT_EQ(platform::FreeMemory(), platform::DefaultMemoryBudget);
+}
+
 TEST_F(WindowStack, DraggingTheTitleBarMovesTheWindowAndLeavesNoOutline) {
     // Untitled, as the reference windows are.
     Widget& under = MakeWindow("", 50, 50, 200, 150);
