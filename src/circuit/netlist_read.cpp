@@ -59,8 +59,10 @@ void ReadNetlist() {
     for (char& c : path)
         if (c == '\\') c = '/';
     std::string content;
-    if (!platform::ReadWholeFile(path, content)) {
-        WriteMessage("* File " + fileName + " not found");
+    const platform::ReadStatus read = platform::ReadTextFile(path, content);
+    if (read != platform::ReadStatus::Ok) {
+        WriteMessage("* File " + fileName +
+                     (read == platform::ReadStatus::TooLarge ? " is too large" : " not found"));
         return;
     }
     WriteMessage("Reading file " + fileName);

@@ -7,8 +7,21 @@
 
 namespace platform {
 
-// The whole content of a text file; false when it cannot be opened.
+// Text files are read whole, up to a generous size: a device, an endless pipe or a huge
+// file is refused rather than read until memory runs out.
+constexpr std::size_t MaxTextFileBytes = std::size_t{16} << 20;
+
+enum class ReadStatus { Ok, NotOpened, TooLarge, Failed };
+
+// The whole content of a text file of at most `maxBytes`. A pipe without a writer reads as
+// empty instead of waiting for one.
+ReadStatus ReadTextFile(const std::string& path, std::string& content,
+                        std::size_t maxBytes = MaxTextFileBytes);
+// The same, true only for ReadStatus::Ok.
 bool ReadWholeFile(const std::string& path, std::string& content);
+
+// Whether two paths name one existing file (links and different spellings followed).
+bool SameFile(const std::string& a, const std::string& b);
 
 // A file written as given (callers supply their line ends) and flushed after every write, so
 // what was written survives whatever ends the program next. Failures are recorded until

@@ -66,8 +66,10 @@ void ReadGroups() {
     Netlist& circuit = Circuit();
     const std::string name = GroupFileName(circuit);
     std::string text;
-    if (!platform::ReadWholeFile(SystemPath(name), text)) {
-        WriteMessage("* File " + name + " not found");
+    const platform::ReadStatus read = platform::ReadTextFile(SystemPath(name), text);
+    if (read != platform::ReadStatus::Ok) {
+        WriteMessage("* File " + name +
+                     (read == platform::ReadStatus::TooLarge ? " is too large" : " not found"));
         return;
     }
     if (ApplyGroupFile(text, circuit))

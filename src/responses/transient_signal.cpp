@@ -35,14 +35,20 @@ SignalFile ParseSignalFile(const std::string& text) {
     return file;
 }
 
-bool ReadSignalFile(const std::string& path, SignalFile& file) {
+SignalFileStatus ReadSignalFile(const std::string& path, SignalFile& file) {
     std::string text;
-    if (!platform::ReadWholeFile(path, text)) {
-        file = SignalFile{};
-        return false;
+    file = SignalFile{};
+    switch (platform::ReadTextFile(path, text)) {
+        case platform::ReadStatus::Ok:
+            file = ParseSignalFile(text);
+            return SignalFileStatus::Read;
+        case platform::ReadStatus::TooLarge:
+            return SignalFileStatus::TooLarge;
+        case platform::ReadStatus::NotOpened:
+        case platform::ReadStatus::Failed:
+            break;
     }
-    file = ParseSignalFile(text);
-    return true;
+    return SignalFileStatus::NotOpened;
 }
 
 SignalStatus InterpolateSignal(const SignalFile& file, Extended t, Extended& value) {

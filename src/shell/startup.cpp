@@ -48,8 +48,11 @@ std::array<void*, WorkingArrayCount>& WorkingArrayBlocks() {
 
 ScriptText ReadScript(const std::string& path) {
     std::string text;
-    if (!platform::ReadWholeFile(path, text)) {
-        std::fprintf(stderr, "%s: cannot read the script\n", path.c_str());
+    const platform::ReadStatus read = platform::ReadTextFile(path, text);
+    if (read != platform::ReadStatus::Ok) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(),
+                     read == platform::ReadStatus::TooLarge ? "the script is too large"
+                                                            : "cannot read the script");
         platform::RunTimeExit(ScriptErrorStatus);
     }
     ScriptText script = ParseScript(text);
