@@ -26,6 +26,11 @@ MosfetOptions MosfetOptionsFromForm() {
 
 namespace {
 
+std::string& LoadedNetlistPath() {
+    static std::string path;
+    return path;
+}
+
 // The fields of other forms whose bounds and values follow the circuit just read.
 void UpdateDependentForms(const Netlist& circuit) {
     FormSet& forms = Forms();
@@ -89,6 +94,11 @@ void ReadNetlist() {
     }
 
     UpdateDependentForms(circuit);
+    LoadedNetlistPath() = path;
     Validity().netlistValid = true;
     OpenWindow(*forms.analysis.window);
+}
+
+bool IsLoadedNetlist(const std::string& path) {
+    return !LoadedNetlistPath().empty() && platform::SameFile(path, LoadedNetlistPath());
 }

@@ -124,6 +124,7 @@ void OnWatchdog(int) {
         alarm(WatchdogSeconds);
     }
     RunHooks();
+    status = s.status;  // a hook may have turned the orderly end into a failure
     std::fflush(nullptr);
     // The orderly end leaves through exit, so the run time's own end (the leak check of a
     // sanitizer build among it) runs; a fault may have struck anywhere and leaves at once.
@@ -254,6 +255,11 @@ void InstallExitRoutine() {
 }
 
 void AddExitHook(std::function<void()> hook) { State().hooks.push_back(std::move(hook)); }
+
+void FailOrderlyEnd(int status) {
+    ExitState& s = State();
+    if (s.status == 0) s.status = status;
+}
 
 void RunTimeExit(int status) { Finish(status, false); }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "circuit/netlist.h"
+#include "circuit/netlist_read.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "polynomials/numerator.h"
@@ -129,7 +130,13 @@ void OpenReport() {
     ReportState& report = Report();
     CloseWindow(*Forms().report.window);
     CloseReport();  // a new "Open" always starts the file anew
-    report.file.Create(Forms().report.filename->text);
+    const std::string& name = Forms().report.filename->text;
+    // A name cut to the field's length can come out as the netlist's own.
+    if (IsLoadedNetlist(name)) {
+        WriteMessage("* File " + name + " is the netlist read: not overwritten");
+        return;
+    }
+    report.file.Create(name);
     const Netlist& circuit = Circuit();
     report.file.Write(ReportHeaderText(platform::Now(), circuit.circuitName, circuit.nodeCount,
                                        circuit.phaseCount));

@@ -1,6 +1,9 @@
 // The group selection file: its format, and the "Read" and "Write" buttons of the
 // Sensitivity Analysis Parameters form.
+#include "circuit/netlist_read.h"
+#include "platform/fault_trap.h"
 #include "platform/files.h"
+#include "platform/whole_file.h"
 #include "platform/text_scanner.h"
 #include "responses/sensitivity_selection.h"
 #include "shell/forms.h"
@@ -80,16 +83,23 @@ void ReadGroups() {
     Validity().frequencyValid = false;
 }
 
+// The old file is replaced only by a complete new one. A file that cannot be created is a
+// notice; a write that fails once the file is created ends the program.
 void WriteGroups() {
     if (!Validity().netlistValid) return;
     const Netlist& circuit = Circuit();
     const std::string name = GroupFileName(circuit);
-    platform::TextWriter file;
-    if (!file.Create(SystemPath(name))) {
+    const std::string path = SystemPath(name);
+    if (IsLoadedNetlist(path)) {
+        WriteMessage("* File " + name + " is the netlist read: not overwritten");
+        return;
+    }
+    std::string error;
+    if (!platform::CanWriteWholeFile(path, error)) {
         WriteMessage("* File " + name + " cannot be created");
         return;
     }
-    file.Write(FormatGroupFile(circuit));
-    file.Close();
+    if (!platform::WriteWholeFile(path, FormatGroupFile(circuit), error))
+        platform::RunTimeExit(platform::DiskWriteError);
     WriteMessage("Selection saved on file " + name);
 }

@@ -90,7 +90,10 @@ SessionResult RunForked(const std::string& script, const std::function<void()>& 
         std::vector<char*> argv;
         for (std::string& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
-        return RunProgram(static_cast<int>(all.size()), argv.data());
+        // Ended as main ends it: the orderly end goes through the exit routine.
+        const int status = RunProgram(static_cast<int>(all.size()), argv.data());
+        if (status != 0) return status;
+        platform::RunTimeExit(0);
     });
 }
 
