@@ -1,6 +1,7 @@
 // Start-up, in the order the rest of the program relies on, and the orderly end.
 #include "app/startup.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -41,10 +42,19 @@ Devices& TheDevices() {
     return devices;
 }
 
+// The budget's share for the working arrays, held until the orderly end.
+std::array<void*, WorkingArrayCount>& WorkingArrayBlocks() {
+    static std::array<void*, WorkingArrayCount> blocks{};
+    return blocks;
+}
+
 ScriptText ReadScript(const std::string& path) {
     std::string text;
-    if (!platform::ReadWholeFile(path, text)) {
-        std::fprintf(stderr, "%s: cannot read the script\n", path.c_str());
+    const platform::ReadStatus read = platform::ReadTextFile(path, text);
+    if (read != platform::ReadStatus::Ok) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(),
+                     read == platform::ReadStatus::TooLarge ? "the script is too large"
+                                                            : "cannot read the script");
         platform::RunTimeExit(ScriptErrorStatus);
     }
     ScriptText script = ParseScript(text);
@@ -66,9 +76,17 @@ void SetInitialState() {
 void ObtainWorkingArrays() {
     // The arrays themselves are part of the program state; the budget accounts for them so
     // that a program started with too little memory ends as it would on allocating them.
-    for (int i = 0; i < WorkingArrayCount; ++i)
-        if (platform::BudgetAllocate(SweepPoints * sizeof(double)) == nullptr)
-            platform::RunTimeExit(platform::HeapOverflow);
+    for (void*& block : WorkingArrayBlocks()) {
+        block = platform::BudgetAllocate(SweepPoints * sizeof(double));
+        if (block == nullptr) platform::RunTimeExit(platform::HeapOverflow);
+    }
+}
+
+void ReleaseWorkingArrays() {
+    for (void*& block : WorkingArrayBlocks()) {
+        platform::BudgetRelease(block, SweepPoints * sizeof(double));
+        block = nullptr;
+    }
 }
 
 void ChooseDevices(const CommandLine& line) {
@@ -146,6 +164,7 @@ void OpenDesktop() {
 int EndProgram() {
     platform::EnterTextMode();
     if (ProgramCommands().closeReport) ProgramCommands().closeReport();
+    ReleaseWorkingArrays();
     return 0;
 }
 

@@ -136,7 +136,8 @@ struct RootOptions {
     Extended magnitudeTolerance = 1e-11L;  // "Magnitude tol. "
     Extended realApprox = 0.9L;            // "Real approx."
     Extended imagApprox = 0.1L;            // "Imag approx."
-    // A stalled search relaxes the tolerance tenfold at most this often, then fails.
+    // A stalled search relaxes the tolerance tenfold at most this often, then fails (an error
+    // naming the polynomial); the desktop's search never gives up.
     int maxRelaxations = 40;
 };
 

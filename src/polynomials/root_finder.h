@@ -36,6 +36,9 @@ struct RootSearch {
     double magnitudeTolerance = 1e-11;
     double realApprox = 0.9;  // first starting point
     double imagApprox = 0.1;
+    // Stall reports (each relaxing the error tolerance tenfold) before the search gives up;
+    // 0: it never gives up, as the desktop's search does (a key interrupts it).
+    int maxRelaxations = 0;
 };
 
 // Where the search reports: `append` continues the progress line, `writeLine` writes a whole
@@ -51,6 +54,7 @@ enum class RootStatus : std::uint8_t {
     Found,             // `roots` holds the complete list
     NothingToCompute,  // a constant without shift, or the zero polynomial: `roots` untouched
     Interrupted,       // a key was waiting: `roots` partly filled, not to be used
+    GaveUp,            // maxRelaxations reached: `roots` partly filled, not to be used
 };
 
 struct RootSearchResult {
@@ -61,6 +65,8 @@ struct RootSearchResult {
 
 // Roots are stored from the highest index down: the first root found takes index n of the
 // full degree. Exact zero leading coefficients are dropped before the polynomial is made monic.
+// An error tolerance of 0 (or below) is relaxed from the smallest positive double, so a stalled
+// search still ends once the tolerance has grown past its steps.
 // The key that interrupts a search is left waiting for the caller.
 [[nodiscard]] RootSearchResult FindRoots(const RootSearch& search, const RootSink& sink, RootList& roots);
 

@@ -150,7 +150,6 @@ void SaveTransientReference() {
         WriteMessage(NoRoom);
         return;
     }
-    const ProgramState& program = Program();
     reference->time = TransientPlot().time;
     reference->output = TransientPlot().outputVoltage;
     reference->lastPoint =

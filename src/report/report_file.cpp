@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "circuit/netlist.h"
+#include "circuit/desktop/netlist_read.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "polynomials/numerator.h"
@@ -50,7 +51,6 @@ void WriteContent(const std::string& text, const char* success) {
 
 FrequencyTable LastFrequencyResponse() {
     const FormSet& forms = Forms();
-    const ProgramState& program = Program();
     FrequencyTable t;
     t.numeratorLabel = NumeratorLabel();
     t.samplingFrequencyHz = forms.analysis.samplingFrequency->realValue;
@@ -72,7 +72,6 @@ FrequencyTable LastFrequencyResponse() {
 
 TransientTable LastTransientResponse() {
     const TransientForm& form = Forms().transient;
-    const ProgramState& program = Program();
     TransientTable t;
     t.amplitude = form.amplitude->realValue;
     t.input = static_cast<TransientInput>(form.input->selected);
@@ -132,7 +131,13 @@ void OpenReport() {
     ReportState& report = Report();
     CloseWindow(*Forms().report.window);
     CloseReport();  // a new "Open" always starts the file anew
-    report.file.Create(Forms().report.filename->text);
+    const std::string& name = Forms().report.filename->text;
+    // A name cut to the field's length can come out as the netlist's own.
+    if (IsLoadedNetlist(name)) {
+        WriteMessage("* File " + name + " is the netlist read: not overwritten");
+        return;
+    }
+    report.file.Create(name);
     const Netlist& circuit = Circuit();
     report.file.Write(ReportHeaderText(platform::Now(), circuit.circuitName, circuit.nodeCount,
                                        circuit.phaseCount));

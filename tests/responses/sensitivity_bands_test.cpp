@@ -40,7 +40,6 @@ class SensitivityBands : public SensitivityDesktop {
         int stray = 0;
     };
     BandPixels CountBandPixels(const std::vector<int>& signs, bool withPhase) {
-        const ProgramState& program = Program();
         const FrequencyResponsePlot& plot = FrequencyPlot();
         const PlotTransforms& t = plot.transforms;
         const std::vector<std::uint8_t> screen = Screen();
@@ -77,7 +76,6 @@ TEST_F(SensitivityBands, StatisticBandsLieOnBothSidesOfGainAndPhase) {
     PlotFrequencyResponse(nullptr);
     ASSERT_TRUE(FrequencyPlot().deviationOn);
     // Every transconductor is selected after reading; Gm_MO alone gives 8.7 dB.
-    const ProgramState& program = Program();
     for (int i = 0; i <= 100; ++i) {
         ASSERT_GT(FrequencyPlot().gainDeviation[i], 0.1) << i;
         ASSERT_GT(FrequencyPlot().phaseDeviation[i], 0.1) << i;

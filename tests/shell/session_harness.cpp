@@ -71,7 +71,10 @@ int RunProgramInChild(const std::function<void()>& setup, std::vector<std::strin
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return RunProgram(static_cast<int>(all.size()), argv.data());
+    // Ended as main ends it: the orderly end goes through the exit routine.
+    const int status = RunProgram(static_cast<int>(all.size()), argv.data());
+    if (status != 0) return status;
+    platform::RunTimeExit(0);
 }
 
 }  // namespace

@@ -28,6 +28,11 @@ MosfetOptions MosfetOptionsFromForm() {
 
 namespace {
 
+std::string& LoadedNetlistPath() {
+    static std::string path;
+    return path;
+}
+
 // The fields of other forms whose bounds and values follow the circuit just read.
 void UpdateDependentForms(const Netlist& circuit) {
     FormSet& forms = Forms();
@@ -61,8 +66,10 @@ void ReadNetlist() {
     for (char& c : path)
         if (c == '\\') c = '/';
     std::string content;
-    if (!platform::ReadWholeFile(path, content)) {
-        WriteMessage("* File " + fileName + " not found");
+    const platform::ReadStatus read = platform::ReadTextFile(path, content);
+    if (read != platform::ReadStatus::Ok) {
+        WriteMessage("* File " + fileName +
+                     (read == platform::ReadStatus::TooLarge ? " is too large" : " not found"));
         return;
     }
     WriteMessage("Reading file " + fileName);
@@ -93,6 +100,11 @@ void ReadNetlist() {
     }
 
     UpdateDependentForms(circuit);
+    LoadedNetlistPath() = path;
     Validity().netlistValid = true;
     OpenWindow(*forms.analysis.window);
+}
+
+bool IsLoadedNetlist(const std::string& path) {
+    return !LoadedNetlistPath().empty() && platform::SameFile(path, LoadedNetlistPath());
 }

@@ -234,7 +234,6 @@ void FrequencyResponseEvent(Widget& canvas) {
 }
 
 void UpdateFrequencyCursor(Widget& canvas) {
-    ProgramState& program = Program();
     FrequencyResponsePlot& plot = FrequencyPlot();
     const PlotTransforms& t = plot.transforms;
     const int index = plot.cursorIndex;

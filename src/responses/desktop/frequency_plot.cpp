@@ -30,7 +30,6 @@ FrequencyPlotExtensions& FrequencyExtensions() {
 }
 
 ResponseCurve CurrentCurve() {
-    ProgramState& program = Program();
     ResponseCurve curve;
     curve.numerator = &Transfer();
     curve.denominator = &Store().denominator;
@@ -166,7 +165,6 @@ void PlotFrequencyResponse(Widget* invoker) {
 
 void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, int gainColor, int phaseColor,
                            int delayColor, bool withDeviation, bool listOnly) {
-    ProgramState& program = Program();
     FrequencyResponsePlot& plot = FrequencyPlot();
     raster::setlinestyle(raster::SolidLine, 0, 1);
     const SweepUnits units = CurrentSweepUnits();
@@ -204,7 +202,6 @@ void DrawResponseSegments(const ResponseCurve& curve, int i, int gainColor, int 
     if (!withDeviation) return;
 
     // The bands: value +- V times the deviation, both sides only for a statistic deviation.
-    const ProgramState& program = Program();
     const Extended v = Forms().sensitivity.variability->realValue;
     const bool bothSides = DeviationIsStatistic();
     raster::setcolor(PlotColor(3));

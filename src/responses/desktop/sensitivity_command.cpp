@@ -55,7 +55,6 @@ void SensitivityDeviationStep(const ResponseCurve&, const ResponsePoint& point, 
         return;
     }
     if (i < 0 || i >= SweepPoints) return;
-    ProgramState& program = Program();
     FrequencyPlot().gainDeviation[i] = deviations.gainDb;
     FrequencyPlot().phaseDeviation[i] = deviations.phaseDegrees;
 }

@@ -3,5 +3,6 @@
 
 #include <string>
 
-// False when no sweep has been made or the file cannot be written.
-bool WriteSweepTable(const std::string& path);
+enum class SweepTableWrite { Written, NoSweep, Failed };
+// Through the whole-file writer; on failure `error` gives the reason.
+SweepTableWrite WriteSweepTable(const std::string& path, std::string& error);
