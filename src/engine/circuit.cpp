@@ -80,9 +80,12 @@ CircuitCounts Circuit::counts() const {
 }
 
 const Element* Circuit::Find(const std::string& name) const {
+    // The model's own elements keep mixed case ("Gm_M1"): an exact match first, then any case.
+    for (int e = 1; e <= netlist_->elementCount; ++e)
+        if (netlist_->elements[e].name == name) return &netlist_->elements[e];
     const std::string wanted = Upper(name);
     for (int e = 1; e <= netlist_->elementCount; ++e)
-        if (netlist_->elements[e].name == wanted) return &netlist_->elements[e];
+        if (Upper(netlist_->elements[e].name) == wanted) return &netlist_->elements[e];
     return nullptr;
 }
 

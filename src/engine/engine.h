@@ -87,7 +87,7 @@ public:
     // The "Introduced ..." line, empty when the analysis introduces no roots.
     std::string introducedLine() const;
     CircuitCounts counts() const;
-    // The element of that name (upper case as listed), or nullptr.
+    // The element of that name in any case ("gm_m1" finds "Gm_M1"), or nullptr.
     const Element* Find(const std::string& name) const;
 
     // The circuit with exactly these elements selected for the sensitivity analysis;
