@@ -90,7 +90,9 @@ struct MonteCarloOptions {
 };
 
 // How a run goes on this machine. The callbacks are called on the calling thread only, about
-// ten times a second and once at the end, never from a worker.
+// ten times a second and once at the end, never from a worker (a binding may take its
+// interpreter's lock in them). A callback that throws stops the workers, and its exception
+// leaves RunSamples once they have joined.
 struct MonteCarloRun {
     int threads = 0;  // 0: every core (std::thread::hardware_concurrency)
     // Samples finished so far (in any order) of the run's total.
