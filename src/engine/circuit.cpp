@@ -80,8 +80,10 @@ CircuitCounts Circuit::counts() const {
 }
 
 const Element* Circuit::Find(const std::string& name) const {
-    // Case apart: the reader upper-cases what it reads, but a transistor's parts are named
-    // "Gm_M1", "CgsM1", ...
+    // The reader upper-cases what it reads, but a transistor's parts are named "Gm_M1",
+    // "CgsM1", ...: an exact match first, then any case.
+    for (int e = 1; e <= netlist_->elementCount; ++e)
+        if (netlist_->elements[e].name == name) return &netlist_->elements[e];
     const std::string wanted = Upper(name);
     for (int e = 1; e <= netlist_->elementCount; ++e)
         if (Upper(netlist_->elements[e].name) == wanted) return &netlist_->elements[e];
