@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PolynomialStore store;
     AnalysisParameters parameters;
     parameters.estimatedOrder = order;
+    parameters.account = &platform::BudgetAccount();  // so that what it takes is counted
     MessageSink sink{[](const std::string&) {}, [](const std::string&) {}};
     const AnalysisFailure failure = AnalyseCircuit(*netlist, parameters, store, sink);
     if (failure == AnalysisFailure::None) {

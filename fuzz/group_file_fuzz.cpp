@@ -5,7 +5,7 @@
 #include "circuit/netlist_parse.h"
 #include "fuzz_input.h"
 #include "platform/files.h"
-#include "responses/sensitivity_selection.h"
+#include "responses/group_file.h"
 
 namespace {
 

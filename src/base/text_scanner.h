@@ -41,10 +41,9 @@ class TextScanner {
     // Everything up to and including the next line end.
     void SkipLine();
 
-    // The 1-based line of the last token read by ReadInteger or ReadReal; 0 before the first.
-    int LineOfLastToken() const;
-    // Where the scanner stands, for messages: the 1-based number of its line (ended by
-    // CR LF, LF or CR) and the text of that line without its line end.
+    // Where the scanner stands, for messages: the 1-based number (lines ended by CR LF, LF or
+    // CR) and the text, without its line end, of the line of the last number read (before
+    // the first one, of the current position).
     int LineNumber() const;
     std::string LineText() const;
 
@@ -52,6 +51,7 @@ class TextScanner {
 
   private:
     bool IsLineEnd(std::size_t at) const;
+    std::size_t MessagePosition() const;
     void SkipBlanks(bool alsoLineEnds);
     std::string ReadToken();
 

@@ -36,9 +36,9 @@ Circuit ParseCircuit(const std::string& text, const ReadOptions& options,
         case ParseFailure::None:
             break;
         case ParseFailure::InvalidNumber:
-            throw Error(ErrorKind::Input, "Invalid numerical format", name, outcome.line);
+            throw Error(ErrorKind::Input, "Invalid numerical format", name, outcome.failureLineNumber);
         case ParseFailure::Fatal:
-            throw Error(ErrorKind::Fatal, outcome.failureText, name, outcome.line);
+            throw Error(ErrorKind::Fatal, outcome.failureText, name, outcome.failureLineNumber);
     }
     Circuit circuit;
     circuit.netlist_ = std::move(netlist);
