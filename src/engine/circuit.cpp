@@ -44,8 +44,6 @@ Circuit ParseCircuit(const std::string& text, const ReadOptions& options,
     circuit.netlist_ = std::move(netlist);
     circuit.path_ = name;
     circuit.listing_ = outcome.messages;
-    for (const std::string& line : outcome.messages)
-        if (line.rfind("Introduced ", 0) == 0) circuit.introduced_ = 1;
     return circuit;
 }
 
@@ -58,10 +56,11 @@ Circuit ReadCircuit(const std::string& path, const ReadOptions& options) {
     return circuit;
 }
 
+// The line stands just before the last one, "Maximum complexity order (in z): "; a comment
+// of the netlist may read the same.
 std::string Circuit::introducedLine() const {
-    for (const std::string& line : listing_)
-        if (line.rfind("Introduced ", 0) == 0) return line;
-    return {};
+    if (counts().introducedRoots == 0 || listing_.size() < 2) return {};
+    return listing_[listing_.size() - 2];
 }
 
 CircuitCounts Circuit::counts() const {

@@ -106,7 +106,6 @@ private:
     std::shared_ptr<const Netlist> netlist_;
     std::string path_;
     std::vector<std::string> listing_;
-    int introduced_ = 0;
 };
 
 // A netlist file; the name is used as given.
