@@ -21,15 +21,6 @@ SweepUnits UnitsOf(const SweepOptions& options) {
     return units;
 }
 
-PhaseRanges RangesOf(const TransferNumerator& transfer) {
-    PhaseRanges ranges;
-    ranges.outputFirst = transfer.outputPhaseFirst;
-    ranges.outputLast = transfer.outputPhaseLast;
-    ranges.inputFirst = transfer.inputPhaseFirst;
-    ranges.inputLast = transfer.inputPhaseLast;
-    return ranges;
-}
-
 SensitivityPoint PointOf(const ResponsePoint& p) { return {p.z, p.w, p.n, p.d}; }
 
 struct Arrays {
@@ -87,7 +78,7 @@ struct ResponseContext {
                          Netlist& netlist) const {
         bool unknownKind = false;
         const Deviations d = DeviationStep(netlist, data.MutableStore(), PointOf(point),
-                                           RangesOf(transfer), options, write, unknownKind);
+                                           PhaseRangesOf(transfer), options, write, unknownKind);
         if (unknownKind) throw Error(ErrorKind::Fatal, "?\?!!");
         return d;
     }
@@ -206,7 +197,7 @@ SensitivityResult TransferFunction::Sensitivities(Extended frequency, const Swee
             if (!element.inSensitivity) continue;
             bool known = true;
             const ComplexValue s = ::ElementSensitivity(netlist, data_->MutableStore(), element,
-                                                      PointOf(point), RangesOf(*transfer_), known);
+                                                      PointOf(point), PhaseRangesOf(*transfer_), known);
             const std::complex<double> value(static_cast<double>(s.re), static_cast<double>(s.im));
             result.elements.push_back({element.name, element.group, value});
             if (element.group >= 'a' && element.group <= 'z') {
@@ -230,7 +221,7 @@ SpectrumResult TransferFunction::Spectrum(Extended inputFrequency,
     inputs.circuit = &data_->circuit.netlist();
     inputs.store = &data_->MutableStore();
     inputs.outputNode = selection_.outputNode;
-    inputs.ranges = RangesOf(*transfer_);
+    inputs.ranges = PhaseRangesOf(*transfer_);
     inputs.samplingMode = options.sampling;
     inputs.units = context.units;
     SpectrumResult result;

@@ -115,6 +115,15 @@ int GroupIndex(char group) {
 
 }  // namespace
 
+PhaseRanges PhaseRangesOf(const TransferNumerator& transfer) {
+    PhaseRanges ranges;
+    ranges.outputFirst = transfer.outputPhaseFirst;
+    ranges.outputLast = transfer.outputPhaseLast;
+    ranges.inputFirst = transfer.inputPhaseFirst;
+    ranges.inputLast = transfer.inputPhaseLast;
+    return ranges;
+}
+
 ComplexValue EvaluatePolynomial(Polynomial& p, ComplexValue z, ComplexValue w) {
     if (p.cacheValid) return {p.cachedRe, p.cachedIm};
     ComplexValue v = EvaluateHorner(p.coefficients, p.degree, z);

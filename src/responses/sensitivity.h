@@ -31,6 +31,9 @@ struct PhaseRanges {
     int inputFirst = 1, inputLast = 1;
 };
 
+// The ranges a transfer numerator was summed over.
+PhaseRanges PhaseRangesOf(const TransferNumerator& transfer);
+
 enum class Combination { Statistic, Deterministic };
 
 struct DeviationOptions {

@@ -28,15 +28,7 @@ DeviationOptions OptionsFromForm(bool list) {
 
 }  // namespace
 
-PhaseRanges TransferPhaseRanges() {
-    const TransferNumerator& transfer = Transfer();
-    PhaseRanges ranges;
-    ranges.outputFirst = transfer.outputPhaseFirst;
-    ranges.outputLast = transfer.outputPhaseLast;
-    ranges.inputFirst = transfer.inputPhaseFirst;
-    ranges.inputLast = transfer.inputPhaseLast;
-    return ranges;
-}
+PhaseRanges TransferPhaseRanges() { return PhaseRangesOf(Transfer()); }
 
 void SensitivityDeviationStep(const ResponseCurve&, const ResponsePoint& point, int i,
                               bool listOnly) {
