@@ -43,8 +43,8 @@ Devices& TheDevices() {
 }
 
 // The budget's share for the working arrays, held until the orderly end.
-std::array<void*, WorkingArrayCount>& WorkingArrayBlocks() {
-    static std::array<void*, WorkingArrayCount> blocks{};
+std::array<BudgetBuffer<double>, WorkingArrayCount>& WorkingArrayBlocks() {
+    static std::array<BudgetBuffer<double>, WorkingArrayCount> blocks;
     return blocks;
 }
 
@@ -76,17 +76,14 @@ void SetInitialState() {
 void ObtainWorkingArrays() {
     // The arrays themselves are part of the program state; the budget accounts for them so
     // that a program started with too little memory ends as it would on allocating them.
-    for (void*& block : WorkingArrayBlocks()) {
-        block = platform::BudgetAllocate(SweepPoints * sizeof(double));
-        if (block == nullptr) platform::RunTimeExit(platform::HeapOverflow);
+    for (BudgetBuffer<double>& block : WorkingArrayBlocks()) {
+        block = BudgetBuffer<double>::Allocate(SweepPoints, &platform::BudgetAccount());
+        if (block.empty()) platform::RunTimeExit(platform::HeapOverflow);
     }
 }
 
 void ReleaseWorkingArrays() {
-    for (void*& block : WorkingArrayBlocks()) {
-        platform::BudgetRelease(block, SweepPoints * sizeof(double));
-        block = nullptr;
-    }
+    for (BudgetBuffer<double>& block : WorkingArrayBlocks()) block.Release();
 }
 
 void ChooseDevices(const CommandLine& line) {

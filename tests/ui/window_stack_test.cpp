@@ -288,11 +288,11 @@ TEST_F(WindowStack, ResizingWithoutMemoryIsAllowedOnlyWhenNoNewAreaMustBeTaken) 
         OpenWindow(w);
         // Memory runs short with the saved areas still counted.
         const std::size_t fill = platform::FreeMemory() - 1000;
-        void* filler = platform::BudgetAllocate(fill);
+        auto filler = BudgetBuffer<unsigned char>::Allocate(fill, &platform::BudgetAccount());
         const int tones = platform::ToneCount();
         Drag(c.px, c.py, c.tx, c.ty);
         Run();
-        platform::BudgetRelease(filler, fill);
+        filler.Release();
         const bool resized = w.width != c.ww || w.height != c.wh;
         EXPECT_EQ(resized, c.allowed);
         EXPECT_EQ(platform::ToneCount(), tones + (c.allowed ? 0 : 1));
