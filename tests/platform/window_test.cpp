@@ -38,8 +38,9 @@ Box LitArea(int width, int height, const std::vector<std::uint32_t>& pixels) {
     return Box{left, top, right - left + 1, bottom - top + 1};
 }
 
-// Repeats the step (which pumps the window) until the check holds or time runs out.
-bool Eventually(const std::function<bool()>& check, double seconds = 5.0) {
+// Pumps the window until the check holds. The deadline only bounds a failure: a loaded machine
+// may take long for what normally takes milliseconds.
+bool Eventually(const std::function<bool()>& check, double seconds = 60.0) {
     double end = Seconds() + seconds;
     while (Seconds() < end) {
         PresentScreen();
@@ -177,8 +178,12 @@ TEST_F(RealWindow, AScriptDrivesInputWhileTheWindowKeepsPainting) {
     Xdotool("mousemove " + std::to_string(window.x + 10) + " " + std::to_string(window.y + 10) +
             " key x");
     script.Push(KeyPressEvent(Key{21, 'y'}));
-    double end = Seconds() + 0.3;
-    while (Seconds() < end) PresentScreen();
+    // The server sends the window its events in order, so once the resize that follows the
+    // key shows, the key has been through the window's event queue.
+    Xdotool("search --name '^BLIV$' windowsize 1400 1000");
+    Box moved;
+    ASSERT_TRUE(Eventually([&] { return ShowsFrameAt(moved) && moved.x != window.x; }))
+        << "the window does not follow its resize";
     EXPECT_EQ(KeyRead().character, 'y');
     EXPECT_FALSE(ConsoleKeyWaiting()) << "the key typed into the window must not arrive";
     setfillstyle(SolidFill, 5);

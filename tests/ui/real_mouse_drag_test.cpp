@@ -88,21 +88,22 @@ TEST_F(RealMouse, DraggingATitleBarMovesTheWindowOnTheRealScreen) {
     ASSERT_TRUE(InitGraphics(0, 0));
     Widget& moving = OpenDesk(300, 150);
 
-    // The user: press on the title bar, drag up and left in steps, release, move away.
+    // The user, once the window is shown: press on the title bar, drag up and left in steps,
+    // release, move away. No pauses are needed: the window receives the events in order and
+    // the input services hand the program every press and every move one by one.
     const std::string script =
-        "for i in $(seq 100); do id=$(xdotool search --onlyvisible --name '^BLIV$' | head -1); "
-        "[ -n \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] || exit 3; "
-        "xdotool mousemove --window $id 400 160; sleep 0.3; "
-        "xdotool mousedown 1; sleep 0.3; "
-        "for p in '380 150' '340 130' '300 120' '250 110'; do xdotool mousemove --window $id $p; sleep 0.1; done; "
-        "sleep 0.3; xdotool mouseup 1; sleep 0.3; "
-        "xdotool mousemove --window $id 600 460; sleep 0.3; xdotool mousemove --window $id 5 470";
+        "id=$(xdotool search --sync --onlyvisible --name '^BLIV$' | head -1); [ -n \"$id\" ] || exit 3; "
+        "xdotool mousemove --window $id 400 160 mousedown 1 "
+        "mousemove --window $id 380 150 mousemove --window $id 340 130 "
+        "mousemove --window $id 300 120 mousemove --window $id 250 110 mouseup 1 "
+        "mousemove --window $id 600 460 mousemove --window $id 5 470";
     pid_t user = Spawn({"bash", "-c", script});
     ASSERT_GT(user, 0);
 
+    // Bounds a failure only: a drag that never ends would otherwise hang the run.
     std::atomic<bool> finished{false};
     std::thread watchdog([&] {
-        for (int i = 0; i < 600 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < 1200 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (!finished) {
             std::fprintf(stderr, "the scripted mouse never finished the drag\n");
             std::_Exit(1);
