@@ -236,8 +236,10 @@ TEST(WindowBreak, CtrlBreakIsTheUserBreakAndTheCloseButtonAnOrderlyEnd) {
             }
             PresentScreen();
             if (way == Way::CtrlBreak) {
-                if (std::system("xdotool search --sync --name '^BLIV$' >/dev/null 2>&1") != 0)
-                    std::_Exit(4);
+                // A search fails when a window it walks past vanishes: tried again.
+                const double end = Seconds() + 60;
+                while (std::system("xdotool search --sync --name '^BLIV$' >/dev/null 2>&1") != 0)
+                    if (Seconds() > end) std::_Exit(4);
                 if (std::system("xdotool mousemove 400 300 key ctrl+Pause >/dev/null 2>&1") != 0)
                     std::_Exit(5);
             } else {

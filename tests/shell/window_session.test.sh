@@ -28,12 +28,19 @@ set -u
 "$1" --demo-script "$2/examples/demo.script" --demo-output demo-out "$2/examples/memory_cell.net" \
   > demo-stdout.txt 2>&1 &
 program=$!
-xdotool search --sync --onlyvisible --name '^BLIV$' > /dev/null &
+# A search fails when a window it walks past vanishes (while the program starts): again.
+( for i in $(seq 100); do
+    xdotool search --sync --onlyvisible --name '^BLIV$' > /dev/null 2>&1 && exit 0
+  done; exit 1 ) &
 finder=$!
-wait -n "$program" "$finder"
-if ! kill -0 "$finder" 2>/dev/null; then
-  status=0
-  [ -z "$(ls -A demo-out 2>/dev/null)" ] || status=1
+wait -n -p ended "$program" "$finder"
+found=$?
+if [ "$ended" = "$finder" ]; then
+  status=3
+  if [ "$found" -eq 0 ]; then
+    status=0
+    [ -z "$(ls -A demo-out 2>/dev/null)" ] || status=1
+  fi
   kill "$program"
 else
   status=2

@@ -90,9 +90,12 @@ TEST_F(RealMouse, DraggingATitleBarMovesTheWindowOnTheRealScreen) {
 
     // The user, once the window is shown: press on the title bar, drag up and left in steps,
     // release, move away. No pauses are needed: the window receives the events in order and
-    // the input services hand the program every press and every move one by one.
+    // the input services hand the program every press and every move one by one. A search
+    // fails when a window it walks past vanishes (the window system's own, while the program
+    // starts), so it is tried again.
     const std::string script =
-        "id=$(xdotool search --sync --onlyvisible --name '^BLIV$' | head -1); [ -n \"$id\" ] || exit 3; "
+        "for i in $(seq 100); do id=$(xdotool search --sync --onlyvisible --name '^BLIV$' 2>/dev/null | head -1); "
+        "[ -n \"$id\" ] && break; done; [ -n \"$id\" ] || exit 3; "
         "xdotool mousemove --window $id 400 160 mousedown 1 "
         "mousemove --window $id 380 150 mousemove --window $id 340 130 "
         "mousemove --window $id 300 120 mousemove --window $id 250 110 mouseup 1 "
@@ -100,10 +103,22 @@ TEST_F(RealMouse, DraggingATitleBarMovesTheWindowOnTheRealScreen) {
     pid_t user = Spawn({"bash", "-c", script});
     ASSERT_GT(user, 0);
 
-    // Bounds a failure only: a drag that never ends would otherwise hang the run.
+    // Bounds a failure only: a user that fails, or a drag that never ends, would otherwise
+    // leave the program waiting for input.
     std::atomic<bool> finished{false};
+    int status = 0;
+    bool reaped = false;
     std::thread watchdog([&] {
-        for (int i = 0; i < 1200 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < 1200 && !finished; ++i) {
+            if (!reaped && waitpid(user, &status, WNOHANG) == user) {
+                reaped = true;
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                    std::fprintf(stderr, "the scripted mouse failed: status %d\n", status);
+                    std::_Exit(1);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
         if (!finished) {
             std::fprintf(stderr, "the scripted mouse never finished the drag\n");
             std::_Exit(1);
@@ -116,8 +131,7 @@ TEST_F(RealMouse, DraggingATitleBarMovesTheWindowOnTheRealScreen) {
     RunEventLoop();
     finished = true;
     watchdog.join();
-    int status = 0;
-    waitpid(user, &status, 0);
+    if (!reaped) waitpid(user, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool script status " << status;
 
     EXPECT_EQ(moving.x, 150);
