@@ -59,6 +59,9 @@ protected:
         ASSERT_TRUE(server.Start(1600, 1200, whyNot)) << whyNot;
         setenv("DISPLAY", server.DisplayName().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        // The window library drops a press it reads together with the focus the window takes
+        // when it appears; a scripted user presses at once, so every press is let through.
+        setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
         int driver = raster::Detect, mode = 0;
         raster::initgraph(driver, mode, "");
         ASSERT_EQ(raster::graphresult(), raster::grOk);
@@ -77,6 +80,7 @@ protected:
         input.reset();
         EnterTextMode();
         display.reset();
+        unsetenv("SDL_MOUSE_FOCUS_CLICKTHROUGH");
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("DISPLAY");
     }

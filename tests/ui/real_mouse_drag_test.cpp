@@ -74,6 +74,9 @@ protected:
 TEST_F(RealMouse, DraggingATitleBarMovesTheWindowOnTheRealScreen) {
     setenv("DISPLAY", display_.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The window library drops a press it reads together with the focus the window takes
+    // when it appears; a scripted user presses at once, so every press is let through.
+    setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
     ResetToolkit();
     platform::SetMemoryBudget(platform::DefaultMemoryBudget);
     platform::ResetInputServices();
