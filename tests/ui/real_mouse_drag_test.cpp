@@ -112,20 +112,19 @@ TEST_F(RealMouse, DraggingATitleBarMovesTheWindowOnTheRealScreen) {
     int status = 0;
     bool reaped = false;
     std::thread watchdog([&] {
+        auto giveUp = [this](const char* why) {
+            std::fprintf(stderr, "%s\n", why);
+            server_.Stop();
+            std::_Exit(1);
+        };
         for (int i = 0; i < 1200 && !finished; ++i) {
             if (!reaped && waitpid(user, &status, WNOHANG) == user) {
                 reaped = true;
-                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                    std::fprintf(stderr, "the scripted mouse failed: status %d\n", status);
-                    std::_Exit(1);
-                }
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) giveUp("the scripted mouse failed");
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        if (!finished) {
-            std::fprintf(stderr, "the scripted mouse never finished the drag\n");
-            std::_Exit(1);
-        }
+        if (!finished) giveUp("the scripted mouse never finished the drag");
     });
     // The move to the far corner after the release ends the run.
     Toolkit().IdleHook = [&] {
