@@ -7,9 +7,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/install-deps.sh"
 "$here/scripts/build.sh"
 cd "$here/build"
-# A test that fails is run once more: the real-window tests depend on an X server's timing
-# on a loaded machine. A test that fails twice fails the run.
-ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2
+# Every test waits on the state it checks, never on time: a test that fails once fails the run.
+ctest --output-on-failure -j "$(nproc)"
 "$here/scripts/build-sanitized.sh"
 cd "$here/build-sanitized"
-ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2
+ctest --output-on-failure -j "$(nproc)"

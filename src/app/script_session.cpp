@@ -35,10 +35,12 @@ constexpr int MaxEntersWhileWaiting = 200;  // a handler that never stops asking
 constexpr int DragSteps = 4;
 
 // Scan code and character of the keys the runner types itself.
-constexpr platform::Key EnterKey{28, 13}, EscapeKey{1, 27}, SpaceKey{57, 32};
-constexpr platform::Key EndKey{79, 0}, BackspaceKey{14, 8};
-constexpr platform::Key PgUpKey{73, 0}, HomeKey{71, 0};
-constexpr platform::Key RightKey{77, 0}, LeftKey{75, 0}, DownKey{80, 0}, UpKey{72, 0};
+namespace scan = platform::scan;
+constexpr platform::Key EnterKey{scan::Enter, 13}, EscapeKey{scan::Escape, 27}, SpaceKey{scan::Space, 32};
+constexpr platform::Key EndKey{scan::End, 0}, BackspaceKey{scan::Backspace, 8};
+constexpr platform::Key PgUpKey{scan::PgUp, 0}, HomeKey{scan::Home, 0};
+constexpr platform::Key RightKey{scan::Right, 0}, LeftKey{scan::Left, 0}, DownKey{scan::Down, 0},
+    UpKey{scan::Up, 0};
 
 enum class Situation { MenuOpen, Idle, Waiting };
 

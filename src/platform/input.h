@@ -28,10 +28,11 @@ struct Key {
     int character = 0;
 };
 
-// PC scan codes of the keys the toolkit and its tests name.
+// PC scan codes of the keys the toolkit, the program, scripts and tests name.
 namespace scan {
 enum : int {
-    Escape = 1, Backspace = 14, Enter = 28, Space = 57, F1 = 59,
+    Escape = 1, Backspace = 14, Tab = 15, Enter = 28, Space = 57,
+    F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68,
     Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81, Insert = 82, Delete = 83,
 };
 }  // namespace scan

@@ -195,8 +195,8 @@ namespace ui {
 void DrawTextLog(Widget& log) {
     const ToolkitSettings& s = Toolkit().settings;
     const Widget& owner = *log.owner;
-    if (log.fillWidth) log.width = static_cast<std::int16_t>(owner.width - log.x - 10);
-    if (log.fillHeight) log.height = static_cast<std::int16_t>(owner.height - log.y - 27);
+    if (log.fillWidth) log.width = static_cast<std::int16_t>(owner.width - log.x - FrameWidth);
+    if (log.fillHeight) log.height = static_cast<std::int16_t>(owner.height - log.y - FrameHeight);
     log.textWidth = static_cast<std::int16_t>(log.width - 13);
     int column = log.x + log.textWidth;
     BevelBox(column + 3, log.y, 10, log.height, true, true);

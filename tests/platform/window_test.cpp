@@ -38,8 +38,9 @@ Box LitArea(int width, int height, const std::vector<std::uint32_t>& pixels) {
     return Box{left, top, right - left + 1, bottom - top + 1};
 }
 
-// Repeats the step (which pumps the window) until the check holds or time runs out.
-bool Eventually(const std::function<bool()>& check, double seconds = 5.0) {
+// Pumps the window until the check holds. The deadline only bounds a failure: a loaded machine
+// may take long for what normally takes milliseconds.
+bool Eventually(const std::function<bool()>& check, double seconds = 60.0) {
     double end = Seconds() + seconds;
     while (Seconds() < end) {
         PresentScreen();
@@ -58,6 +59,9 @@ protected:
         ASSERT_TRUE(server.Start(1600, 1200, whyNot)) << whyNot;
         setenv("DISPLAY", server.DisplayName().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        // The window library drops a press it reads together with the focus the window takes
+        // when it appears; a scripted user presses at once, so every press is let through.
+        setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
         int driver = raster::Detect, mode = 0;
         raster::initgraph(driver, mode, "");
         ASSERT_EQ(raster::graphresult(), raster::grOk);
@@ -76,6 +80,7 @@ protected:
         input.reset();
         EnterTextMode();
         display.reset();
+        unsetenv("SDL_MOUSE_FOCUS_CLICKTHROUGH");
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("DISPLAY");
     }
@@ -177,8 +182,12 @@ TEST_F(RealWindow, AScriptDrivesInputWhileTheWindowKeepsPainting) {
     Xdotool("mousemove " + std::to_string(window.x + 10) + " " + std::to_string(window.y + 10) +
             " key x");
     script.Push(KeyPressEvent(Key{21, 'y'}));
-    double end = Seconds() + 0.3;
-    while (Seconds() < end) PresentScreen();
+    // The server sends the window its events in order, so once the resize that follows the
+    // key shows, the key has been through the window's event queue.
+    Xdotool("search --name '^BLIV$' windowsize 1400 1000");
+    Box moved;
+    ASSERT_TRUE(Eventually([&] { return ShowsFrameAt(moved) && moved.x != window.x; }))
+        << "the window does not follow its resize";
     EXPECT_EQ(KeyRead().character, 'y');
     EXPECT_FALSE(ConsoleKeyWaiting()) << "the key typed into the window must not arrive";
     setfillstyle(SolidFill, 5);
@@ -231,8 +240,10 @@ TEST(WindowBreak, CtrlBreakIsTheUserBreakAndTheCloseButtonAnOrderlyEnd) {
             }
             PresentScreen();
             if (way == Way::CtrlBreak) {
-                if (std::system("xdotool search --sync --name '^BLIV$' >/dev/null 2>&1") != 0)
-                    std::_Exit(4);
+                // A search fails when a window it walks past vanishes: tried again.
+                const double end = Seconds() + 60;
+                while (std::system("xdotool search --sync --name '^BLIV$' >/dev/null 2>&1") != 0)
+                    if (Seconds() > end) std::_Exit(4);
                 if (std::system("xdotool mousemove 400 300 key ctrl+Pause >/dev/null 2>&1") != 0)
                     std::_Exit(5);
             } else {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/extended.h"
+#include "platform/input.h"
 #include "platform/raster.h"
-#include "polynomials/desktop/arrow_keys.h"
 #include "polynomials/desktop/plot_frame.h"
 #include "polynomials/desktop/roots_command.h"
 #include "shell/forms.h"
@@ -16,6 +16,7 @@
 #include "shell/program.h"
 #include "base/number_text.h"
 #include "shell/validity.h"
+#include "ui/events.h"
 #include "ui/toolkit.h"
 #include "polynomials/desktop/polynomial_state.h"
 
@@ -138,10 +139,10 @@ void KeyEvent() {
     if (code == 0) {
         const int scan = ReadKey();
         switch (scan) {
-            case ScanUp: key = ViewKey::Up; break;
-            case ScanDown: key = ViewKey::Down; break;
-            case ScanRight: key = ViewKey::Right; break;
-            case ScanLeft: key = ViewKey::Left; break;
+            case platform::scan::Up: key = ViewKey::Up; break;
+            case platform::scan::Down: key = ViewKey::Down; break;
+            case platform::scan::Right: key = ViewKey::Right; break;
+            case platform::scan::Left: key = ViewKey::Left; break;
             default: return;
         }
     } else {

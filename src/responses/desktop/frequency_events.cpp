@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/input.h"
 #include "platform/raster.h"
 #include "polynomials/desktop/plot_frame.h"
 #include "responses/desktop/frequency_keys.h"
@@ -13,6 +14,7 @@
 #include "shell/program.h"
 #include "base/number_text.h"
 #include "shell/validity.h"
+#include "ui/events.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -109,8 +111,8 @@ void HandleKey(Widget& canvas, int code) {
             break;
     }
     if (code == 0) {
-        if (input.scan == ScanLeft && plot.cursorIndex >= 1) --plot.cursorIndex;
-        if (input.scan == ScanRight && plot.cursorIndex <= plot.sweep.pointIndex - 1)
+        if (input.scan == platform::scan::Left && plot.cursorIndex >= 1) --plot.cursorIndex;
+        if (input.scan == platform::scan::Right && plot.cursorIndex <= plot.sweep.pointIndex - 1)
             ++plot.cursorIndex;
         UpdateFrequencyCursor(canvas);
         return;

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <limits>
 
+#include "platform/input.h"
 #include "platform/raster.h"
-#include "polynomials/desktop/arrow_keys.h"
 #include "polynomials/desktop/plot_frame.h"
 #include "responses/desktop/transient_keys.h"
 #include "responses/desktop/transient_plot.h"
@@ -12,6 +12,7 @@
 #include "shell/program.h"
 #include "base/number_text.h"
 #include "shell/validity.h"
+#include "ui/events.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -67,8 +68,8 @@ void HandleKey(Widget& canvas, int code) {
         Simulate();
         return;
     }
-    if (code == 0 && scan == ScanLeft && plot.cursorIndex >= 1) --plot.cursorIndex;
-    if (code == 0 && scan == ScanRight && plot.cursorIndex <= plot.last - 1) ++plot.cursorIndex;
+    if (code == 0 && scan == platform::scan::Left && plot.cursorIndex >= 1) --plot.cursorIndex;
+    if (code == 0 && scan == platform::scan::Right && plot.cursorIndex <= plot.last - 1) ++plot.cursorIndex;
     UpdateTransientCursor(canvas);
 }
 
