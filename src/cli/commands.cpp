@@ -1,6 +1,8 @@
 // The table of subcommands with their help texts.
 #include "cli/commands.h"
 
+#include "cli/montecarlo_options.h"
+
 namespace cli {
 
 namespace {
@@ -71,6 +73,31 @@ const std::vector<Command>& Commands() {
          "1/(P fs)) and prints time_s,input,output. A signal file holds pairs of time (s) and\n"
          "value; noise is uniform in -A..A from the generator seeded with --seed.\n",
          With(Analysed, {&TransientGroup, &SamplingGroup}), RunTransient},
+        {"montecarlo", "Monte Carlo tolerance study: gain and phase statistics, mask yield",
+         "Multiplies each selected element's value by (1 + delta) and analyses and sweeps the\n"
+         "perturbed circuit in full for every sample, as freq sweeps (S + 1 points). Statistic:\n"
+         "delta = sigma u, u a standard normal (or --distribution uniform, on -sqrt 3..sqrt 3);\n"
+         "the elements of one lettered group share one u, '*' elements draw their own; sigma\n"
+         "is V (--variability) or the element's --spread. Deterministic: one sample, every\n"
+         "selected element at +sigma. Sample i of seed S draws the same numbers whatever the\n"
+         "number of threads, so the output does not depend on --threads.\n"
+         "One row per frequency: frequency, the nominal gain_db and phase_deg, then for gain\n"
+         "(dB) and phase (degrees; within 180 of the nominal phase) the mean, std (n - 1),\n"
+         "the percentiles p<L> (linear between order statistics), min, max, band (the\n"
+         "first-order band: std of the linearised response, or its signed shift when\n"
+         "deterministic) and ratio (std / band; deterministic: (mean - nominal) / band).\n"
+         "With --mask: the comment lines passed, yield and its 95 % Wilson interval\n"
+         "yield_lower95..yield_upper95, and a second table worst: rank,index,stream_seed,\n"
+         "margin_db,frequency of the samples of least margin inside the mask (negative:\n"
+         "outside) -- index and stream_seed (the sample's std::mt19937_64 seed, as text)\n"
+         "reproduce the part. The sensitivity node follows --node unless --sens-node is given.\n"
+         "A progress bar with samples per second and the time left goes to standard error\n"
+         "when it is a terminal (or with --progress). Ctrl+C stops the study: the statistics\n"
+         "of the samples finished so far are written (complete: no, samples < requested), a\n"
+         "note goes to standard error and the exit status is 130.\n",
+         With(Analysed, {&SweepGroup, &SamplingGroup, &SelectionGroup, &MonteCarloGroup,
+                         &RunGroup}),
+         RunMonteCarlo},
     };
     return commands;
 }

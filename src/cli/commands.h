@@ -28,5 +28,6 @@ Document RunFreq(const Arguments& args);
 Document RunSens(const Arguments& args);
 Document RunSpectrum(const Arguments& args);
 Document RunTransient(const Arguments& args);
+Document RunMonteCarlo(const Arguments& args);
 
 }  // namespace cli

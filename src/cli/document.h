@@ -37,6 +37,8 @@ struct Document {
     std::vector<std::string> text;                    // as they are, when textInCsv
     bool textInCsv = false;  // CSV: the text lines instead of the tables, or before them
     std::vector<Table> tables;
+    // Not 0: the exit status once the document is written (a study stopped part way).
+    int exitStatus = 0;
 };
 
 // "%.17g" of a double: the shortest text that reads back to the same bits is not needed,

@@ -22,7 +22,9 @@ constexpr const char* ExitText =
     "     the bounds of its field; a usage line follows the message on standard error\n"
     "  2  input error: the netlist or another file cannot be read or is wrong, or the\n"
     "     circuit cannot be analysed; the message on standard error is FILE:LINE: MESSAGE\n"
-    "     (FILE: MESSAGE when no line is involved), with the desktop's own text\n";
+    "     (FILE: MESSAGE when no line is involved), with the desktop's own text\n"
+    "  130  montecarlo stopped by Ctrl+C: the statistics of the samples finished so far\n"
+    "     were written, marked complete: no\n";
 
 std::string OptionLine(const OptionDefinition& option) {
     std::string head = "  ";
@@ -78,7 +80,9 @@ std::string ToolHelp() {
         "\nEXAMPLES\n"
         "  bliv-cli info examples/si_biquad.net\n"
         "  bliv-cli freq -n 6 --segments 600 --unit hz examples/si_biquad.net\n"
-        "  bliv-cli roots -P 3 -n 6 --json examples/three_phase.net\n";
+        "  bliv-cli roots -P 3 -n 6 --json examples/three_phase.net\n"
+        "  bliv-cli montecarlo -n 12 --samples 10000 --variability 0.002 \\\n"
+        "      --mask examples/si_lowpass3.mask examples/si_lowpass3.net\n";
     return text;
 }
 

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
         const cli::Document document = command->run(parsed);
         // Written whole, once everything has been computed.
         Print(parsed.Has("json") ? cli::ToJson(document) : cli::ToCsv(document));
-        return std::fflush(stdout) == 0 ? Success : InputError;
+        if (std::fflush(stdout) != 0) return InputError;
+        return document.exitStatus != 0 ? document.exitStatus : Success;
     } catch (const cli::UsageError& error) {
         return Usage(error.what(), cli::CommandUsage(*command));
     } catch (const bliv::Error& error) {
