@@ -44,6 +44,7 @@ TEST_F(Output, JsonHoldsTheSameBitsAsTheCsv) {
         {{"poly", "-n", "10"}, "coefficients"},
         {{"transient", "-n", "10", "--input", "noise", "--seed", "7"}, "transient"},
         {{"spectrum", "-n", "10", "--input-freq", "0.3"}, "spectrum"},
+        {{"montecarlo", "-n", "10", "--samples", "20", "--segments", "30"}, "statistics"},
     };
     for (const Run& run : runs) {
         SCOPED_TRACE(run.args[0]);

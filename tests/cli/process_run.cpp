@@ -2,6 +2,7 @@
 #include "process_run.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,9 +20,8 @@ std::string FileText(const std::string& path) {
     return s.str();
 }
 
-}  // namespace
-
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& directory) {
+// The child with its standard streams on files of the directory.
+pid_t StartProcess(const std::vector<std::string>& argv, const std::string& directory) {
     const std::string outPath = directory + "/.stdout", errPath = directory + "/.stderr";
     const pid_t pid = fork();
     if (pid == 0) {
@@ -38,13 +38,42 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
         execv(args[0], args.data());
         _exit(127);
     }
+    return pid;
+}
+
+ProcessResult Collect(pid_t pid, const std::string& directory) {
     ProcessResult result;
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = FileText(outPath);
-    result.err = FileText(errPath);
+    result.out = FileText(directory + "/.stdout");
+    result.err = FileText(directory + "/.stderr");
     return result;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& directory) {
+    return Collect(StartProcess(argv, directory), directory);
+}
+
+ProcessResult RunProcessInterrupted(const std::vector<std::string>& argv,
+                                    const std::string& directory, const std::string& cue) {
+    const pid_t pid = StartProcess(argv, directory);
+    if (pid < 0) return {};
+    // Polls the state the signal waits for: the cue written, or the child gone.
+    for (int attempt = 0; attempt < 6000; ++attempt) {
+        siginfo_t ended{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            ended.si_pid == pid)
+            break;
+        if (FileText(directory + "/.stderr").find(cue) != std::string::npos) {
+            kill(pid, SIGINT);
+            break;
+        }
+        usleep(10000);
+    }
+    return Collect(pid, directory);
 }
 
 WorkDirectory::WorkDirectory() {
@@ -84,4 +113,11 @@ std::vector<std::string> Lines(const std::string& text) {
     }
     if (!line.empty()) lines.push_back(line);
     return lines;
+}
+
+ProcessResult RunCliInterrupted(const std::vector<std::string>& args, const std::string& directory,
+                                const std::string& cue) {
+    std::vector<std::string> argv{BLIV_CLI_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcessInterrupted(argv, directory, cue);
 }

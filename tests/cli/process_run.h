@@ -11,6 +11,10 @@ struct ProcessResult {
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& directory);
+// The same, sending SIGINT (Ctrl+C) once its standard error holds `cue`; nothing is sent when
+// the program ends before it shows the cue, or does not show it within a minute.
+ProcessResult RunProcessInterrupted(const std::vector<std::string>& argv,
+                                    const std::string& directory, const std::string& cue);
 
 // A fresh directory under /tmp, removed with its content by the destructor.
 class WorkDirectory {
@@ -29,6 +33,8 @@ class WorkDirectory {
 
 // bliv-cli with these arguments, run in the directory.
 ProcessResult RunCli(const std::vector<std::string>& args, const std::string& directory);
+ProcessResult RunCliInterrupted(const std::vector<std::string>& args, const std::string& directory,
+                                const std::string& cue);
 
 // The lines of a text, split at CR LF or LF.
 std::vector<std::string> Lines(const std::string& text);
