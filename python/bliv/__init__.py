@@ -11,8 +11,11 @@ take them. Frequencies are in Hz unless ``unit="rad/s"``; ``fs`` is the clock's
 sampling frequency in Hz (one clock period holds all P phases). Errors of the
 engine raise :class:`bliv.Error`; bad options also raise ``ValueError``.
 """
-from ._bliv import (Analysis, Circuit, Counts, Element, Error, FrequencyResponse, Mosfet,
-                    OptionError, Sensitivities, Spectrum, Transient, TransferFunction, read)
+from ._bliv import (Analysis, Circuit, Counts, CurveStatistics, Element, Error,
+                    FrequencyResponse, MaskYield, MonteCarloPartial, MonteCarloPlan,
+                    MonteCarloResult, Mosfet, OptionError, Sensitivities, Spectrum, Transient,
+                    TransferFunction, WorstSample, plan_montecarlo, read)
+from .montecarlo import montecarlo
 from .pole_pairs import PolePair, pole_pairs
 from .scipy_export import to_scipy
 from . import plot
@@ -20,6 +23,8 @@ from . import plot
 TransferFunction.pole_pairs = pole_pairs
 TransferFunction.to_scipy = to_scipy
 
-__all__ = ["Analysis", "Circuit", "Counts", "Element", "Error", "FrequencyResponse", "Mosfet",
-           "OptionError", "PolePair", "Sensitivities", "Spectrum", "Transient",
-           "TransferFunction", "read"]
+__all__ = ["Analysis", "Circuit", "Counts", "CurveStatistics", "Element", "Error",
+           "FrequencyResponse", "MaskYield", "MonteCarloPartial", "MonteCarloPlan",
+           "MonteCarloResult", "Mosfet", "OptionError", "PolePair", "Sensitivities", "Spectrum",
+           "Transient", "TransferFunction", "WorstSample", "montecarlo", "plan_montecarlo",
+           "read"]

@@ -10,5 +10,6 @@ void BindResults(pybind11::module_& m);
 void BindCircuit(pybind11::module_& m);
 void BindAnalysis(pybind11::module_& m);
 void BindTransfer(pybind11::module_& m);
+void BindMonteCarlo(pybind11::module_& m);
 
 }  // namespace bliv::python

@@ -10,4 +10,5 @@ PYBIND11_MODULE(_bliv, m) {
     bliv::python::BindTransfer(m);
     bliv::python::BindCircuit(m);
     bliv::python::BindAnalysis(m);
+    bliv::python::BindMonteCarlo(m);
 }

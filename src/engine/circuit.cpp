@@ -43,6 +43,8 @@ Circuit ParseCircuit(const std::string& text, const ReadOptions& options,
     Circuit circuit;
     circuit.netlist_ = std::move(netlist);
     circuit.path_ = name;
+    circuit.text_ = std::make_shared<const std::string>(text);
+    circuit.readOptions_ = options;
     circuit.listing_ = outcome.messages;
     return circuit;
 }
@@ -54,6 +56,11 @@ Circuit ReadCircuit(const std::string& path, const ReadOptions& options) {
     Circuit circuit = ParseCircuit(text, options, path);
     circuit.listing_.insert(circuit.listing_.begin(), "Reading file " + path);
     return circuit;
+}
+
+const std::string& Circuit::text() const {
+    static const std::string none;
+    return text_ ? *text_ : none;
 }
 
 // The line stands just before the last one, "Maximum complexity order (in z): "; a comment
@@ -138,6 +145,7 @@ Circuit Circuit::WithScaledValues(const std::vector<double>& factors) const {
     for (std::size_t e = 1; e <= count; ++e) netlist->elements[e].value *= factors[e - 1];
     Circuit result = *this;
     result.netlist_ = std::move(netlist);
+    result.text_.reset();
     return result;
 }
 

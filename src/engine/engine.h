@@ -100,12 +100,20 @@ public:
     // The circuit with element e's value (1..elementCount) multiplied by factors[e - 1].
     Circuit WithScaledValues(const std::vector<double>& factors) const;
 
+    // The netlist text it was read from and how, so that another process can read the same
+    // circuit (then apply GroupFileText for the selection). Empty once values were scaled,
+    // which no netlist text holds.
+    const std::string& text() const;
+    const ReadOptions& readOptions() const { return readOptions_; }
+
 private:
     friend Circuit ParseCircuit(const std::string&, const ReadOptions&, const std::string&);
     friend Circuit ReadCircuit(const std::string&, const ReadOptions&);
     std::shared_ptr<const Netlist> netlist_;
     std::string path_;
     std::vector<std::string> listing_;
+    std::shared_ptr<const std::string> text_;  // shared: a sample's circuit copies it for free
+    ReadOptions readOptions_;
 };
 
 // A netlist file; the name is used as given.
