@@ -244,3 +244,92 @@ def spectrum(response, f_in=None, *, title=None, save=None, figsize=(6.4, 4.2), 
     if title:
         ax.set_title(title)
     return _finish(fig, save, dpi)
+
+
+def _central_pairs(levels):
+    """Index pairs (low, high) of percentile levels symmetric about 50, widest first."""
+    levels = list(levels)
+    pairs = []
+    for i, low in enumerate(levels):
+        for j, high in enumerate(levels):
+            if low < 50 and abs(low + high - 100) < 1e-9:
+                pairs.append((i, j))
+    return sorted(pairs, key=lambda p: levels[p[0]])
+
+
+def montecarlo(result, *, relative=False, scale="log", title=None, save=None,
+               figsize=(6.4, 6.0), dpi=200):
+    """Gain and phase of a Monte Carlo study over frequency: the nominal curve, the sampled
+    percentile bands (each pair of levels symmetric about 50 %, shaded, the widest lightest)
+    and the first-order band (dashed) at the coverage of the widest pair: nominal +/- k times
+    the first-order standard deviation, k the normal quantile of that pair (3 for the
+    default 0.135 % .. 99.865 %). A deterministic study's first-order band is the signed
+    shift, drawn as nominal + shift.
+
+    The phase is unwrapped along the nominal curve, the bands moved with it.
+
+    Parameters
+    ----------
+    result : MonteCarloResult
+    relative : bool
+        Draw everything less the nominal curve (dB and degrees of deviation), where bands a
+        fraction of a dB wide can be seen.
+    scale : {'log', 'linear'}
+        The frequency axis (log needs positive frequencies).
+    title : str, optional
+    save : str or os.PathLike, optional
+        A .png or .svg file to write.
+
+    Returns
+    -------
+    matplotlib.figure.Figure
+    """
+    from statistics import NormalDist
+
+    if not isinstance(result, _bliv.MonteCarloResult):
+        raise TypeError("montecarlo needs a MonteCarloResult")
+    if scale not in ("log", "linear"):
+        raise ValueError(f"scale must be 'log' or 'linear', not {scale!r}")
+    freq = np.asarray(result.frequency)
+    levels = np.asarray(result.percentiles)
+    pairs = _central_pairs(levels)
+    statistic = result.combination == "statistic"
+    fig, axes = _figure(2, figsize)
+    for ax, curve, ylabel, unit in ((axes[0], result.gain, "Gain", "dB"),
+                                    (axes[1], result.phase, "Phase", "deg")):
+        nominal = np.asarray(curve.nominal)
+        shift = _unwrapped(nominal) - nominal if unit == "deg" else 0 * nominal
+        if relative:
+            shift = -nominal
+        nominal = nominal + shift
+        percentiles = np.asarray(curve.percentiles) + shift
+        for n, (low, high) in enumerate(pairs):
+            ax.fill_between(freq, percentiles[low], percentiles[high], color="C0",
+                            alpha=0.15 + 0.2 * n / max(len(pairs), 1), linewidth=0,
+                            label=f"{levels[low]:g} .. {levels[high]:g} %")
+        band = np.asarray(curve.first_order)
+        if statistic and pairs:
+            k = NormalDist().inv_cdf(levels[pairs[0][1]] / 100)
+            ax.plot(freq, nominal - k * band, color="C3", linestyle="--", linewidth=1.0,
+                    label=f"first order, +/-{k:.3g} sigma")
+            ax.plot(freq, nominal + k * band, color="C3", linestyle="--", linewidth=1.0)
+        elif not statistic:
+            ax.plot(freq, nominal + band, color="C3", linestyle="--", linewidth=1.0,
+                    label="first order, shifted")
+        ax.plot(freq, nominal, color="black", linewidth=1.2, label="nominal")
+        ax.set_ylabel(f"{ylabel} - nominal ({unit})" if relative else f"{ylabel} ({unit})")
+        if scale == "log" and np.all(freq > 0):
+            ax.set_xscale("log")
+        ax.grid(True, which="both", alpha=0.3)
+    axes[0].legend(loc="lower left", fontsize="small")
+    axes[1].set_xlabel(f"Frequency ({_UNIT_LABEL.get(result.unit, result.unit)})")
+    axes[1].set_xlim(freq[0], freq[-1])
+    if title is None:
+        title = f"Monte Carlo: {result.samples} samples"
+        if result.mask_yield is not None:
+            y = result.mask_yield
+            title += f", yield {100 * y.fraction:.1f} % ({100 * y.lower95:.1f} .. " \
+                     f"{100 * y.upper95:.1f} %)"
+    if title:
+        fig.suptitle(title)
+    return _finish(fig, save, dpi)

@@ -212,6 +212,7 @@ MonteCarloResult Combine(const MonteCarloPlan& plan, const py::iterable& partial
 struct Result {
     MonteCarloResult r;
     std::string unit;
+    std::string combination;
 };
 
 void BindStatistics(py::module_& m) {
@@ -268,6 +269,7 @@ void BindStatistics(py::module_& m) {
         .def_property_readonly("frequency", [](const Result& r) { return ToArray(r.r.frequency); },
                                "The sweep's frequencies, in `unit`.")
         .def_readonly("unit", &Result::unit, "'hz' or 'rad/s'.")
+        .def_readonly("combination", &Result::combination, "'statistic' or 'deterministic'.")
         .def_property_readonly("percentiles", [](const Result& r) { return ToArray(r.r.percentileLevels); },
                                "The percentile levels, in percent.")
         .def_property_readonly("gain", [](const Result& r) { return r.r.gainDb; },
@@ -371,7 +373,10 @@ void BindMonteCarlo(py::module_& m) {
              "raised alike. Either carries the finished samples as `.partial`.\n")
         .def("combine",
              [](const MonteCarloPlan& plan, const py::iterable& partials) {
-                 return Result{Combine(plan, partials), UnitName(plan)};
+                 const bool statistic =
+                     plan.options.deviation.combination == Combination::Statistic;
+                 return Result{Combine(plan, partials), UnitName(plan),
+                               statistic ? "statistic" : "deterministic"};
              },
              py::arg("partials"),
              "The statistics of the contiguous prefix [0, k) of samples that the partials hold, "
