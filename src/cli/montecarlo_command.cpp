@@ -105,7 +105,7 @@ Document RunMonteCarlo(const Arguments& args) {
         partial = bliv::RunSamples(plan, 0, plan.samples, run);
         bar.Finish();
     }
-    const bliv::MonteCarloResult result = bliv::CombineSamples(plan, {partial});
+    const bliv::MonteCarloResult result = bliv::CombineSamples(plan, {partial}, run.threads);
 
     Document document;
     Describe(document, circuit, nullptr);

@@ -216,8 +216,10 @@ struct MonteCarloResult {
 // (n - 1 in the denominator; 0 for one sample), percentiles by linear interpolation between
 // order statistics (at rank (n - 1) p / 100). With no samples every statistic is NaN.
 // Errors: a partial of another study (Range), two partials holding the same sample (Range).
+// The points are summarised on `threads` threads (0: every core); each point's statistics
+// come from its own values alone, so the thread count does not change a bit.
 MonteCarloResult CombineSamples(const MonteCarloPlan& plan,
-                                const std::vector<MonteCarloPartial>& partials);
+                                const std::vector<MonteCarloPartial>& partials, int threads = 0);
 
 // The whole study on this machine: RunSamples(plan, 0, plan.samples, run), then combined.
 MonteCarloResult RunMonteCarlo(const MonteCarloPlan& plan, const MonteCarloRun& run = {});

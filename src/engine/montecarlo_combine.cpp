@@ -1,7 +1,9 @@
 // The statistics of a study from its partials: the samples put in index order, every
 // statistic computed from their values in that order, and the yield against the mask.
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <thread>
 
 #include "engine/montecarlo.h"
 #include "engine/sample_statistics.h"
@@ -49,10 +51,26 @@ std::vector<const MonteCarloPartial*> Prefix(const MonteCarloPlan& plan,
     return prefix;
 }
 
+// Runs point(p) for p = 0..points-1 on up to `threads` threads (0: every core).
+void ForEachPoint(std::size_t points, int threads, const std::function<void(std::size_t)>& point) {
+    std::size_t count = threads > 0 ? static_cast<std::size_t>(threads)
+                                    : std::max(1u, std::thread::hardware_concurrency());
+    count = std::min(count, points);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t p = next++; p < points; p = next++) point(p);
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < count; ++t) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+}
+
 CurveStatistics Statistics(const MonteCarloPlan& plan,
                            const std::vector<const MonteCarloPartial*>& prefix,
                            std::vector<double> MonteCarloPartial::*values,
-                           const std::vector<double>& nominal, const std::vector<double>& band) {
+                           const std::vector<double>& nominal, const std::vector<double>& band,
+                           int threads) {
     const bool statistic = plan.options.deviation.combination == Combination::Statistic;
     const std::size_t points = nominal.size();
     const std::vector<double>& levels = plan.options.percentiles;
@@ -60,22 +78,22 @@ CurveStatistics Statistics(const MonteCarloPlan& plan,
     c.nominal = nominal;
     c.firstOrder = band;
     c.percentiles.assign(levels.size(), std::vector<double>(points));
-    std::vector<double> column;
-    for (std::size_t p = 0; p < points; ++p) {
-        column.clear();
+    for (auto* v : {&c.mean, &c.standardDeviation, &c.minimum, &c.maximum, &c.ratio})
+        v->assign(points, 0);
+    ForEachPoint(points, threads, [&](std::size_t p) {
+        std::vector<double> column;
         for (const MonteCarloPartial* partial : prefix) {
             const std::vector<double>& v = partial->*values;
             for (std::size_t row = p; row < v.size(); row += points) column.push_back(v[row]);
         }
         const SampleSummary s = Summarise(column, levels);
-        c.mean.push_back(s.mean);
-        c.standardDeviation.push_back(s.standardDeviation);
-        c.minimum.push_back(s.minimum);
-        c.maximum.push_back(s.maximum);
+        c.mean[p] = s.mean;
+        c.standardDeviation[p] = s.standardDeviation;
+        c.minimum[p] = s.minimum;
+        c.maximum[p] = s.maximum;
         for (std::size_t k = 0; k < levels.size(); ++k) c.percentiles[k][p] = s.percentiles[k];
-        c.ratio.push_back(statistic ? s.standardDeviation / band[p]
-                                    : (s.mean - nominal[p]) / band[p]);
-    }
+        c.ratio[p] = statistic ? s.standardDeviation / band[p] : (s.mean - nominal[p]) / band[p];
+    });
     return c;
 }
 
@@ -122,7 +140,7 @@ MaskYield Yield(const MonteCarloPlan& plan, const std::vector<const MonteCarloPa
 }  // namespace
 
 MonteCarloResult CombineSamples(const MonteCarloPlan& plan,
-                                const std::vector<MonteCarloPartial>& partials) {
+                                const std::vector<MonteCarloPartial>& partials, int threads) {
     const std::vector<const MonteCarloPartial*> prefix = Prefix(plan, partials);
     MonteCarloResult r;
     r.frequency = plan.nominal.frequency;
@@ -132,15 +150,15 @@ MonteCarloResult CombineSamples(const MonteCarloPlan& plan,
     for (const MonteCarloPartial* partial : prefix) r.samples += partial->count();
     r.complete = r.samples == plan.samples;
     r.gainDb = Statistics(plan, prefix, &MonteCarloPartial::gainDb, plan.nominal.gainDb,
-                          plan.firstOrderGainDb);
+                          plan.firstOrderGainDb, threads);
     r.phaseDegrees = Statistics(plan, prefix, &MonteCarloPartial::phaseDegrees,
-                                plan.nominal.phaseDegrees, plan.firstOrderPhaseDegrees);
+                                plan.nominal.phaseDegrees, plan.firstOrderPhaseDegrees, threads);
     if (plan.options.mask) r.yield = Yield(plan, prefix);
     return r;
 }
 
 MonteCarloResult RunMonteCarlo(const MonteCarloPlan& plan, const MonteCarloRun& run) {
-    return CombineSamples(plan, {RunSamples(plan, 0, plan.samples, run)});
+    return CombineSamples(plan, {RunSamples(plan, 0, plan.samples, run)}, run.threads);
 }
 
 }  // namespace bliv
