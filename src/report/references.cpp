@@ -125,7 +125,6 @@ void SaveFrequencyReference() {
               coefficients);
     reference->denominator.coefficients = coefficients;
     reference->denominator.imaginary = nullptr;  // the sweep reads only the coefficients
-    reference->denominator.cacheValid = false;
     reference->phases = static_cast<std::int16_t>(current.phases);
     reference->samplingMode = current.samplingMode;
     reference->denominatorSize = static_cast<std::int16_t>(size);
