@@ -138,6 +138,9 @@ struct RootOptions {
     Extended imagApprox = 0.1L;            // "Imag approx."
     // A stalled search relaxes the tolerance tenfold at most this often, then fails.
     int maxRelaxations = 40;
+    // Each root found by the deflating search takes Newton steps on the undeflated
+    // polynomial; clustered roots come out far more accurate. The desktop searches without.
+    bool polish = true;
 };
 
 struct RootsResult {

@@ -18,6 +18,7 @@ RootSearch SearchOf(const RootOptions& options, int phases) {
     search.magnitudeTolerance = static_cast<double>(options.magnitudeTolerance);
     search.realApprox = static_cast<double>(options.realApprox);
     search.imagApprox = static_cast<double>(options.imagApprox);
+    search.polish = options.polish;
     return search;
 }
 

@@ -36,6 +36,9 @@ struct RootSearch {
     double magnitudeTolerance = 1e-11;
     double realApprox = 0.9;  // first starting point
     double imagApprox = 0.1;
+    // Newton steps on the undeflated polynomial for every root found (in z for a store
+    // polynomial, before the mapping). The desktop's search deflates without them.
+    bool polish = false;
 };
 
 // Where the search reports: `append` continues the progress line, `writeLine` writes a whole
