@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "shell/program.h"
 #include "shell/validity.h"
@@ -32,6 +33,27 @@ void FatalError(const std::string& text) {
     if (ProgramCommands().closeReport) ProgramCommands().closeReport();
     platform::EnterTextMode();
     std::exit(0);
+}
+
+namespace {
+constexpr double ProgressDrawInterval = 0.02;  // seconds
+}
+
+void ProgressText::Append(const std::string& text) {
+    pending_ += text;
+    if (platform::Seconds() - lastDrawn_ >= ProgressDrawInterval) Flush();
+}
+
+void ProgressText::WriteLine(const std::string& text) {
+    Flush();
+    WriteMessage(text);
+}
+
+void ProgressText::Flush() {
+    lastDrawn_ = platform::Seconds();
+    if (pending_.empty()) return;
+    AppendText(MessageLog(), pending_);
+    pending_.clear();
 }
 
 bool CheckAnalysis() {

@@ -96,4 +96,46 @@ TEST(ExitLog, IsWrittenAtAnOrdinaryEndAndAfterAScriptError) {
     }
 }
 
+// Progress pieces written through ProgressText end in the log, and on the screen, exactly as
+// when each piece is appended and drawn on its own; the lines keep their place among them.
+TEST(ProgressText, PiecesKeepTheirTextOrderAndPixels) {
+    const auto write = [](bool throughProgress) {
+        return [throughProgress] {
+            ProgramCommands().listDenominator = [throughProgress](Widget&) {
+                const auto append = [](const std::string& piece) {
+                    AppendText(MessageLog(), piece);
+                };
+                ProgressText progress;
+                for (int line = 0; line < 3; ++line) {
+                    const std::string text = "Interpolating line " + std::to_string(line);
+                    if (throughProgress) {
+                        progress.WriteLine(text);
+                    } else {
+                        WriteMessage(text);
+                    }
+                    for (int i = 0; i < 700; ++i) {
+                        const std::string piece = i % 50 == 0 ? std::to_string(i) + " " : ".";
+                        throughProgress ? progress.Append(piece) : append(piece);
+                    }
+                    throughProgress ? progress.Append("\r\n") : append("\r\n");
+                }
+                progress.Flush();
+                WriteMessage("done");
+            };
+        };
+    };
+    const std::string script =
+        "menu \"denominator\"\nlog \"log.txt\"\nscreenshot \"screen.png\"\n";
+    SessionResult each = RunForked(script, write(false));
+    SessionResult batched = RunForked(script, write(true));
+    ASSERT_EQ(each.status, 0) << each.err;
+    ASSERT_EQ(batched.status, 0) << batched.err;
+    EXPECT_EQ(batched.File("log.txt"), each.File("log.txt"));
+    EXPECT_NE(each.File("log.txt").find("Interpolating line 2\r\n0 ......"), std::string::npos);
+    Image a, b;
+    ASSERT_TRUE(ReadPng(each.directory + "/screen.png", a));
+    ASSERT_TRUE(ReadPng(batched.directory + "/screen.png", b));
+    EXPECT_EQ(a.rgb, b.rgb);
+}
+
 }  // namespace

@@ -14,9 +14,9 @@
 
 namespace {
 
-MessageSink LogSink() {
-    return MessageSink{[](const std::string& line) { WriteMessage(line); },
-                       [](const std::string& text) { AppendText(MessageLog(), text); }};
+MessageSink LogSink(ProgressText& progress) {
+    return MessageSink{[&progress](const std::string& line) { progress.WriteLine(line); },
+                       [&progress](const std::string& text) { progress.Append(text); }};
 }
 
 }  // namespace
@@ -34,13 +34,16 @@ AnalysisParameters ParametersFromForm() {
 }
 
 void RunAnalysis() {
-    MessageSink sink = LogSink();
+    ProgressText progress;
+    MessageSink sink = LogSink(progress);
     const AnalysisFailure failure = RunSampling(Circuit(), ParametersFromForm(), Store(), sink);
+    progress.Flush();
     if (failure != AnalysisFailure::None) FatalError(FailureText(failure));
 }
 
 void InterpolatePolynomials() {
-    MessageSink sink = LogSink();
+    ProgressText progress;
+    MessageSink sink = LogSink(progress);
     InterpolateStore(Store(), CleanUpOf(ParametersFromForm()), sink);
 }
 
