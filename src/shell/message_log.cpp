@@ -41,6 +41,9 @@ constexpr double ProgressDrawInterval = 0.02;  // seconds
 
 void ProgressText::Append(const std::string& text) {
     pending_ += text;
+    // The clock is read every few pieces only: a piece is often a single dot.
+    if (++sinceClock_ < 32) return;
+    sinceClock_ = 0;
     if (platform::Seconds() - lastDrawn_ >= ProgressDrawInterval) Flush();
 }
 

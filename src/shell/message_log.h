@@ -27,4 +27,5 @@ class ProgressText {
   private:
     std::string pending_;
     double lastDrawn_ = 0;
+    int sinceClock_ = 0;
 };
