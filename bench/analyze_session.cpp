@@ -1,7 +1,8 @@
 // What "Analyze" costs in a session beyond the analysis itself: the program run headless on
 // a script that reads the 16-phase 496-equation circuit and analyses it, against one that
 // only reads it, and the same analysis in-process. The difference of the two sessions less
-// the in-process analysis is the desktop's own share (the message log, the listing).
+// the in-process analysis is the desktop's own share (the message log, the listing). Each
+// figure is the fastest of its runs.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -80,8 +82,9 @@ bool RunSession(const char* script) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The fastest run: the least disturbed by whatever else the machine does.
 void Session(benchmark::State& state, const char* script, double& slot) {
-    double total = 0;
+    double fastest = 1e9;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (!RunSession(script)) {
@@ -90,9 +93,10 @@ void Session(benchmark::State& state, const char* script, double& slot) {
         }
         const std::chrono::duration<double, std::milli> elapsed =
             std::chrono::steady_clock::now() - start;
-        total += elapsed.count();
+        fastest = std::min(fastest, elapsed.count());
     }
-    slot = total / static_cast<double>(state.iterations());
+    slot = fastest;
+    state.counters["fastest_ms"] = fastest;
 }
 
 void ReadOnlySession(benchmark::State& state) {
@@ -108,16 +112,19 @@ void AnalysisInProcess(benchmark::State& state) {
     parameters.estimatedOrder = circuit->complexityOrder;
     MessageSink quiet{[](const std::string&) {}, [](const std::string&) {}};
     PolynomialStore store;
-    const auto start = std::chrono::steady_clock::now();
+    double fastest = 1e9;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         if (AnalyseCircuit(*circuit, parameters, store, quiet) != AnalysisFailure::None) {
             state.SkipWithError("analysis failed");
             return;
         }
+        const std::chrono::duration<double, std::milli> elapsed =
+            std::chrono::steady_clock::now() - start;
+        fastest = std::min(fastest, elapsed.count());
     }
-    const std::chrono::duration<double, std::milli> elapsed =
-        std::chrono::steady_clock::now() - start;
-    TheTimings.inProcess = elapsed.count() / static_cast<double>(state.iterations());
+    TheTimings.inProcess = fastest;
+    state.counters["fastest_ms"] = fastest;
     FreeStore(store);
 }
 

@@ -57,8 +57,9 @@ bool AllocateSystem(EquationSystem& s, int E, int P, MemoryAccount* account) {
         return false;
     }
     s.patternValid = true;  // all zero, all bits clear
-    s.normalColumnUsed.assign(P + 1, 0);
-    s.adjointColumnUsed.assign(P + 1, 0);
+    // Callers may write the excitations before the first clear.
+    s.normalColumnUsed.assign(P + 1, 1);
+    s.adjointColumnUsed.assign(P + 1, 1);
     s.determinant = {1, 0};
     return true;
 }

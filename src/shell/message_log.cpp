@@ -37,14 +37,13 @@ void FatalError(const std::string& text) {
 
 namespace {
 constexpr double ProgressDrawInterval = 0.02;  // seconds
-constexpr std::size_t MaxPendingText = 2048;   // characters; the log holds 10000
 }
 
 void ProgressText::Append(const std::string& text) {
     pending_ += text;
-    // A piece longer than the log holds would be drawn from a different place than the
-    // same text appended piece by piece: well before that, it is drawn.
-    if (pending_.size() >= MaxPendingText) return Flush();
+    // Text longer than the log holds would be drawn from a different place than the same
+    // text appended piece by piece: at half of it, the text is drawn.
+    if (pending_.size() * 2 >= static_cast<std::size_t>(MessageLog().capacity)) return Flush();
     // The clock is read every few pieces only: a piece is often a single dot.
     if (++sinceClock_ < 32) return;
     sinceClock_ = 0;
