@@ -10,4 +10,7 @@ if [ $# -eq 0 ]; then
   cd "$here/examples"
   set -- memory_cell.net
 fi
-exec "$here/build/bliv" --demo-script "$here/examples/demo.script" --demo-output "$here/out" "$@"
+# The demonstration reads the netlist with the phases and plots the output node that its
+# first line names.
+"$here/scripts/demo_script.sh" "${1:-}" > "$here/build/demo.script"
+exec "$here/build/bliv" --demo-script "$here/build/demo.script" --demo-output "$here/out" "$@"

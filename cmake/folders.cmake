@@ -20,6 +20,7 @@ function(bliv_folder folder)
   cmake_parse_arguments(ARG "" "" "BELOW;LINK;SOURCES;PARTS" ${ARGN})
   bliv_folder_target("${folder}" target)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+  list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/src/${folder}/main.cpp)  # an executable's
   add_library(${target} STATIC ${sources} ${ARG_SOURCES})
 
   set(visible ${folder})

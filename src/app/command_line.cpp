@@ -34,13 +34,51 @@ int ReadIntegerArgument(const std::string& text) {
     return static_cast<int>(negative ? -value : value);
 }
 
+std::string UsageText() {
+    return "Usage: bliv [OPTION]... [NETLIST [DRIVER MODE]]\n"
+           "Z-domain analysis of switched-current and switched-capacitor filters, on a desktop\n"
+           "of windows driven by the mouse or the keyboard.\n"
+           "\n"
+           "Arguments:\n"
+           "  NETLIST             put into the \"Filename\" field of the Netlist File form\n"
+           "                      (\".net\" is added on reading when the name has no extension)\n"
+           "  DRIVER MODE         graphics driver and mode numbers, only with NETLIST before\n"
+           "                      them; otherwise the display is detected\n"
+           "\n"
+           "Options:\n"
+           "  --headless          open no window: the screen exists only in memory\n"
+           "  --script FILE       run a file of user actions against the desktop\n"
+           "  --no-mouse          move the pointer with the arrow keys; Enter, Space and\n"
+           "                      Escape act as the left, right and shifted buttons\n"
+           "  --memory BYTES      the memory budget (\"Free memory\" and the toolkit's refusals)\n"
+           "  --toolkit-demo      a desktop showing every kind of widget\n"
+           "  --demo-script FILE  the session to run without a window when no display can be\n"
+           "                      opened (with --demo-output)\n"
+           "  --demo-output DIR   where that session writes its screenshots and files\n"
+           "  -h, --help          show this help\n"
+           "  --version           show the version\n"
+           "\n"
+           "Exit status: 0 a normal end; 1 graphics could not be started; 2 a wrong command\n"
+           "line; 3 an error in a script; 4 a fatal error (the message log and standard error\n"
+           "say which); 106, 200, 202, 203, 205, 207, 216 and 255 the run-time faults.\n";
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     std::vector<std::string> classic;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size() && line.error.empty(); ++i) {
         const std::string& argument = arguments[i];
         std::string value;
-        if (argument == "--headless") {
+        if (optionsEnded) {
+            classic.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            line.help = true;
+        } else if (argument == "--version") {
+            line.version = true;
+        } else if (argument == "--headless") {
             line.headless = true;
         } else if (argument == "--no-mouse") {
             line.noMouse = true;
@@ -61,6 +99,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 else
                     line.memoryBudget = static_cast<std::size_t>(bytes);
             }
+        } else if (argument.rfind("--", 0) == 0) {
+            line.error = "unknown option " + argument;
         } else {
             classic.push_back(argument);
         }

@@ -16,15 +16,21 @@ struct CommandLine {
     bool headless = false;
     bool noMouse = false;
     bool toolkitDemo = false;
+    bool help = false;     // --help or -h: the usage, and nothing else
+    bool version = false;  // --version
     std::string scriptFile;
     std::string demoScript;
     std::string demoOutput;
     std::optional<std::size_t> memoryBudget;
 
-    std::string error;  // a malformed option; empty when the line is fine
+    std::string error;  // a malformed or unknown option; empty when the line is fine
 };
 
+// Options start with "--" (and "-h"); any other argument, and every one after "--", is a
+// classic argument.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);  // without argv[0]
+// What --help writes: the usage, the options, the classic arguments and the exit statuses.
+std::string UsageText();
 
 // A decimal integer after optional leading blanks; anything else reads as 0.
 int ReadIntegerArgument(const std::string& text);

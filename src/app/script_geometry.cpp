@@ -2,11 +2,10 @@
 #include "app/script_geometry.h"
 
 #include "platform/raster.h"
+#include "ui/toolkit.h"
 
 namespace {
 
-constexpr int ClientLeft = 5;  // client origin relative to the window
-constexpr int ClientTop = 22;
 constexpr int TitleBarMiddle = 11;
 
 int TextWidth(const std::string& text) { return 8 * static_cast<int>(text.size()) + 4; }
@@ -18,14 +17,6 @@ bool Inside(const Widget& w, ScreenPoint p) {
 
 bool OnScreen(ScreenPoint p) {
     return p.x >= 0 && p.y >= 0 && p.x <= raster::getmaxx() && p.y <= raster::getmaxy();
-}
-
-// The child a press at client point (x, y) of the top window reaches, as the event loop finds it.
-const Widget* ChildAt(const Widget& window, int x, int y) {
-    if (x < 0 || x > window.width - 10 || y < 0 || y > window.height - 27) return nullptr;
-    for (const Widget* c = window.nextChild; c != nullptr; c = c->nextChild)
-        if (c->x <= x && x <= c->x + c->width && c->y <= y && y <= c->y + c->height) return c;
-    return nullptr;
 }
 
 }  // namespace
@@ -79,11 +70,13 @@ bool PointVisible(const Widget& window, ScreenPoint point) {
 }
 
 bool PointReachesWidget(const Widget& window, const Widget& widget, ScreenPoint point) {
-    return ChildAt(window, point.x - window.x - ClientLeft, point.y - window.y - ClientTop) == &widget;
+    const raster::ViewPort client = ui::ClientArea(window);
+    return ui::ChildAt(window, point.x - client.x1, point.y - client.y1) == &widget;
 }
 
 ScreenPoint ClientPoint(const Widget& window, int x, int y) {
-    return {window.x + ClientLeft + x, window.y + ClientTop + y};
+    const raster::ViewPort client = ui::ClientArea(window);
+    return {client.x1 + x, client.y1 + y};
 }
 
 ScreenPoint ChildPoint(const Widget& window, const Widget& child, int x, int y) {

@@ -12,14 +12,18 @@ struct NamedKey {
     int character;
 };
 
+namespace scan = platform::scan;
+
 constexpr NamedKey NamedKeys[] = {
-    {"Up", 72, 0},    {"Down", 80, 0},     {"Left", 75, 0},   {"Right", 77, 0},
-    {"Home", 71, 0},  {"End", 79, 0},      {"PgUp", 73, 0},   {"PgDn", 81, 0},
-    {"Ins", 82, 0},   {"Del", 83, 0},      {"Enter", 28, 13}, {"Esc", 1, 27},
-    {"Space", 57, 32}, {"Backspace", 14, 8}, {"Tab", 15, 9},
-    {"F1", 59, 0},    {"F2", 60, 0},       {"F3", 61, 0},     {"F4", 62, 0},
-    {"F5", 63, 0},    {"F6", 64, 0},       {"F7", 65, 0},     {"F8", 66, 0},
-    {"F9", 67, 0},    {"F10", 68, 0},
+    {"Up", scan::Up, 0},       {"Down", scan::Down, 0},           {"Left", scan::Left, 0},
+    {"Right", scan::Right, 0}, {"Home", scan::Home, 0},           {"End", scan::End, 0},
+    {"PgUp", scan::PgUp, 0},   {"PgDn", scan::PgDn, 0},           {"Ins", scan::Insert, 0},
+    {"Del", scan::Delete, 0},  {"Enter", scan::Enter, 13},        {"Esc", scan::Escape, 27},
+    {"Space", scan::Space, 32}, {"Backspace", scan::Backspace, 8}, {"Tab", scan::Tab, 9},
+    {"F1", scan::F1, 0},       {"F2", scan::F2, 0},               {"F3", scan::F3, 0},
+    {"F4", scan::F4, 0},       {"F5", scan::F5, 0},               {"F6", scan::F6, 0},
+    {"F7", scan::F7, 0},       {"F8", scan::F8, 0},               {"F9", scan::F9, 0},
+    {"F10", scan::F10, 0},
 };
 
 // Keys of the main block: unshifted and shifted character of each scan code.
@@ -39,7 +43,7 @@ constexpr KeyRow KeyRows[] = {
 }  // namespace
 
 platform::Key KeyForCharacter(char c) {
-    if (c == ' ') return {57, ' '};
+    if (c == ' ') return {scan::Space, ' '};
     for (const KeyRow& row : KeyRows) {
         if (const char* p = std::strchr(row.plain, c); p != nullptr && c != '\0')
             return {row.firstScan + static_cast<int>(p - row.plain), static_cast<unsigned char>(c)};

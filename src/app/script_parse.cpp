@@ -1,6 +1,7 @@
 // Parsing of session scripts: splitting into words, then checking verbs and argument counts.
 #include "app/script_parse.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "app/script_keys.h"
@@ -22,11 +23,30 @@ constexpr VerbRule Verbs[] = {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// Coordinates far beyond any screen would overflow the sums that place them.
+constexpr long CoordinateLimit = 32767;
+
 bool IsInteger(const std::string& text) {
     if (text.empty()) return false;
     char* end = nullptr;
     std::strtol(text.c_str(), &end, 10);
     return *end == '\0';
+}
+
+bool InRange(const std::string& text) {
+    errno = 0;
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return errno == 0 && value >= -CoordinateLimit && value <= CoordinateLimit;
+}
+
+// "" when arguments first..last are coordinates in range.
+std::string CheckCoordinates(const ScriptAction& action, int first, int last, const char* usage) {
+    for (int i = first; i <= last; ++i)
+        if (!IsInteger(action.arguments[i])) return usage;
+    for (int i = first; i <= last; ++i)
+        if (!InRange(action.arguments[i]))
+            return "coordinate " + action.arguments[i] + " out of range (-32767 to 32767)";
+    return "";
 }
 
 // The words of one line; false with a message for an unterminated quote.
@@ -70,8 +90,8 @@ std::string CheckAction(const ScriptAction& action) {
         if (count < rule.minArguments || (rule.maxArguments >= 0 && count > rule.maxArguments))
             return "wrong number of arguments for " + action.verb;
         if (action.verb == "click") {
-            if (!IsInteger(action.arguments[1]) || !IsInteger(action.arguments[2]))
-                return "click needs the coordinates X Y";
+            const std::string error = CheckCoordinates(action, 1, 2, "click needs the coordinates X Y");
+            if (!error.empty()) return error;
             if (count == 4 && action.arguments[3] != "left" && action.arguments[3] != "right" &&
                 action.arguments[3] != "shift")
                 return "click button must be left, right or shift";
@@ -82,10 +102,8 @@ std::string CheckAction(const ScriptAction& action) {
                 if (!KeyByName(action.arguments[i], key))
                     return "unknown key \"" + action.arguments[i] + "\"";
         }
-        if (action.verb == "drag") {
-            for (int i = 1; i <= 4; ++i)
-                if (!IsInteger(action.arguments[i])) return "drag needs the coordinates X1 Y1 X2 Y2";
-        }
+        if (action.verb == "drag")
+            return CheckCoordinates(action, 1, 4, "drag needs the coordinates X1 Y1 X2 Y2");
         return "";
     }
     return "unknown action \"" + action.verb + "\"";

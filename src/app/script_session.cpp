@@ -12,12 +12,15 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/display.h"
 #include "platform/fault_trap.h"
+#include "circuit/desktop/netlist_read.h"
 #include "platform/files.h"
-#include "responses/sweep_table.h"
+#include "platform/whole_file.h"
+#include "responses/desktop/sweep_table_file.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "app/script_geometry.h"
@@ -32,10 +35,12 @@ constexpr int MaxEntersWhileWaiting = 200;  // a handler that never stops asking
 constexpr int DragSteps = 4;
 
 // Scan code and character of the keys the runner types itself.
-constexpr platform::Key EnterKey{28, 13}, EscapeKey{1, 27}, SpaceKey{57, 32};
-constexpr platform::Key EndKey{79, 0}, BackspaceKey{14, 8};
-constexpr platform::Key PgUpKey{73, 0}, HomeKey{71, 0};
-constexpr platform::Key RightKey{77, 0}, LeftKey{75, 0}, DownKey{80, 0}, UpKey{72, 0};
+namespace scan = platform::scan;
+constexpr platform::Key EnterKey{scan::Enter, 13}, EscapeKey{scan::Escape, 27}, SpaceKey{scan::Space, 32};
+constexpr platform::Key EndKey{scan::End, 0}, BackspaceKey{scan::Backspace, 8};
+constexpr platform::Key PgUpKey{scan::PgUp, 0}, HomeKey{scan::Home, 0};
+constexpr platform::Key RightKey{scan::Right, 0}, LeftKey{scan::Left, 0}, DownKey{scan::Down, 0},
+    UpKey{scan::Up, 0};
 
 enum class Situation { MenuOpen, Idle, Waiting };
 
@@ -60,7 +65,9 @@ class Session {
     [[noreturn]] void Fail(const std::string& message) const;
     [[noreturn]] void FailAt(int line, const std::string& message) const;
     std::string PathOf(const std::string& name) const;
-    void WriteTextFile(const std::string& path, const std::string& text) const;
+    // A whole file the script asks for: `write` gives the reason when it fails.
+    void WriteFileOf(const std::string& path,
+                     const std::function<bool(std::string& error)>& write) const;
 
     // Whole actions; each returns true when the action is complete.
     bool RunImmediate(const ScriptAction& a);  // screenshot, log, exitlog
@@ -113,12 +120,30 @@ class Session {
     bool quitting_ = false;
 };
 
-std::string exitLogPath;  // "" until an exitlog action
+// The file of the last exitlog action, written whenever the program ends.
+struct ExitLog {
+    std::string path;  // "" until an exitlog action
+    std::string scriptName;
+    int line = 0;
+};
 
+ExitLog& TheExitLog() {
+    static ExitLog log;
+    return log;
+}
+
+// A failure makes an orderly end a script error; a fault keeps its own status.
 void WriteExitLog() {
-    if (exitLogPath.empty() || Program().MessageLogWidget == nullptr) return;
-    platform::TextWriter writer;
-    if (writer.Create(exitLogPath)) writer.Write(TextLogContents(MessageLog()));
+    const ExitLog& log = TheExitLog();
+    if (log.path.empty() || Program().MessageLogWidget == nullptr) return;
+    std::string error;
+    if (IsLoadedNetlist(log.path))
+        error = "it is the netlist read";
+    else if (platform::WriteWholeFile(log.path, TextLogContents(MessageLog()), error))
+        return;
+    std::fprintf(stderr, "%s line %d: cannot write %s: %s\n", log.scriptName.c_str(), log.line,
+                 log.path.c_str(), error.c_str());
+    platform::FailOrderlyEnd(ScriptErrorStatus);
 }
 
 Situation Session::Current() const {
@@ -143,10 +168,11 @@ std::string Session::PathOf(const std::string& name) const {
     return (std::filesystem::path(options_.baseDirectory) / path).string();
 }
 
-void Session::WriteTextFile(const std::string& path, const std::string& text) const {
-    platform::TextWriter writer;
-    if (!writer.Create(path)) Fail("cannot write " + path);
-    writer.Write(text);
+void Session::WriteFileOf(const std::string& path,
+                          const std::function<bool(std::string& error)>& write) const {
+    if (IsLoadedNetlist(path)) Fail("cannot write " + path + ": it is the netlist read");
+    std::string error;
+    if (!write(error)) Fail("cannot write " + path + ": " + error);
 }
 
 void Session::OnStarved() {
@@ -218,29 +244,34 @@ void Session::OnStarved() {
 }
 
 bool Session::RunImmediate(const ScriptAction& a) {
+    if (a.verb != "screenshot" && a.verb != "log" && a.verb != "windows" && a.verb != "table" &&
+        a.verb != "exitlog")
+        return false;
+    const std::string path = PathOf(a.arguments[0]);
     if (a.verb == "screenshot") {
-        const std::string path = PathOf(a.arguments[0]);
-        if (!platform::SaveScreenshot(path)) Fail("cannot write " + path);
-        return true;
+        WriteFileOf(path, [&](std::string& error) { return platform::SaveScreenshot(path, error); });
+    } else if (a.verb == "log") {
+        WriteFileOf(path, [&](std::string& error) {
+            return platform::WriteWholeFile(path, TextLogContents(MessageLog()), error);
+        });
+    } else if (a.verb == "windows") {
+        WriteFileOf(path, [&](std::string& error) {
+            return platform::WriteWholeFile(path, OpenWindowList(), error);
+        });
+    } else if (a.verb == "table") {
+        WriteFileOf(path, [&](std::string& error) {
+            const SweepTableWrite written = WriteSweepTable(path, error);
+            if (written == SweepTableWrite::NoSweep) Fail("no frequency response to write to " + path);
+            return written == SweepTableWrite::Written;
+        });
+    } else {
+        // The file is written at the end; what can be checked now is checked now.
+        WriteFileOf(path, [&](std::string& error) { return platform::CanWriteWholeFile(path, error); });
+        ExitLog& log = TheExitLog();
+        if (log.path.empty()) platform::AddExitHook(WriteExitLog);
+        log = {path, options_.name, a.line};
     }
-    if (a.verb == "log") {
-        WriteTextFile(PathOf(a.arguments[0]), TextLogContents(MessageLog()));
-        return true;
-    }
-    if (a.verb == "windows") {
-        WriteTextFile(PathOf(a.arguments[0]), OpenWindowList());
-        return true;
-    }
-    if (a.verb == "table") {
-        const std::string path = PathOf(a.arguments[0]);
-        if (!WriteSweepTable(path)) Fail("no frequency response to write to " + path);
-        return true;
-    }
-    if (a.verb == "exitlog") {
-        if (exitLogPath.empty()) platform::AddExitHook(WriteExitLog);
-        exitLogPath = PathOf(a.arguments[0]);
-        return true;
-    }
+    return true;
     return false;
 }
 

@@ -1,6 +1,7 @@
 // Start-up, in the order the rest of the program relies on, and the orderly end.
 #include "app/startup.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/forms.h"
+#include "shell/main_menu.h"
 #include "shell/plot_colors.h"
 #include "shell/program.h"
 #include "app/script_session.h"
@@ -40,10 +42,19 @@ Devices& TheDevices() {
     return devices;
 }
 
+// The budget's share for the working arrays, held until the orderly end.
+std::array<BudgetBuffer<double>, WorkingArrayCount>& WorkingArrayBlocks() {
+    static std::array<BudgetBuffer<double>, WorkingArrayCount> blocks;
+    return blocks;
+}
+
 ScriptText ReadScript(const std::string& path) {
     std::string text;
-    if (!platform::ReadWholeFile(path, text)) {
-        std::fprintf(stderr, "%s: cannot read the script\n", path.c_str());
+    const platform::ReadStatus read = platform::ReadTextFile(path, text);
+    if (read != platform::ReadStatus::Ok) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(),
+                     read == platform::ReadStatus::TooLarge ? "the script is too large"
+                                                            : "cannot read the script");
         platform::RunTimeExit(ScriptErrorStatus);
     }
     ScriptText script = ParseScript(text);
@@ -65,9 +76,14 @@ void SetInitialState() {
 void ObtainWorkingArrays() {
     // The arrays themselves are part of the program state; the budget accounts for them so
     // that a program started with too little memory ends as it would on allocating them.
-    for (int i = 0; i < WorkingArrayCount; ++i)
-        if (platform::BudgetAllocate(SweepPoints * sizeof(double)) == nullptr)
-            platform::RunTimeExit(platform::HeapOverflow);
+    for (BudgetBuffer<double>& block : WorkingArrayBlocks()) {
+        block = BudgetBuffer<double>::Allocate(SweepPoints, &platform::BudgetAccount());
+        if (block.empty()) platform::RunTimeExit(platform::HeapOverflow);
+    }
+}
+
+void ReleaseWorkingArrays() {
+    for (BudgetBuffer<double>& block : WorkingArrayBlocks()) block.Release();
 }
 
 void ChooseDevices(const CommandLine& line) {
@@ -145,6 +161,7 @@ void OpenDesktop() {
 int EndProgram() {
     platform::EnterTextMode();
     if (ProgramCommands().closeReport) ProgramCommands().closeReport();
+    ReleaseWorkingArrays();
     return 0;
 }
 
@@ -152,10 +169,23 @@ int RunProgram(int argc, char** argv) {
     // The memory budget must be in force before the first allocation it covers.
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) {
-        std::fprintf(stderr, "bliv: %s\n", line.error.c_str());
+        std::fprintf(stderr, "bliv: %s\n\n%s", line.error.c_str(), UsageText().c_str());
         return CommandLineErrorStatus;
     }
+    if (line.help || line.version) {
+        const std::string text = line.help ? UsageText() : std::string(VersionText) + "\n";
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
+    // Before a window opens: a script that cannot be read leaves nothing to run.
+    std::string scriptText;
+    if (!line.scriptFile.empty() && !platform::ReadWholeFile(line.scriptFile, scriptText)) {
+        std::fprintf(stderr, "bliv: cannot read the script %s\n", line.scriptFile.c_str());
+        return ScriptErrorStatus;
+    }
     if (line.memoryBudget) platform::SetMemoryBudget(*line.memoryBudget);
+    // Closing the window is the user's way to quit.
+    platform::SetCloseAction([] { EndProgram(); });
     SetInitialState();
     ObtainWorkingArrays();
     ChooseDevices(line);

@@ -9,6 +9,7 @@ int RunProgram(int argc, char** argv);
 
 void SetInitialState();
 void ObtainWorkingArrays();  // heap overflow when the memory budget cannot hold them
+void ReleaseWorkingArrays();
 // The display and the input source; a script runs when one was named, when the display is
 // headless, or for the demonstration session when no display can be opened.
 void ChooseDevices(const CommandLine& line);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 class MemoryAccount {
@@ -20,7 +21,8 @@ protected:
 void* AllocateCharged(std::size_t bytes, MemoryAccount* account);
 void ReleaseCharged(void* block, std::size_t bytes, MemoryAccount* account);
 
-// count zero-filled values of a trivial type, released (and given back) by the last owner.
+// count values, each value-initialised (zero for numbers), in one charged block; destroyed,
+// released and given back by the last owner. A record is a buffer of one.
 template <typename T>
 class BudgetBuffer {
 public:
@@ -30,6 +32,7 @@ public:
         BudgetBuffer buffer;
         buffer.data_ = static_cast<T*>(AllocateCharged(count * sizeof(T), account));
         if (buffer.data_ != nullptr) {
+            for (std::size_t i = 0; i < count; ++i) new (buffer.data_ + i) T();
             buffer.count_ = count;
             buffer.account_ = account;
         }
@@ -48,6 +51,7 @@ public:
     ~BudgetBuffer() { Release(); }
 
     void Release() {
+        for (std::size_t i = count_; i > 0; --i) data_[i - 1].~T();
         if (data_ != nullptr) ReleaseCharged(data_, count_ * sizeof(T), account_);
         data_ = nullptr;
         count_ = 0;
@@ -58,6 +62,8 @@ public:
     std::size_t bytes() const { return count_ * sizeof(T); }
     bool empty() const { return data_ == nullptr; }
     T& operator[](std::size_t i) const { return data_[i]; }
+    T* operator->() const { return data_; }
+    T& operator*() const { return *data_; }
 
 private:
     void Swap(BudgetBuffer& other) noexcept {

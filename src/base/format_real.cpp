@@ -40,8 +40,7 @@ std::string FixedText(Extended value) {
             break;
         }
     }
-    if (std::signbit(value)) digits.insert(0, "-");
-    return digits;
+    return std::signbit(value) ? "-" + digits : digits;
 }
 
 }  // namespace

@@ -124,6 +124,19 @@ std::string ScientificText(double value, int width) {
     return RightAligned(text, width);
 }
 
+// d.ddE-n in `significant` digits: a minus sign only where the value or the exponent is
+// negative, no zeros before the exponent's digits.
+std::string CompactExponentText(double value, int significant) {
+    DecimalDigits number = Decompose(value);
+    RoundToDigits(number, significant);
+    number.digits.resize(significant, '0');
+    std::string text = number.negative ? "-" : "";
+    text.push_back(number.digits[0]);
+    text.push_back('.');
+    text.append(number.digits, 1, std::string::npos);
+    return text + "E" + std::to_string(number.exponent);
+}
+
 }  // namespace
 
 std::string IntToText(long value) { return std::to_string(value); }
@@ -136,6 +149,23 @@ std::string RealToText(double value, int width, int decimals) {
                                              : ScientificText(value, width);
     if (text.size() > MaxTextLength) text.resize(MaxTextLength);
     return text;
+}
+
+std::string FittedRealText(double value, int width, int decimals) {
+    constexpr int LeastDigits = 3, MostDigits = 15;
+    const std::string fixed = RealToText(value, width, decimals);
+    if (!std::isfinite(value)) return fixed;
+    const bool fits = static_cast<int>(fixed.size()) <= width;
+    const bool significant = value == 0 || fixed.find_first_of("123456789") != std::string::npos;
+    if (fits && significant) return fixed;
+    std::string text = CompactExponentText(value, LeastDigits);
+    for (int digits = LeastDigits + 1; digits <= MostDigits; ++digits) {
+        std::string longer = CompactExponentText(value, digits);
+        if (static_cast<int>(longer.size()) > width) break;
+        text = std::move(longer);
+    }
+    if (significant && text.size() >= fixed.size()) return fixed;
+    return RightAligned(text, width);
 }
 
 double Power(Extended a, Extended b) { return static_cast<double>(std::exp(b * std::log(a))); }

@@ -1,11 +1,24 @@
-// The whole content of a file read into memory.
+// Text files read whole into memory, up to a generous size: a device, an endless pipe or a
+// huge file is refused rather than read until memory runs out.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace base {
 
-// False when the file cannot be opened or read.
+constexpr std::size_t MaxTextFileBytes = std::size_t{16} << 20;
+
+enum class ReadStatus { Ok, NotOpened, TooLarge, Failed };
+
+// The whole content of a file of at most `maxBytes`, in binary mode (line ends stay as the
+// file has them). A pipe without a writer reads as empty instead of waiting for one.
+ReadStatus ReadTextFile(const std::string& path, std::string& content,
+                        std::size_t maxBytes = MaxTextFileBytes);
+// The same, true only for ReadStatus::Ok.
 bool ReadWholeFile(const std::string& path, std::string& content);
+
+// Whether two paths name one existing file (links and different spellings followed).
+bool SameFile(const std::string& a, const std::string& b);
 
 }  // namespace base

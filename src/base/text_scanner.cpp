@@ -94,14 +94,6 @@ void TextScanner::SkipBlanks(bool alsoLineEnds) {
         ++position_;
 }
 
-int TextScanner::LineOfLastToken() const {
-    if (!tokenRead_) return 0;
-    int line = 1;
-    for (std::size_t i = 0; i < tokenStart_; ++i)
-        if (text_[i] == '\n') ++line;
-    return line;
-}
-
 std::string TextScanner::ReadToken() {
     std::size_t start = position_;
     tokenStart_ = start;
@@ -178,4 +170,25 @@ void TextScanner::SkipLine() {
     while (position_ < end_ && !IsLineEnd(position_)) ++position_;
     if (position_ < end_ && text_[position_] == '\r') ++position_;
     if (position_ < end_ && text_[position_] == '\n') ++position_;
+}
+
+// A failure is met once its line's tokens are read, often past its line end: the line of the
+// last token read is the one to name.
+std::size_t TextScanner::MessagePosition() const { return tokenRead_ ? tokenStart_ : position_; }
+
+int TextScanner::LineNumber() const {
+    int line = 1;
+    const std::size_t at = MessagePosition();
+    for (std::size_t i = 0; i < at; ++i)
+        if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= end_ || text_[i + 1] != '\n')))
+            ++line;
+    return line;
+}
+
+std::string TextScanner::LineText() const {
+    std::size_t start = MessagePosition();
+    while (start > 0 && text_[start - 1] != '\n' && text_[start - 1] != '\r') --start;
+    std::size_t end = start;
+    while (end < end_ && !IsLineEnd(end)) ++end;
+    return text_.substr(start, end - start);
 }

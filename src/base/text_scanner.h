@@ -41,13 +41,17 @@ class TextScanner {
     // Everything up to and including the next line end.
     void SkipLine();
 
-    // The 1-based line of the last token read by ReadInteger or ReadReal; 0 before the first.
-    int LineOfLastToken() const;
+    // Where the scanner stands, for messages: the 1-based number (lines ended by CR LF, LF or
+    // CR) and the text, without its line end, of the line of the last number read (before
+    // the first one, of the current position).
+    int LineNumber() const;
+    std::string LineText() const;
 
     static constexpr char EndOfTextMark = 26;
 
   private:
     bool IsLineEnd(std::size_t at) const;
+    std::size_t MessagePosition() const;
     void SkipBlanks(bool alsoLineEnds);
     std::string ReadToken();
 

@@ -80,8 +80,9 @@ void NetlistParser::Append(const std::string& text) {
 bool NetlistParser::Fail(ParseFailure failure, const std::string& text) {
     outcome_.failure = failure;
     outcome_.failureText = text;
-    outcome_.line = scanner_.LineOfLastToken();
     if (inElement_) outcome_.listingLine = listing_;
+    outcome_.failureLineNumber = scanner_.LineNumber();
+    outcome_.failureLineText = scanner_.LineText();
     return false;
 }
 

@@ -22,7 +22,8 @@ struct ParseOutcome {
     ParseFailure failure = ParseFailure::None;
     std::string failureText;
     std::string listingLine;       // the element line being read at the failure, if any
-    int line = 0;                  // the text's line (1-based) of the last number read then
+    int failureLineNumber = 0;     // the line of the last number read at the failure (1-based)
+    std::string failureLineText;   // that line as the file has it
     bool listingComplete = false;  // every element line was read (a later limit failed)
     // messages[0..finishingFrom) are the node count and the element lines; the size and
     // order lines that follow them come after the element table is finished.

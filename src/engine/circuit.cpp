@@ -36,16 +36,16 @@ Circuit ParseCircuit(const std::string& text, const ReadOptions& options,
         case ParseFailure::None:
             break;
         case ParseFailure::InvalidNumber:
-            throw Error(ErrorKind::Input, "Invalid numerical format", name, outcome.line);
+            throw Error(ErrorKind::Input, "Invalid numerical format", name, outcome.failureLineNumber);
         case ParseFailure::Fatal:
-            throw Error(ErrorKind::Fatal, outcome.failureText, name, outcome.line);
+            throw Error(ErrorKind::Fatal, outcome.failureText, name, outcome.failureLineNumber);
     }
     Circuit circuit;
     circuit.netlist_ = std::move(netlist);
     circuit.path_ = name;
+    circuit.text_ = std::make_shared<const std::string>(text);
+    circuit.readOptions_ = options;
     circuit.listing_ = outcome.messages;
-    for (const std::string& line : outcome.messages)
-        if (line.rfind("Introduced ", 0) == 0) circuit.introduced_ = 1;
     return circuit;
 }
 
@@ -58,10 +58,16 @@ Circuit ReadCircuit(const std::string& path, const ReadOptions& options) {
     return circuit;
 }
 
+const std::string& Circuit::text() const {
+    static const std::string none;
+    return text_ ? *text_ : none;
+}
+
+// The line stands just before the last one, "Maximum complexity order (in z): "; a comment
+// of the netlist may read the same.
 std::string Circuit::introducedLine() const {
-    for (const std::string& line : listing_)
-        if (line.rfind("Introduced ", 0) == 0) return line;
-    return {};
+    if (counts().introducedRoots == 0 || listing_.size() < 2) return {};
+    return listing_[listing_.size() - 2];
 }
 
 CircuitCounts Circuit::counts() const {
@@ -80,9 +86,13 @@ CircuitCounts Circuit::counts() const {
 }
 
 const Element* Circuit::Find(const std::string& name) const {
+    // The reader upper-cases what it reads, but a transistor's parts are named "Gm_M1",
+    // "CgsM1", ...: an exact match first, then any case.
+    for (int e = 1; e <= netlist_->elementCount; ++e)
+        if (netlist_->elements[e].name == name) return &netlist_->elements[e];
     const std::string wanted = Upper(name);
     for (int e = 1; e <= netlist_->elementCount; ++e)
-        if (netlist_->elements[e].name == wanted) return &netlist_->elements[e];
+        if (Upper(netlist_->elements[e].name) == wanted) return &netlist_->elements[e];
     return nullptr;
 }
 
@@ -135,6 +145,7 @@ Circuit Circuit::WithScaledValues(const std::vector<double>& factors) const {
     for (std::size_t e = 1; e <= count; ++e) netlist->elements[e].value *= factors[e - 1];
     Circuit result = *this;
     result.netlist_ = std::move(netlist);
+    result.text_.reset();
     return result;
 }
 

@@ -87,7 +87,7 @@ public:
     // The "Introduced ..." line, empty when the analysis introduces no roots.
     std::string introducedLine() const;
     CircuitCounts counts() const;
-    // The element of that name (upper case as listed), or nullptr.
+    // The element of that name (in any case), or nullptr.
     const Element* Find(const std::string& name) const;
 
     // The circuit with exactly these elements selected for the sensitivity analysis;
@@ -100,13 +100,20 @@ public:
     // The circuit with element e's value (1..elementCount) multiplied by factors[e - 1].
     Circuit WithScaledValues(const std::vector<double>& factors) const;
 
+    // The netlist text it was read from and how, so that another process can read the same
+    // circuit (then apply GroupFileText for the selection). Empty once values were scaled,
+    // which no netlist text holds.
+    const std::string& text() const;
+    const ReadOptions& readOptions() const { return readOptions_; }
+
 private:
     friend Circuit ParseCircuit(const std::string&, const ReadOptions&, const std::string&);
     friend Circuit ReadCircuit(const std::string&, const ReadOptions&);
     std::shared_ptr<const Netlist> netlist_;
     std::string path_;
     std::vector<std::string> listing_;
-    int introduced_ = 0;
+    std::shared_ptr<const std::string> text_;  // shared: a sample's circuit copies it for free
+    ReadOptions readOptions_;
 };
 
 // A netlist file; the name is used as given.
@@ -136,7 +143,8 @@ struct RootOptions {
     Extended magnitudeTolerance = 1e-11L;  // "Magnitude tol. "
     Extended realApprox = 0.9L;            // "Real approx."
     Extended imagApprox = 0.1L;            // "Imag approx."
-    // A stalled search relaxes the tolerance tenfold at most this often, then fails.
+    // A stalled search relaxes the tolerance tenfold at most this often, then fails (an error
+    // naming the polynomial); the desktop's search never gives up.
     int maxRelaxations = 40;
     // Each root found by the deflating search takes Newton steps on the undeflated
     // polynomial; clustered roots come out far more accurate. The desktop searches without.
@@ -251,7 +259,8 @@ public:
     // The response at any frequencies (in the options' unit; the grid fields are not used),
     // the delay between neighbours as in a sweep.
     SweepResult ResponseAt(const std::vector<double>& frequencies,
-                           const SweepOptions& options = {}, bool deviations = false) const;
+                           const SweepOptions& options = {}, bool deviations = false,
+                           const DeviationSettings& settings = {}) const;
     SensitivityResult Sensitivities(Extended frequency, const SweepOptions& options = {},
                                     const DeviationSettings& settings = {}) const;
     SpectrumResult Spectrum(Extended inputFrequency, const SweepOptions& options = {}) const;

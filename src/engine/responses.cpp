@@ -21,15 +21,6 @@ SweepUnits UnitsOf(const SweepOptions& options) {
     return units;
 }
 
-PhaseRanges RangesOf(const TransferNumerator& transfer) {
-    PhaseRanges ranges;
-    ranges.outputFirst = transfer.outputPhaseFirst;
-    ranges.outputLast = transfer.outputPhaseLast;
-    ranges.inputFirst = transfer.inputPhaseFirst;
-    ranges.inputLast = transfer.inputPhaseLast;
-    return ranges;
-}
-
 SensitivityPoint PointOf(const ResponsePoint& p) { return {p.z, p.w, p.n, p.d}; }
 
 struct Arrays {
@@ -85,7 +76,7 @@ struct ResponseContext {
     // The node numerators of the deviation steps: one table per computation, so that any
     // number of threads read one analysis at once.
     NumeratorValues Values() const {
-        return NumeratorValues(data.circuit.netlist(), data.store, RangesOf(transfer));
+        return NumeratorValues(data.circuit.netlist(), data.store, PhaseRangesOf(transfer));
     }
 
     Deviations Deviation(NumeratorValues& values, const ResponsePoint& point,
@@ -145,7 +136,8 @@ SweepResult TransferFunction::Sweep(const SweepOptions& options, bool deviations
 }
 
 SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
-                                         const SweepOptions& options, bool deviations) const {
+                                         const SweepOptions& options, bool deviations,
+                                         const DeviationSettings& settings) const {
     ResponseContext context(*data_, *transfer_, selection_, options);
     if (deviations) context.CheckDeviations();
     Arrays arrays(frequencies.size(), deviations);
@@ -154,6 +146,9 @@ SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
     curve.gain = r.gainDb.data();
     curve.phase = r.phaseDegrees.data();
     curve.delay = r.delaySeconds.data();
+    DeviationOptions deviation;
+    deviation.combination = settings.combination;
+    deviation.variability = static_cast<double>(settings.variability);
     NumeratorValues values = context.Values();
     FaultCheck check;
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
@@ -161,7 +156,7 @@ SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
         EvaluateCurvePoint(curve, r.frequency.data(), static_cast<int>(i), frequencies[i], -1,
                            context.units, &point);
         if (!deviations) continue;
-        const Deviations d = context.Deviation(values, point, {}, nullptr);
+        const Deviations d = context.Deviation(values, point, deviation, nullptr);
         r.gainDeviation[i] = d.gainDb;
         r.phaseDeviation[i] = d.phaseDegrees;
     }
@@ -224,7 +219,7 @@ SpectrumResult TransferFunction::Spectrum(Extended inputFrequency,
     inputs.circuit = &data_->circuit.netlist();
     inputs.store = &data_->store;
     inputs.outputNode = selection_.outputNode;
-    inputs.ranges = RangesOf(*transfer_);
+    inputs.ranges = PhaseRangesOf(*transfer_);
     inputs.samplingMode = options.sampling;
     inputs.units = context.units;
     SpectrumResult result;

@@ -18,6 +18,7 @@ RootSearch SearchOf(const RootOptions& options, int phases) {
     search.magnitudeTolerance = static_cast<double>(options.magnitudeTolerance);
     search.realApprox = static_cast<double>(options.realApprox);
     search.imagApprox = static_cast<double>(options.imagApprox);
+    search.maxRelaxations = options.maxRelaxations;
     search.polish = options.polish;
     return search;
 }
@@ -26,8 +27,6 @@ RootsResult Run(const RootSearch& search, const RootOptions& options, const Prog
                 const std::string& title, const std::string& name) {
     RootsResult result;
     RootList roots;
-    int relaxations = 0;
-    bool gaveUp = false;
     const RootSink sink{
         [&](const std::string& text) {
             result.reports += text;
@@ -36,13 +35,8 @@ RootsResult Run(const RootSearch& search, const RootOptions& options, const Prog
         [&](const std::string& text) {
             result.reports += text + "\r\n";
             if (progress.writeLine) progress.writeLine(text);
-            // Each stall report comes with a tenfold relaxation of the tolerance.
-            if (text.rfind("  Tol. for error increased", 0) == 0) ++relaxations;
         },
-        [&] {
-            if (relaxations > options.maxRelaxations) gaveUp = true;
-            return gaveUp || (progress.cancelled && progress.cancelled());
-        },
+        [&] { return progress.cancelled && progress.cancelled(); },
         nullptr,
     };
     RootSearchResult found;
@@ -51,7 +45,7 @@ RootsResult Run(const RootSearch& search, const RootOptions& options, const Prog
         found = FindRoots(search, sink, roots);
         check.Throw();
     }
-    if (gaveUp)
+    if (found.status == RootStatus::GaveUp)
         throw Error(ErrorKind::Numerical, "The root search of " + name + " did not converge");
     if (found.status == RootStatus::Interrupted) throw Error(ErrorKind::Cancelled, "Interrupted");
     result.listing.push_back(title + " roots in the z^(1/" + IntToText(search.phases) +

@@ -23,8 +23,11 @@ std::unique_ptr<Display> OpenHeadlessDisplay();
 void SetDisplay(Display* display);
 void PresentScreen();  // present the current frame on the current display, if any
 
-// Writes the current frame as a PNG; false when the file cannot be written.
+// Writes the current frame as a PNG through the whole-file writer; false, with the reason,
+// when the file cannot be written (the file of that name is then as it was).
+bool SaveScreenshot(const std::string& path, std::string& error);
 bool SaveScreenshot(const std::string& path);
+bool SavePng(const raster::Frame& frame, const std::string& path, std::string& error);
 bool SavePng(const raster::Frame& frame, const std::string& path);
 
 // Leaves graphics: closes the window and the raster, so later output is plain text.

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
 #include "platform/fault_trap.h"
+#include "platform/input.h"
 
 namespace platform {
 
@@ -121,7 +123,7 @@ private:
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT ||
                 (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
-                RunTimeExit(UserBreak);
+                CloseRequested();
             if (event.type == SDL_WINDOWEVENT) window::HandleWindowEvent(event);
         }
     }
@@ -241,9 +243,35 @@ bool IsSet(const char* variable) {
     return value != nullptr && *value != '\0';
 }
 
-// SDL_VIDEODRIVER set means the caller chose a driver and knows it can open.
+// SDL_VIDEODRIVER set means the caller chose a driver.
 bool HasDisplayServer() {
     return IsSet("SDL_VIDEODRIVER") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+}
+
+// When no server answers, the video subsystem still starts with one of the drivers that
+// draw into memory only; a window there is never seen and its input never comes.
+bool ShowsAScreen(const char* driver) {
+    if (driver == nullptr) return false;
+    for (const char* screenless : {"offscreen", "dummy", "evdev"})
+        if (SDL_strcasecmp(driver, screenless) == 0) return false;
+    return true;
+}
+
+// The drivers of the servers the environment names, in SDL's order of preference.
+std::string ServersNamed() {
+    if (IsSet("DISPLAY") && IsSet("WAYLAND_DISPLAY")) return "x11,wayland";
+    return IsSet("WAYLAND_DISPLAY") ? "wayland" : "x11";
+}
+
+// The variables that name the display, for the reason when none can be reached.
+std::string DisplayNamed() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (!IsSet(variable)) continue;
+        if (!named.empty()) named += ", ";
+        named += std::string(variable) + "=" + std::getenv(variable);
+    }
+    return named;
 }
 
 }  // namespace
@@ -284,10 +312,17 @@ std::unique_ptr<Display> OpenWindowDisplay(std::string& whyNot) {
     }
     MaskedFaults masked;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the exit routine owns SIGINT
+    // Only the servers named are tried (a variable SDL_VIDEODRIVER still wins).
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, ServersNamed().c_str());
     // The window's surface in plain memory, not through an accelerated renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        whyNot = std::string("the window system cannot be started: ") + SDL_GetError();
+        whyNot = "the display cannot be reached (" + DisplayNamed() + "): " + SDL_GetError();
+        return nullptr;
+    }
+    if (!ShowsAScreen(SDL_GetCurrentVideoDriver())) {
+        whyNot = "the display cannot be reached (" + DisplayNamed() + ")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_Window* window = SDL_CreateWindow("BLIV", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

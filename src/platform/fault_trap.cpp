@@ -4,7 +4,8 @@
 // overflow and invalid operations), stack exhaustion as SIGSEGV near the stack limit
 // (handled on an alternate stack), heap exhaustion through the new-handler and the user
 // break as SIGINT. Every path ends in Finish: run the exit hooks, flush standard output,
-// write the message, end with the status.
+// write the message, end with the status (the orderly end through exit, faults through
+// _exit).
 //
 // Compromise in the signal handlers: the hooks (switching the window off, dumping the
 // message log) are not async-signal-safe, but they must run. The arithmetic and stack
@@ -22,6 +23,10 @@
 #include <sys/resource.h>
 #include <ucontext.h>
 #include <unistd.h>
+
+#ifdef BLIV_SANITIZED
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -119,7 +124,11 @@ void OnWatchdog(int) {
         alarm(WatchdogSeconds);
     }
     RunHooks();
+    status = s.status;  // a hook may have turned the orderly end into a failure
     std::fflush(nullptr);
+    // The orderly end leaves through exit, so the run time's own end (the leak check of a
+    // sanitizer build among it) runs; a fault may have struck anywhere and leaves at once.
+    if (status == 0 && !inSignalHandler) std::exit(0);
     if (status != 0) WriteExitMessage(status);
     _exit(status);
 }
@@ -247,16 +256,29 @@ void InstallExitRoutine() {
 
 void AddExitHook(std::function<void()> hook) { State().hooks.push_back(std::move(hook)); }
 
+void FailOrderlyEnd(int status) {
+    ExitState& s = State();
+    if (s.status == 0) s.status = status;
+}
+
 void RunTimeExit(int status) { Finish(status, false); }
 
+// In a sanitizer build what third-party code allocates is not leak-checked: the window
+// system keeps blocks for the life of the process, in libraries it may unload.
 MaskedFaults::MaskedFaults() : saved_(fedisableexcept(FE_ALL_EXCEPT)) {
     ExitState& s = State();
     s.maskedDepth = s.maskedDepth + 1;
+#ifdef BLIV_SANITIZED
+    __lsan_disable();
+#endif
 }
 
 // Flags raised while masked are cleared first: an x87 flag left pending would trap at the
 // program's next floating-point instruction once the traps are back.
 MaskedFaults::~MaskedFaults() {
+#ifdef BLIV_SANITIZED
+    __lsan_enable();
+#endif
     feclearexcept(FE_ALL_EXCEPT);
     if (saved_ > 0) feenableexcept(saved_);
     ExitState& s = State();

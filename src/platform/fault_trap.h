@@ -14,6 +14,7 @@ enum ExitStatus : int {
     HeapOverflow = 203,
     FloatingOverflow = 205,
     InvalidOperation = 207,
+    DiskWriteError = 101,  // a file could not be written completely ("Error # 101")
     GeneralFault = 216,  // a wild memory access or an illegal instruction ("Error # 216")
     UserBreak = 255,
 };
@@ -23,6 +24,9 @@ void InstallExitRoutine();
 // Runs before the exit message at every end of the program (quit, fatal error, fault), in
 // the order added, each once. Opening a window adds EnterTextMode.
 void AddExitHook(std::function<void()> hook);
+// Called by a hook that fails at an orderly end: the program then ends with this status (and
+// its message) instead of 0. A fault's status stays as it is.
+void FailOrderlyEnd(int status);
 // Ends the program through the exit routine with the given status (0: a quiet normal end).
 [[noreturn]] void RunTimeExit(int status);
 // The message the exit routine writes for a status; nullptr for the statuses that the

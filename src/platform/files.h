@@ -9,7 +9,11 @@
 
 namespace platform {
 
+using base::MaxTextFileBytes;
+using base::ReadStatus;
+using base::ReadTextFile;
 using base::ReadWholeFile;
+using base::SameFile;
 
 // A file written as given (callers supply their line ends) and flushed after every write, so
 // what was written survives whatever ends the program next. Failures are recorded until

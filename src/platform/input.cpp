@@ -39,6 +39,7 @@ struct InputState {
     int shift = 0;
     std::deque<Key> keys;
     double lastPresent = 0;
+    std::function<void()> closeAction;
 };
 
 InputState& State() {
@@ -76,6 +77,7 @@ bool ChangesPointer(const InputEvent& event) {
         case InputEvent::Kind::KeyPress:
         case InputEvent::Kind::Shift:
         case InputEvent::Kind::Break:
+        case InputEvent::Kind::Close:
             return false;
     }
     return false;
@@ -100,6 +102,8 @@ void Apply(const InputEvent& event) {
             return;
         case InputEvent::Kind::Break:
             RunTimeExit(UserBreak);
+        case InputEvent::Kind::Close:
+            CloseRequested();
     }
 }
 
@@ -122,8 +126,10 @@ void PumpKeys() {
         if (!applyAll && ChangesPointer(event)) {
             s.ahead.push_front(event);
             ReadAhead();
-            for (const InputEvent& later : s.ahead)
+            for (const InputEvent& later : s.ahead) {
                 if (later.kind == InputEvent::Kind::Break) RunTimeExit(UserBreak);
+                if (later.kind == InputEvent::Kind::Close) CloseRequested();
+            }
             return;
         }
         Apply(event);
@@ -150,6 +156,15 @@ void SetInputSource(InputSource* source) {
 }
 
 void SetMouseAbsent(bool absent) { State().mouseAbsent = absent; }
+
+void SetCloseAction(std::function<void()> action) { State().closeAction = std::move(action); }
+
+void CloseRequested() {
+    std::function<void()> action;
+    action.swap(State().closeAction);  // once: a close seen again while it runs is ignored
+    if (action) action();
+    RunTimeExit(0);
+}
 
 bool MouseReset() {
     InputState& s = State();

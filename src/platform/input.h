@@ -28,17 +28,18 @@ struct Key {
     int character = 0;
 };
 
-// PC scan codes of the keys the toolkit and its tests name.
+// PC scan codes of the keys the toolkit, the program, scripts and tests name.
 namespace scan {
 enum : int {
-    Escape = 1, Backspace = 14, Enter = 28, Space = 57, F1 = 59,
+    Escape = 1, Backspace = 14, Tab = 15, Enter = 28, Space = 57,
+    F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68,
     Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81, Insert = 82, Delete = 83,
 };
 }  // namespace scan
 
 // One low-level event of an input source.
 struct InputEvent {
-    enum class Kind { PointerMove, Buttons, KeyPress, Shift, Break } kind = Kind::PointerMove;
+    enum class Kind { PointerMove, Buttons, KeyPress, Shift, Break, Close } kind = Kind::PointerMove;
     int x = 0, y = 0;   // PointerMove: screen pixels
     int buttons = 0;    // Buttons: the new button bits
     Key key;            // KeyPress
@@ -76,6 +77,11 @@ inline InputEvent BreakEvent() {
     e.kind = InputEvent::Kind::Break;
     return e;
 }
+inline InputEvent CloseEvent() {  // the window's close button
+    InputEvent e;
+    e.kind = InputEvent::Kind::Close;
+    return e;
+}
 
 // Where events come from. Poll never blocks; Wait blocks until an event may be there.
 class InputSource {
@@ -104,9 +110,15 @@ private:
 };
 
 // The events of the window opened by OpenWindowDisplay: pointer positions in screen pixels
-// (window pixels divided by the scale), PC keys, shift state, Ctrl+Break and the close
-// button as the user break. nullptr when no window is open.
+// (window pixels divided by the scale), PC keys, shift state, Ctrl+Break as the user break
+// and the close button. nullptr when no window is open.
 std::unique_ptr<InputSource> OpenWindowInput();
+
+// The close button asks the program to end: the action set here runs (the program's orderly
+// end), then the program ends through the exit routine with status 0. It acts at once
+// wherever it lies in the queue, as the user break does.
+void SetCloseAction(std::function<void()> action);
+[[noreturn]] void CloseRequested();
 
 // The services. Each call first applies queued events in order until one pointer or button
 // change has been applied (keys go to the keyboard buffer), so every poll sees one change.

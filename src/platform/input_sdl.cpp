@@ -96,7 +96,7 @@ private:
             }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    Break();
+                    Push(CloseEvent());
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     UpdateShift(SDL_GetModState());  // lock keys changed in other windows
                 } else {
@@ -104,7 +104,7 @@ private:
                 }
                 return;
             case SDL_QUIT:
-                Break();
+                Push(CloseEvent());
                 return;
             default:
                 return;

@@ -1,8 +1,6 @@
 // The heap budget: a byte count that budgeted allocations draw from.
 #include "platform/memory_budget.h"
 
-#include <cstdlib>
-
 namespace platform {
 namespace {
 
@@ -15,6 +13,19 @@ Budget& TheBudget() {
     static Budget budget;
     return budget;
 }
+
+class BudgetedAccount final : public MemoryAccount {
+public:
+    bool Take(std::size_t bytes) override {
+        if (bytes > FreeMemory()) return false;
+        TheBudget().used += bytes;
+        return true;
+    }
+    void Give(std::size_t bytes) override {
+        Budget& b = TheBudget();
+        b.used = bytes > b.used ? 0 : b.used - bytes;
+    }
+};
 
 }  // namespace
 
@@ -32,36 +43,9 @@ std::size_t FreeMemory() {
 // Blocks come from the system heap, so the budget has no fragmentation of its own.
 std::size_t LargestFreeBlock() { return FreeMemory(); }
 
-class BudgetedAccount final : public MemoryAccount {
-public:
-    bool Take(std::size_t bytes) override {
-        if (bytes > FreeMemory()) return false;
-        TheBudget().used += bytes;
-        return true;
-    }
-    void Give(std::size_t bytes) override {
-        Budget& b = TheBudget();
-        b.used = bytes > b.used ? 0 : b.used - bytes;
-    }
-};
-
 MemoryAccount& BudgetAccount() {
     static BudgetedAccount account;
     return account;
-}
-
-void* BudgetAllocate(std::size_t bytes) {
-    if (bytes > FreeMemory()) return nullptr;
-    void* block = std::malloc(bytes == 0 ? 1 : bytes);
-    if (block == nullptr) return nullptr;
-    TheBudget().used += bytes;
-    return block;
-}
-
-void BudgetRelease(void* block, std::size_t bytes) {
-    if (block == nullptr) return;
-    std::free(block);
-    BudgetAccount().Give(bytes);
 }
 
 }  // namespace platform

@@ -16,10 +16,7 @@ void SetMemoryBudget(std::size_t bytes);
 std::size_t FreeMemory();
 std::size_t LargestFreeBlock();
 
-// nullptr when the budget cannot cover the block; Release gives the bytes back.
-void* BudgetAllocate(std::size_t bytes);
-void BudgetRelease(void* block, std::size_t bytes);
-// The budget as an account, for the buffers of the analysis and the toolkit.
+// The budget as an account: what BudgetBuffers charged to it take and give back.
 MemoryAccount& BudgetAccount();
 
 }  // namespace platform

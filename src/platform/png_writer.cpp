@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 namespace {
@@ -42,22 +43,28 @@ bool WritePng(std::FILE* file, const raster::Frame& frame, int colorCount) {
 
 }  // namespace
 
-bool SavePng(const raster::Frame& frame, const std::string& path) {
+bool SavePng(const raster::Frame& frame, const std::string& path, std::string& error) {
     if (frame.pixels == nullptr || frame.palette == nullptr || frame.width <= 0 ||
-        frame.height <= 0)
+        frame.height <= 0 || frame.colors < 2 || frame.colors > 256) {
+        error = "no screen to save";
         return false;
-    const int colorCount = frame.colors;
-    if (colorCount < 2 || colorCount > 256) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = WritePng(file, frame, colorCount);
-    const bool closed = std::fclose(file) == 0;
-    if (!(written && closed)) std::remove(path.c_str());
-    return written && closed;
+    }
+    return WriteWholeFileWith(
+        path, [&frame](std::FILE* file) { return WritePng(file, frame, frame.colors); }, error);
+}
+
+bool SavePng(const raster::Frame& frame, const std::string& path) {
+    std::string error;
+    return SavePng(frame, path, error);
+}
+
+bool SaveScreenshot(const std::string& path, std::string& error) {
+    return SavePng(raster::CurrentFrame(), path, error);
 }
 
 bool SaveScreenshot(const std::string& path) {
-    return SavePng(raster::CurrentFrame(), path);
+    std::string error;
+    return SaveScreenshot(path, error);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "base/complex_arith.h"
 #include "base/extended.h"
@@ -118,7 +119,8 @@ void ReportStall(Search& s, double e, double vAbs, double dAbs, const RootSink& 
     sink.writeLine("  Tol. for magnitudes: " + RealToText(s.magnitudeTol, 21, -1));
     sink.writeLine("  Real approximation:  " + RealToText(s.xr, 21, 15));
     sink.writeLine("  Imag approximation:  " + RealToText(s.xi, 21, 15));
-    s.errorTol = static_cast<double>(Extended(10) * s.errorTol);
+    const double base = s.errorTol > 0 ? s.errorTol : std::numeric_limits<double>::denorm_min();
+    s.errorTol = static_cast<double>(Extended(10) * base);
     sink.writeLine("  Tol. for error increased to " + RealToText(s.errorTol, 21, -1));
 }
 
@@ -238,6 +240,11 @@ RootSearchResult FindRoots(const RootSearch& search, const RootSink& sink, RootL
             ReportStall(s, e, vAbs, dAbs, sink);
             result.stallReports += 1;
             s.iterations = 0;
+            if (search.maxRelaxations > 0 && result.stallReports >= search.maxRelaxations) {
+                result.status = RootStatus::GaveUp;
+                result.errorTolerance = s.errorTol;
+                return result;
+            }
         }
     }
 

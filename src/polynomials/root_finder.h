@@ -36,6 +36,9 @@ struct RootSearch {
     double magnitudeTolerance = 1e-11;
     double realApprox = 0.9;  // first starting point
     double imagApprox = 0.1;
+    // Stall reports (each relaxing the error tolerance tenfold) before the search gives up;
+    // 0: it never gives up, as the desktop's search does (a key interrupts it).
+    int maxRelaxations = 0;
     // Newton steps on the undeflated polynomial for every root found (in z for a store
     // polynomial, before the mapping). The desktop's search deflates without them.
     bool polish = false;
@@ -54,6 +57,7 @@ enum class RootStatus : std::uint8_t {
     Found,             // `roots` holds the complete list
     NothingToCompute,  // a constant without shift, or the zero polynomial: `roots` untouched
     Interrupted,       // a key was waiting: `roots` partly filled, not to be used
+    GaveUp,            // maxRelaxations reached: `roots` partly filled, not to be used
 };
 
 struct RootSearchResult {
@@ -64,6 +68,8 @@ struct RootSearchResult {
 
 // Roots are stored from the highest index down: the first root found takes index n of the
 // full degree. Exact zero leading coefficients are dropped before the polynomial is made monic.
+// An error tolerance of 0 (or below) is relaxed from the smallest positive double, so a stalled
+// search still ends once the tolerance has grown past its steps.
 // The key that interrupts a search is left waiting for the caller.
 [[nodiscard]] RootSearchResult FindRoots(const RootSearch& search, const RootSink& sink, RootList& roots);
 

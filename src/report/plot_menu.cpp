@@ -1,6 +1,10 @@
-// The Plot menu's commands, for the frequency-response window, the Transient Response window
-// and any other plot window (the Poles and Zeros window, which keeps no references).
+// The Plot menu's commands: a table of plot windows, each with its own meaning of the entries
+// (the frequency-response and Transient Response windows keep references; the Poles and Zeros
+// window has none).
 #include "report/plot_menu.h"
+
+#include <algorithm>
+#include <vector>
 
 #include "report/references.h"
 #include "report/report_file.h"
@@ -11,6 +15,11 @@
 #include "ui/toolkit.h"
 
 namespace {
+
+std::vector<PlotWindowActions>& PlotWindows() {
+    static std::vector<PlotWindowActions> windows;
+    return windows;
+}
 
 void NotImplemented() {
     WriteMessage("* Not implemented");
@@ -37,29 +46,43 @@ void SaveMessagesInstead() {
     WriteMessage("* Save the messages listing");
 }
 
-// What the entries mean in one plot window.
-struct PlotActions {
-    void (*saveReference)();
-    void (*deleteReference)();
-    void (*saveInReport)();
-    Widget* parameters;
-};
+Widget* FrequencyPlotWindow() { return Program().DesktopWindow; }
+Widget* FrequencyParameters() { return Forms().frequency.window; }
+Widget* TransientPlotWindow() { return Program().TransientWindow; }
+Widget* TransientParameters() { return Forms().transient.window; }
+Widget* PolesZerosPlotWindow() { return Program().PolesZerosWindow; }
+Widget* PolesZerosParameters() { return Forms().polesZeros.window; }
 
-// The window in which the menu was opened is the top window.
-PlotActions ActionsOfTopWindow() {
+// The window in which the menu was opened is the top window; nullptr when it has no actions.
+const PlotWindowActions* ActionsOfTopWindow() {
     const Widget* top = Toolkit().TopWindow;
-    const ProgramState& program = Program();
-    FormSet& forms = Forms();
-    if (top != nullptr && top == program.DesktopWindow)
-        return {SaveFrequencyReference, DeleteFrequencyReference, SaveFrequencyResults,
-                forms.frequency.window};
-    if (top != nullptr && top == program.TransientWindow)
-        return {SaveTransientReference, DeleteTransientReference, SaveTransientResults,
-                forms.transient.window};
-    return {NotImplemented, NotImplemented, SaveMessagesInstead, forms.polesZeros.window};
+    if (top == nullptr) return nullptr;
+    for (const PlotWindowActions& actions : PlotWindows())
+        if (actions.window() == top) return &actions;
+    return nullptr;
 }
 
 }  // namespace
+
+void RegisterPlotWindow(const PlotWindowActions& actions) {
+    std::vector<PlotWindowActions>& windows = PlotWindows();
+    auto same = std::find_if(windows.begin(), windows.end(),
+                             [&](const PlotWindowActions& a) { return a.window == actions.window; });
+    if (same != windows.end()) {
+        *same = actions;
+    } else {
+        windows.push_back(actions);
+    }
+}
+
+void RegisterProgramPlotWindows() {
+    RegisterPlotWindow({FrequencyPlotWindow, SaveFrequencyReference, DeleteFrequencyReference,
+                        SaveFrequencyResults, FrequencyParameters});
+    RegisterPlotWindow({TransientPlotWindow, SaveTransientReference, DeleteTransientReference,
+                        SaveTransientResults, TransientParameters});
+    RegisterPlotWindow({PolesZerosPlotWindow, NotImplemented, NotImplemented, SaveMessagesInstead,
+                        PolesZerosParameters});
+}
 
 void OnPlotMenu(Widget& menu) {
     if (menu.selected >= 1 && menu.selected <= 5)
@@ -67,22 +90,26 @@ void OnPlotMenu(Widget& menu) {
 }
 
 void OnPlotMenu(PlotMenuEntry entry) {
-    const PlotActions actions = ActionsOfTopWindow();
+    if (entry == PlotMenuEntry::CloseReportFile) {
+        CloseReportFile();  // the same in every window
+        return;
+    }
+    const PlotWindowActions* actions = ActionsOfTopWindow();
+    if (actions == nullptr) return;
     switch (entry) {
         case PlotMenuEntry::SaveAsReference:
-            actions.saveReference();
+            actions->saveReference();
             break;
         case PlotMenuEntry::DeleteReference:
-            actions.deleteReference();
+            actions->deleteReference();
             break;
         case PlotMenuEntry::SaveInReportFile:
-            actions.saveInReport();
+            actions->saveInReport();
             break;
         case PlotMenuEntry::CloseReportFile:
-            CloseReportFile();
             break;
         case PlotMenuEntry::Parameters:
-            OpenWindow(*actions.parameters);
+            OpenWindow(*actions->parameters());
             break;
     }
 }

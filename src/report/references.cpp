@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
 
 #include "platform/memory_budget.h"
 #include "platform/raster.h"
+#include "responses/desktop/transient_plot.h"
 #include "responses/desktop/frequency_plot.h"
 #include "shell/message_log.h"
 #include "base/number_text.h"
@@ -22,9 +22,9 @@ constexpr const char* NoRoom = "* Not enough memory or too much references";
 constexpr const char* NoReference = "* No reference saved";
 
 struct ReferenceStacks {
-    std::array<FrequencyReference*, MaxReferences> frequency{};
+    std::array<BudgetBuffer<FrequencyReference>, MaxReferences> frequency;
     int frequencyCount = 0;
-    std::array<TransientReference*, MaxReferences> transient{};
+    std::array<BudgetBuffer<TransientReference>, MaxReferences> transient;
     int transientCount = 0;
     std::function<int()> transientLastPoint;
 };
@@ -34,23 +34,10 @@ ReferenceStacks& Stacks() {
     return stacks;
 }
 
-// A record built in a block of the budget; nullptr when the budget cannot cover it.
+// A record charged to the memory budget; empty when the budget cannot cover it.
 template <class Record>
-Record* NewRecord() {
-    void* block = platform::BudgetAllocate(sizeof(Record));
-    return block == nullptr ? nullptr : new (block) Record();
-}
-
-template <class Record>
-void DeleteRecord(Record* record) {
-    record->~Record();
-    platform::BudgetRelease(record, sizeof(Record));
-}
-
-void ReleaseFrequencyReference(FrequencyReference* reference) {
-    platform::BudgetRelease(reference->denominator.coefficients,
-                            static_cast<std::size_t>(reference->denominatorSize) * sizeof(double));
-    DeleteRecord(reference);
+BudgetBuffer<Record> NewRecord() {
+    return BudgetBuffer<Record>::Allocate(1, &platform::BudgetAccount());
 }
 
 // The plot window's own redraw: its canvas's draw procedure.
@@ -110,28 +97,25 @@ void SaveFrequencyReference() {
         WriteMessage(NoRoom);
         return;
     }
-    FrequencyReference* reference = NewRecord<FrequencyReference>();
-    auto* coefficients = static_cast<double*>(platform::BudgetAllocate(arrayBytes));
-    if (reference == nullptr || coefficients == nullptr) {  // the check above makes this rare
-        if (reference != nullptr) DeleteRecord(reference);
-        platform::BudgetRelease(coefficients, arrayBytes);
+    BudgetBuffer<FrequencyReference> reference = NewRecord<FrequencyReference>();
+    if (!reference.empty())
+        reference->coefficients = BudgetBuffer<double>::Allocate(size, &platform::BudgetAccount());
+    if (reference.empty() || reference->coefficients.empty()) {  // the check above makes this rare
         WriteMessage(NoRoom);
         return;
     }
     reference->numerator = *current.numerator;
     reference->denominator = denominator;
-    std::fill(coefficients, coefficients + size, 0.0);
     std::copy(denominator.coefficients, denominator.coefficients + denominator.degree + 1,
-              coefficients);
-    reference->denominator.coefficients = coefficients;
+              reference->coefficients.data());
+    reference->denominator.coefficients = reference->coefficients.data();
     reference->denominator.imaginary = nullptr;  // the sweep reads only the coefficients
     reference->phases = static_cast<std::int16_t>(current.phases);
     reference->samplingMode = current.samplingMode;
-    reference->denominatorSize = static_cast<std::int16_t>(size);
     std::copy(current.gain, current.gain + SweepPoints, reference->gain.begin());
     std::copy(current.phase, current.phase + SweepPoints, reference->phase.begin());
     std::copy(current.delay, current.delay + SweepPoints, reference->delay.begin());
-    stacks.frequency[stacks.frequencyCount++] = reference;
+    stacks.frequency[stacks.frequencyCount++] = std::move(reference);
     WriteMessage("Frequency response reference #" + IntToText(stacks.frequencyCount) + " saved");
 }
 
@@ -142,8 +126,7 @@ void DeleteFrequencyReference() {
         return;
     }
     const int deleted = stacks.frequencyCount;
-    ReleaseFrequencyReference(stacks.frequency[deleted - 1]);
-    stacks.frequency[deleted - 1] = nullptr;
+    stacks.frequency[deleted - 1].Release();
     stacks.frequencyCount = deleted - 1;
     RedrawPlot(Program().FrequencyCanvas);
     raster::setlinestyle(raster::SolidLine, 0, 1);
@@ -161,17 +144,16 @@ void SaveTransientReference() {
         WriteMessage(NoRoom);
         return;
     }
-    TransientReference* reference = NewRecord<TransientReference>();
-    if (reference == nullptr) {
+    BudgetBuffer<TransientReference> reference = NewRecord<TransientReference>();
+    if (reference.empty()) {
         WriteMessage(NoRoom);
         return;
     }
-    const ProgramState& program = Program();
-    reference->time = program.time;
-    reference->output = program.outputVoltage;
+    reference->time = TransientPlot().time;
+    reference->output = TransientPlot().outputVoltage;
     reference->lastPoint =
         static_cast<std::int16_t>(std::min(TransientLastPoint(), SweepPoints - 1));
-    stacks.transient[stacks.transientCount++] = reference;
+    stacks.transient[stacks.transientCount++] = std::move(reference);
     WriteMessage("Transient response reference #" + IntToText(stacks.transientCount) + " saved");
 }
 
@@ -182,8 +164,7 @@ void DeleteTransientReference() {
         return;
     }
     const int deleted = stacks.transientCount;
-    DeleteRecord(stacks.transient[deleted - 1]);
-    stacks.transient[deleted - 1] = nullptr;
+    stacks.transient[deleted - 1].Release();
     stacks.transientCount = deleted - 1;
     RedrawPlot(Program().TransientCanvas);
     WriteMessage("Transient response reference #" + IntToText(deleted) + " eliminated");
@@ -200,11 +181,8 @@ int TransientLastPoint() {
 
 void ClearReferences() {
     ReferenceStacks& stacks = Stacks();
-    for (int k = stacks.frequencyCount; k >= 1; --k)
-        ReleaseFrequencyReference(stacks.frequency[k - 1]);
-    for (int k = stacks.transientCount; k >= 1; --k) DeleteRecord(stacks.transient[k - 1]);
-    stacks.frequency.fill(nullptr);
-    stacks.transient.fill(nullptr);
+    for (int k = stacks.frequencyCount; k >= 1; --k) stacks.frequency[k - 1].Release();
+    for (int k = stacks.transientCount; k >= 1; --k) stacks.transient[k - 1].Release();
     stacks.frequencyCount = 0;
     stacks.transientCount = 0;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/budget_buffer.h"
+
 #include "polynomials/polynomial_store.h"
 #include "responses/frequency_response.h"
 #include "shell/program.h"
@@ -15,10 +17,10 @@ constexpr int MaxReferences = 4;
 
 struct FrequencyReference {
     TransferNumerator numerator;  // a copy, with its degree
-    Polynomial denominator;       // coefficients: a private copy of c_0..c_degree
+    Polynomial denominator;       // coefficients: point into `coefficients`
+    BudgetBuffer<double> coefficients;  // a private copy of c_0..c_degree, zero-padded
     std::int16_t phases = 1;
     SamplingMode samplingMode = SamplingMode::SampleHold;
-    std::int16_t denominatorSize = 0;     // reals in the private coefficient array
     CurveArray gain{}, phase{}, delay{};  // rewritten by every later sweep
 };
 

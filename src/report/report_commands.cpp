@@ -11,6 +11,7 @@ void RegisterReportCommands() {
     Commands& commands = ProgramCommands();
     commands.openReport = [](Widget&) { OpenReport(); };
     commands.plotMenu = [](Widget& menu) { OnPlotMenu(menu); };
+    RegisterProgramPlotWindows();
     commands.saveMessages = [](Widget&) { SaveInReport(ReportContent::Messages); };
     commands.closeReport = [] {
         if (ReportIsOpen()) CloseReport();

@@ -4,11 +4,13 @@
 #include <algorithm>
 
 #include "circuit/netlist.h"
+#include "circuit/desktop/netlist_read.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "polynomials/numerator.h"
 #include "report/references.h"
 #include "report/report_text.h"
+#include "responses/desktop/transient_plot.h"
 #include "responses/desktop/frequency_plot.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
@@ -49,7 +51,6 @@ void WriteContent(const std::string& text, const char* success) {
 
 FrequencyTable LastFrequencyResponse() {
     const FormSet& forms = Forms();
-    const ProgramState& program = Program();
     FrequencyTable t;
     t.numeratorLabel = NumeratorLabel();
     t.samplingFrequencyHz = forms.analysis.samplingFrequency->realValue;
@@ -60,18 +61,17 @@ FrequencyTable LastFrequencyResponse() {
     t.variability = forms.sensitivity.variability->realValue;
     t.hertz = UnitIsHertz();
     t.lastPoint = FrequencyPlot().sweep.validCount;
-    t.frequency = program.frequency.data();
-    t.gain = program.gain.data();
-    t.phase = program.phase.data();
-    t.delay = program.delay.data();
-    t.gainDeviation = program.gainDeviation.data();
-    t.phaseDeviation = program.phaseDeviation.data();
+    t.frequency = FrequencyPlot().frequency.data();
+    t.gain = FrequencyPlot().gain.data();
+    t.phase = FrequencyPlot().phase.data();
+    t.delay = FrequencyPlot().delay.data();
+    t.gainDeviation = FrequencyPlot().gainDeviation.data();
+    t.phaseDeviation = FrequencyPlot().phaseDeviation.data();
     return t;
 }
 
 TransientTable LastTransientResponse() {
     const TransientForm& form = Forms().transient;
-    const ProgramState& program = Program();
     TransientTable t;
     t.amplitude = form.amplitude->realValue;
     t.input = static_cast<TransientInput>(form.input->selected);
@@ -81,9 +81,9 @@ TransientTable LastTransientResponse() {
     t.numeratorLabel = NumeratorLabel();
     t.samplingFrequencyHz = Forms().analysis.samplingFrequency->realValue;
     t.lastPoint = std::min(TransientLastPoint(), SweepPoints - 1);
-    t.time = program.time.data();
-    t.inputVoltage = program.inputVoltage.data();
-    t.outputVoltage = program.outputVoltage.data();
+    t.time = TransientPlot().time.data();
+    t.inputVoltage = TransientPlot().inputVoltage.data();
+    t.outputVoltage = TransientPlot().outputVoltage.data();
     return t;
 }
 
@@ -131,7 +131,13 @@ void OpenReport() {
     ReportState& report = Report();
     CloseWindow(*Forms().report.window);
     CloseReport();  // a new "Open" always starts the file anew
-    report.file.Create(Forms().report.filename->text);
+    const std::string& name = Forms().report.filename->text;
+    // A name cut to the field's length can come out as the netlist's own.
+    if (IsLoadedNetlist(name)) {
+        WriteMessage("* File " + name + " is the netlist read: not overwritten");
+        return;
+    }
+    report.file.Create(name);
     const Netlist& circuit = Circuit();
     report.file.Write(ReportHeaderText(platform::Now(), circuit.circuitName, circuit.nodeCount,
                                        circuit.phaseCount));

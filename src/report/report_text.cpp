@@ -11,6 +11,7 @@ constexpr int ColumnWidth = 21;
 constexpr int ValueDecimals = 15;
 constexpr int DelayWidth = 20;
 constexpr int Scientific = -1;
+constexpr std::size_t MaxNumberText = 40;  // RealToText cuts its text to this
 
 std::string Column(const std::string& title) {
     std::string text = title;
@@ -18,8 +19,13 @@ std::string Column(const std::string& title) {
     return text;
 }
 
+// The fixed form, unless it would be longer than the longest number text and cut: then an
+// exponent form of the column's width, one digit shorter so that a blank always leads.
 std::string Value(Extended value) {
-    return RealToText(static_cast<double>(value), ColumnWidth, ValueDecimals);
+    const double v = static_cast<double>(value);
+    const std::string fixed = RealToText(v, ColumnWidth, ValueDecimals);
+    if (fixed.size() < MaxNumberText) return fixed;
+    return " " + RealToText(v, ColumnWidth - 1, Scientific);
 }
 
 std::string Int(long value) {

@@ -80,6 +80,15 @@ int GroupIndex(char group) {
 
 }  // namespace
 
+PhaseRanges PhaseRangesOf(const TransferNumerator& transfer) {
+    PhaseRanges ranges;
+    ranges.outputFirst = transfer.outputPhaseFirst;
+    ranges.outputLast = transfer.outputPhaseLast;
+    ranges.inputFirst = transfer.inputPhaseFirst;
+    ranges.inputLast = transfer.inputPhaseLast;
+    return ranges;
+}
+
 ComplexValue EvaluatePolynomial(const Polynomial& p, ComplexValue z, ComplexValue w) {
     ComplexValue v = EvaluateHorner(p.coefficients, p.degree, z);
     for (int m = 0; m < p.shift; ++m) v = ToValue(ComplexMul(ToComplex(v), ToComplex(w)));

@@ -30,12 +30,15 @@ struct PhaseRanges {
     int inputFirst = 1, inputLast = 1;
 };
 
+// The ranges a transfer numerator was summed over.
+PhaseRanges PhaseRangesOf(const TransferNumerator& transfer);
+
 // The node numerators one deviation step reads, summed over the phase ranges and kept for
 // the point: per unknown v, sum_j Vn(v; j) over the input phases; per equation r,
 // sum_i Va(r; i) over the output phases. Each is evaluated at most once per point, when an
 // element first needs it, as sum c_k w^(k P + shift) over the non-zero coefficients only
-// (the low-order zeros, and every other zero, cost nothing). The store and the circuit are only read: one store may
-// serve any number of these at once.
+// (the low-order zeros, and every other zero, cost nothing). The store and the circuit are
+// only read: one store may serve any number of these at once.
 class NumeratorValues {
   public:
     NumeratorValues(const Netlist& circuit, const PolynomialStore& store,

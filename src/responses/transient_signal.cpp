@@ -35,14 +35,20 @@ SignalFile ParseSignalFile(const std::string& text) {
     return file;
 }
 
-bool ReadSignalFile(const std::string& path, SignalFile& file) {
+SignalFileStatus ReadSignalFile(const std::string& path, SignalFile& file) {
     std::string text;
-    if (!base::ReadWholeFile(path, text)) {
-        file = SignalFile{};
-        return false;
+    file = SignalFile{};
+    switch (base::ReadTextFile(path, text)) {
+        case base::ReadStatus::Ok:
+            file = ParseSignalFile(text);
+            return SignalFileStatus::Read;
+        case base::ReadStatus::TooLarge:
+            return SignalFileStatus::TooLarge;
+        case base::ReadStatus::NotOpened:
+        case base::ReadStatus::Failed:
+            break;
     }
-    file = ParseSignalFile(text);
-    return true;
+    return SignalFileStatus::NotOpened;
 }
 
 SignalStatus InterpolateSignal(const SignalFile& file, Extended t, Extended& value) {

@@ -27,8 +27,11 @@ struct SignalFile {
 };
 
 SignalFile ParseSignalFile(const std::string& text);
-// A file that cannot be opened is an empty signal (0 throughout); false then.
-bool ReadSignalFile(const std::string& path, SignalFile& file);
+
+enum class SignalFileStatus { Read, NotOpened, TooLarge };
+// A file that cannot be opened, or one beyond the size of a text file, is an empty signal
+// (0 throughout).
+SignalFileStatus ReadSignalFile(const std::string& path, SignalFile& file);
 
 enum class SignalStatus { Ok, Malformed };
 

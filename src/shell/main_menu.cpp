@@ -33,7 +33,7 @@ void OpenNetlistChoice() {
 }
 
 void ShowInformations() {
-    WriteMessage("BLIV - version 4.1a of 09/05/1997");
+    WriteMessage(VersionText);
     WriteMessage("Z-domain analysis of switched-current filters");
     WriteMessage("Extended precision; Real mode");
     WriteMessage("Circuit analysis program with its own window toolkit,");

@@ -23,6 +23,9 @@ enum class MainMenuEntry : int {
 
 extern const char* const MainMenuEntries[15];
 
+// The first line of "informations", also what --version shows.
+constexpr char VersionText[] = "BLIV - version 4.1a of 09/05/1997";
+
 void MainMenuChosen(Widget& menu);  // reads `selected`
 void MessageMenuChosen(Widget& menu);
 

@@ -1,5 +1,5 @@
-// State of the whole program that several subsystems share: the menus, the desktop window,
-// the plot colours and the aspect ratio, and the working arrays of the response curves.
+// State of the whole program that several subsystems share: the menus, the desktop and plot
+// windows, the plot colours and the aspect ratio.
 #pragma once
 
 #include <array>
@@ -27,11 +27,10 @@ struct ProgramState {
     // pixels); a true circle's vertical radius in pixels is its horizontal one / AspectRatio.
     double AspectRatio = 1.0;
     int graphicsDriver = 0;  // the driver number given on the command line (0: detected)
-
-    // The nine working arrays.
-    CurveArray frequency{}, gain{}, phase{}, delay{};
-    CurveArray gainDeviation{}, phaseDeviation{};
-    CurveArray time{}, inputVoltage{}, outputVoltage{};
 };
 
 ProgramState& Program();
+
+// The shell's state as before start-up: program state, validity flags, forms and the
+// command table.
+void ResetShellState();

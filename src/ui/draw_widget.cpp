@@ -6,7 +6,8 @@
 namespace ui {
 
 gr::ViewPort ClientArea(const Widget& window) {
-    return {window.x + 5, window.y + 22, window.x + window.width - 5, window.y + window.height - 5, true};
+    return {window.x + FrameLeft, window.y + FrameTop, window.x + window.width - FrameRight,
+            window.y + window.height - FrameBottom, true};
 }
 
 void SetClientArea(const Widget& window) { SetViewport(ClientArea(window)); }

@@ -1,17 +1,10 @@
 // The event loop: one event per key or pointer change, routed to a window and a widget.
 #include "platform/input.h"
 #include "platform/speaker.h"
+#include "ui/events.h"
 #include "ui/toolkit_internal.h"
 
 namespace {
-
-enum Event : int {
-    PointerMoved = 256,
-    PointerDragged = 257,
-    ButtonChange = 1000,
-    LeftPress = 1001,
-    RightPress = 1002,
-};
 
 Widget* WindowUnderPointer() {
     ToolkitState& g = Toolkit();
@@ -22,13 +15,6 @@ Widget* WindowUnderPointer() {
         if (ui::Contains(ui::RectOf(*w), p.PointerX, p.PointerY)) return w;
         w = w->below;
     } while (w != g.TopWindow);
-    return nullptr;
-}
-
-Widget* ChildAt(Widget& window, int x, int y) {
-    for (Widget* c = window.nextChild; c != nullptr; c = c->nextChild) {
-        if (ui::Contains(ui::RectOf(*c), x, y)) return c;
-    }
     return nullptr;
 }
 
@@ -79,13 +65,9 @@ void Dispatch() {
     for (;;) {
         Widget* w = WindowUnderPointer();
         if (w == nullptr) return;
-        g.EventX = p.PointerX - w->x - 5;
-        g.EventY = p.PointerY - w->y - 22;
-        Widget* u = nullptr;
-        if (w == g.TopWindow && 0 <= g.EventX && g.EventX <= w->width - 10 && 0 <= g.EventY &&
-            g.EventY <= w->height - 27) {
-            u = ChildAt(*w, g.EventX, g.EventY);
-        }
+        g.EventX = p.PointerX - w->x - FrameLeft;
+        g.EventY = p.PointerY - w->y - FrameTop;
+        Widget* u = w == g.TopWindow ? ui::ChildAt(*w, g.EventX, g.EventY) : nullptr;
         if (u != nullptr) {
             DispatchOnWidget(*w, *u);
             return;
@@ -139,6 +121,18 @@ bool WaitForEvent() {
 }
 
 }  // namespace
+
+namespace ui {
+
+Widget* ChildAt(const Widget& window, int x, int y) {
+    if (x < 0 || x > window.width - FrameWidth || y < 0 || y > window.height - FrameHeight) return nullptr;
+    for (Widget* c = window.nextChild; c != nullptr; c = c->nextChild) {
+        if (Contains(RectOf(*c), x, y)) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace ui
 
 void CallHandler(const Handler& handler, Widget& widget) {
     if (!handler) return;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/input.h"
+#include "ui/events.h"
 #include "ui/toolkit_internal.h"
 
 namespace {
@@ -19,7 +20,7 @@ bool ScrollLockOn() { return (platform::KeyShiftState() & platform::ScrollLock) 
 void PollMouse(PointerState& p) {
     int x = 0, y = 0, buttons = 0;
     platform::MouseRead(x, y, buttons);
-    if (buttons != 0 && ShiftOrCaps(platform::KeyShiftState())) buttons = 4;
+    if (buttons != 0 && ShiftOrCaps(platform::KeyShiftState())) buttons = ShiftedPressButtons;
     p.PointerButtons = buttons;
     p.PointerX = x;
     p.PointerY = y;

@@ -13,9 +13,9 @@ constexpr unsigned StripLinkBytes = 4;     // per full strip
 
 unsigned HeaderBytes(int fullStrips) { return StripHeaderBytes + StripLinkBytes * fullStrips; }
 
-void* Allocate(std::size_t bytes) {
-    void* block = platform::BudgetAllocate(bytes);
-    if (block == nullptr) platform::RunTimeExit(platform::HeapOverflow);
+BudgetBuffer<unsigned char> Allocate(std::size_t bytes) {
+    auto block = BudgetBuffer<unsigned char>::Allocate(bytes, &platform::BudgetAccount());
+    if (block.empty()) platform::RunTimeExit(platform::HeapOverflow);
     return block;
 }
 
@@ -47,11 +47,11 @@ StripSet* SaveScreen(int x1, int y1, int x2, int y2) {
     set->header = Allocate(HeaderBytes(set->fullStrips));
     for (int i = 0; i <= set->fullStrips; ++i) {
         bool last = i == set->fullStrips;
-        void* block = Allocate(last ? set->lastBlockSize : set->fullBlockSize);
+        BudgetBuffer<unsigned char> block = Allocate(last ? set->lastBlockSize : set->fullBlockSize);
         int top = y1 + StripHeight * i;
         int bottom = last ? y2 : top + StripHeight - 1;
-        gr::getimage(x1, top, x2, bottom, block);
-        set->blocks.push_back(block);
+        gr::getimage(x1, top, x2, bottom, block.data());
+        set->blocks.push_back(std::move(block));
     }
     return set;
 }
@@ -60,18 +60,11 @@ void RestoreScreen(const StripSet& set) {
     KeepViewport keep;
     FullScreenViewport();
     for (int i = 0; i <= set.fullStrips; ++i) {
-        gr::putimage(set.x1, set.y1 + StripHeight * i, set.blocks[i], gr::CopyImage);
+        gr::putimage(set.x1, set.y1 + StripHeight * i, set.blocks[i].data(), gr::CopyImage);
     }
 }
 
-void ReleaseStrips(StripSet* set) {
-    if (set == nullptr) return;
-    for (int i = 0; i <= set->fullStrips; ++i) {
-        bool last = i == set->fullStrips;
-        platform::BudgetRelease(set->blocks[i], last ? set->lastBlockSize : set->fullBlockSize);
-    }
-    platform::BudgetRelease(set->header, HeaderBytes(set->fullStrips));
-    delete set;
-}
+// The blocks give their bytes back as the set goes.
+void ReleaseStrips(StripSet* set) { delete set; }
 
 }  // namespace ui

@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/budget_buffer.h"
 #include "ui/widget.h"
 
 struct StripSet {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // screen rectangle, corners included
     int fullStrips = 0;                  // strips of 60 rows before the last one
     unsigned fullBlockSize = 0, lastBlockSize = 0;
-    std::vector<void*> blocks;  // fullStrips + 1 image blocks
-    void* header = nullptr;     // the budget's share for this record
+    std::vector<BudgetBuffer<unsigned char>> blocks;  // fullStrips + 1 image blocks
+    BudgetBuffer<unsigned char> header;               // the budget's share for this record
 };
 
 namespace ui {

@@ -138,6 +138,33 @@ void DrawPending(Widget& log, int pageLimit) {
     }
 }
 
+// Whether the text, drawn on from the pen, would start a new page after its first
+// character: the layout of DrawPending without the drawing.
+bool BreaksPage(const Widget& log, const std::string& text) {
+    SmallText();
+    int penX = log.penX, penY = log.penY;
+    bool first = true;
+    for (char c : text) {
+        if (penX + 7 > log.textWidth && c != CarriageReturn) {
+            penX = LeftMargin;
+            penY += LineHeight;
+        }
+        if (penY + 12 > log.height) {
+            if (!first) return true;
+            penX = LeftMargin;
+            penY = 0;
+        }
+        switch (c) {
+            case CarriageReturn: penX = LeftMargin; break;
+            case LineFeed: penY += LineHeight; break;
+            case Tab: penX = (penX / TabWidth + 1) * TabWidth; break;
+            default: penX += gr::textwidth(std::string(1, c)); break;
+        }
+        first = false;
+    }
+    return false;
+}
+
 // Redraws the page that starts at viewPos.
 void RedrawPage(Widget& log) {
     log.drawPos = log.viewPos;
@@ -183,6 +210,18 @@ void AppendText(Widget& log, const std::string& text) {
     g.PageLimit = -1;
 }
 
+void AppendTextOnOnePage(Widget& log, const std::string& text) {
+    ToolkitState& g = Toolkit();
+    Widget& window = *log.owner;
+    if (g.TopWindow != &window) OpenWindow(window);
+    if (g.TopWindow == &window && !log.buffer.empty()) {
+        // A pen below the last line makes the first character start the next page.
+        if (BreaksPage(log, text)) log.penY = log.height;
+        ui::DefaultText();
+    }
+    AppendText(log, text);
+}
+
 void ClearTextLog(Widget& log) {
     log.startPos = log.viewPos = log.writePos = 0;
     AppendText(log, "");
@@ -195,13 +234,20 @@ std::string TextLogContents(const Widget& log) {
     return text;
 }
 
+std::string TextLogPage(const Widget& log) {
+    std::string text;
+    if (log.buffer.empty()) return text;
+    for (int i = log.viewPos; i != log.drawPos; i = Next(log, i)) text.push_back(log.buffer[i]);
+    return text;
+}
+
 namespace ui {
 
 void DrawTextLog(Widget& log) {
     const ToolkitSettings& s = Toolkit().settings;
     const Widget& owner = *log.owner;
-    if (log.fillWidth) log.width = static_cast<std::int16_t>(owner.width - log.x - 10);
-    if (log.fillHeight) log.height = static_cast<std::int16_t>(owner.height - log.y - 27);
+    if (log.fillWidth) log.width = static_cast<std::int16_t>(owner.width - log.x - FrameWidth);
+    if (log.fillHeight) log.height = static_cast<std::int16_t>(owner.height - log.y - FrameHeight);
     log.textWidth = static_cast<std::int16_t>(log.width - 13);
     int column = log.x + log.textWidth;
     BevelBox(column + 3, log.y, 10, log.height, true, true);

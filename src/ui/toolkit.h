@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/number_text.h"
+#include "platform/raster.h"
 #include "ui/widget.h"
 
 // Creation. A widget other than a Window or a Menu joins the child list of CurrentContainer;
@@ -39,8 +40,25 @@ void PopupMenu(Widget& menu);
 // Stores the text (the oldest characters give way when full) and draws it; the log's window
 // comes to the front first, and when it cannot the text is not stored.
 void AppendText(Widget& log, const std::string& text);
+// AppendText for a text that must be seen whole: when it would run past the bottom of the
+// page on screen, it starts the next page instead.
+void AppendTextOnOnePage(Widget& log, const std::string& text);
 void ClearTextLog(Widget& log);
 std::string TextLogContents(const Widget& log);  // the retained text, oldest first
+std::string TextLogPage(const Widget& log);      // the text of the page on screen
+
+// Geometry of windows and their children, screen coordinates.
+namespace ui {
+// The client area of a window: FrameLeft and FrameTop inside its top-left corner to
+// FrameRight and FrameBottom inside its bottom-right corner, clipped.
+raster::ViewPort ClientArea(const Widget& window);
+// The drawing area a canvas's draw procedure receives: one pixel inside the canvas frame.
+raster::ViewPort CanvasInterior(const Widget& canvas);
+void SetCanvasInterior(const Widget& canvas);
+// The child a press at client point (x, y) of the window reaches, as the event loop finds it:
+// nullptr outside the client area or where no child lies.
+Widget* ChildAt(const Widget& window, int x, int y);
+}  // namespace ui
 
 // Window stack.
 // The results are in MemoryOk: false when refused for lack of memory (nothing changed).

@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/input.h"
+#include "ui/events.h"
 #include "ui/graphics/graphics.h"
 #include "ui/toolkit.h"
 
@@ -177,7 +178,7 @@ Widget& BuildToolkitDemo() {
     canvas->onAction = DrawSine;
     canvas->onEvent = [](Widget&) {
         const ToolkitState& g = Toolkit();
-        if (g.EventCode == 1001) gr::circle(g.EventX, g.EventY, 3);
+        if (g.EventCode == LeftPress) gr::circle(g.EventX, g.EventY, 3);
     };
 
     d.messages = MakeWindow("Messages", 60, 250, 420, 200);

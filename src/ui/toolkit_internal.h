@@ -6,9 +6,7 @@
 
 namespace ui {
 
-// The client area of a window: (x + 5, y + 22) to (x + width - 5, y + height - 5), clipped.
-gr::ViewPort ClientArea(const Widget& window);
-void SetClientArea(const Widget& window);
+void SetClientArea(const Widget& window);  // the drawing area becomes ClientArea(window)
 // The drawing area stored in the window (its client area, or the interior of a canvas).
 void UseClientViewport(const Widget& window);
 void StoreClientViewport(Widget& window, const gr::ViewPort& v);

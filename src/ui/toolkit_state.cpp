@@ -1,4 +1,5 @@
 // The toolkit's single instances.
+#include "ui/strip_set.h"
 #include "ui/widget.h"
 
 namespace {
@@ -11,8 +12,8 @@ ToolkitState& Toolkit() { return *toolkitState; }
 PointerState& Pointer() { return *pointerState; }
 
 void ResetToolkit() {
-    // The old widgets are dropped with their state; strips they held are not given back,
-    // a test that resets starts over with a fresh memory budget as well.
+    // The old widgets are dropped with their state and the screen areas they saved.
+    for (Widget& w : toolkitState->widgets) ui::ReleaseStrips(w.savedUnder);
     delete toolkitState;
     delete pointerState;
     toolkitState = new ToolkitState;

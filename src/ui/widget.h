@@ -105,6 +105,16 @@ struct ToolkitSettings {
     bool AlwaysSaveUnder = false;
 };
 
+// Frame metrics: a window's client area lies FrameLeft, FrameTop (the title bar included),
+// FrameRight and FrameBottom pixels inside its rectangle. Children are placed relative to the
+// client area's top-left corner.
+constexpr int FrameLeft = 5;
+constexpr int FrameTop = 22;
+constexpr int FrameRight = 5;
+constexpr int FrameBottom = 5;
+constexpr int FrameWidth = FrameLeft + FrameRight;   // window width less client width
+constexpr int FrameHeight = FrameTop + FrameBottom;  // window height less client height
+
 constexpr int StripHeight = 60;
 constexpr int TabWidth = 40;
 constexpr int MemoryReserve = 2000;

@@ -56,9 +56,8 @@ void MoveTo(Widget& w, const Rect& to, bool overlaps) {
     w.y = static_cast<std::int16_t>(to.y);
     // The old saved area was given back first, so its bytes serve the new one.
     if (overlaps) w.savedUnder = SaveScreen(to);
-    StripSet moved = *image;
-    moved.x1 += dx, moved.x2 += dx, moved.y1 += dy, moved.y2 += dy;
-    RestoreScreen(moved);
+    image->x1 += dx, image->x2 += dx, image->y1 += dy, image->y2 += dy;
+    RestoreScreen(*image);
     auto& v = w.clientViewport;
     v.x1 = static_cast<std::int16_t>(v.x1 + dx), v.x2 = static_cast<std::int16_t>(v.x2 + dx);
     v.y1 = static_cast<std::int16_t>(v.y1 + dy), v.y2 = static_cast<std::int16_t>(v.y2 + dy);

@@ -179,7 +179,7 @@ void OpenWindow(Widget& w) {
         if (f == &w) {
             MovePointer(w.x + w.width / 2, w.y + 11);
         } else {
-            MovePointer(w.x + 5 + f->x + f->width / 2, w.y + 22 + f->y + 6);
+            MovePointer(w.x + FrameLeft + f->x + f->width / 2, w.y + FrameTop + f->y + 6);
         }
     }
 }

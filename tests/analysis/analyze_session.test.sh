@@ -20,6 +20,14 @@ run() {  # run <script text> [netlist]
     fail "bliv ended with $? for: $1 ($(cat stdout.txt))"
 }
 
+run_to_fatal_error() {  # run_to_fatal_error <script text> <netlist> <error text>
+  printf '%s\n' "$1" > session.script
+  local status=0
+  timeout 60 "$bliv" --headless --script session.script "$2" > stdout.txt 2> stderr.txt || status=$?
+  [ "$status" = 4 ] || fail "bliv ended with $status, not the fatal error's 4, for: $1"
+  [ "$(cat stderr.txt)" = "* Error: $3" ] || fail "standard error: $(cat stderr.txt)"
+}
+
 # Without a netlist "Analyze" only gives the notice; "denominator" has no analysis.
 run 'menu "analysis"
 press "Analysis and Sampling Parameters" "Analyze"
@@ -87,17 +95,17 @@ extra="$(lines again.txt | tail -n +$(( $(lines first.txt | wc -l) + 1 )))"
 # A floating node stops the first sample; 32 as the estimated order stops after the
 # degree line.
 printf '2 node 2 is touched by nothing\nR1 1 0 1\nI1 0 1 1\n' > floating.net
-run 'exitlog "exit.txt"
+run_to_fatal_error 'exitlog "exit.txt"
 field "Netlist File" "Number of phases" "1"
 press "Netlist File" "Read"
-press "Analysis and Sampling Parameters" "Analyze"' floating.net
+press "Analysis and Sampling Parameters" "Analyze"' floating.net "System determinant too small"
 [ "$(lines exit.txt | tail -n 4)" = $'Analyzing...1 \n* Error: System determinant too small\n\nTouch any key to interrupt...' ] ||
   fail "floating node: $(lines exit.txt | tail -n 4)"
 
-run 'exitlog "exit.txt"
+run_to_fatal_error 'exitlog "exit.txt"
 press "Netlist File" "Read"
 field "Analysis and Sampling Parameters" "Estimated complexity order" "32"
-press "Analysis and Sampling Parameters" "Analyze"' si_integrator.net
+press "Analysis and Sampling Parameters" "Analyze"' si_integrator.net "The maximum degree is 31"
 [ "$(lines exit.txt | tail -n 5)" = $'Interpolation degree (in z): 64\n\n* Error: The maximum degree is 31\n\nTouch any key to interrupt...' ] ||
   fail "order 32: $(lines exit.txt | tail -n 5)"
 # A radius without a logarithm and a dispersion factor that would clear the whole

@@ -26,7 +26,7 @@ struct Problem {
 
 class SystemFixture {
   public:
-    explicit SystemFixture(const Problem& problem) : problem_(problem) {
+    explicit SystemFixture(const Problem& problem) {
         EXPECT_TRUE(AllocateSystem(s, problem.n, problem.P));
         ClearSystem(s, SolverLoops::Plain);
         for (const Entry& e : problem.matrix) AddToMatrix(s, e.row, e.column, e.re, e.im);
@@ -55,9 +55,6 @@ class SystemFixture {
 
     EquationSystem s;
     std::vector<std::int16_t> permutation;
-
-  private:
-    const Problem& problem_;
 };
 
 Problem Dense(int n, std::initializer_list<std::pair<Extended, Extended>> values) {

@@ -1,7 +1,7 @@
 #!/bin/bash
 # How a read ends when the netlist is wrong: a structural error is a fatal error that names
-# the line (status 0, the log shows it), a malformed number the run-time exit 106, a missing
-# file only a notice.
+# the line (status 4, the log and standard error show it), a malformed number the run-time
+# exit 106 with the file and line on standard error, a missing file only a notice.
 # Arguments: the program, the source directory.
 set -u
 bliv=$1
@@ -18,7 +18,7 @@ field "Netlist File" "Filename" "$2"
 press "Netlist File" "Read"
 quit
 SCRIPT
-    "$bliv" --headless --script "$1.script" > "$1.out" 2>&1
+    "$bliv" --headless --script "$1.script" > "$1.out" 2> "$1.err"
     echo $? > "$1.status"
     tr -d '\r' < "$1.log" > "$1.lf"
 }
@@ -29,7 +29,8 @@ expect() {  # file, line
 }
 
 session zero zero
-[ "$(cat zero.status)" = 0 ] || { echo "fatal error: status $(cat zero.status)"; exit 1; }
+[ "$(cat zero.status)" = 4 ] || { echo "fatal error: status $(cat zero.status)"; exit 1; }
+expect zero.err "* Error: R2: 1(a),2(b),0(R): Zero value"
 expect zero.lf "R1: 1(a),0(b),1(R)"
 expect zero.lf "* Error: R2: 1(a),2(b),0(R): Zero value"
 expect zero.lf "Touch any key to interrupt..."
@@ -37,6 +38,7 @@ expect zero.lf "Touch any key to interrupt..."
 session suffix suffix
 [ "$(cat suffix.status)" = 106 ] || { echo "malformed number: status $(cat suffix.status)"; exit 1; }
 grep -q "Invalid numerical format" suffix.out || { echo "no exit message"; cat suffix.out; exit 1; }
+expect suffix.err 'suffix.net:2: malformed number in "R1 1 0 1k"'
 expect suffix.lf "Reading file suffix.net"
 
 session missing missing

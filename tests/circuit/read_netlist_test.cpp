@@ -26,6 +26,7 @@
 #include "ui/toolkit.h"
 #include "circuit/desktop/circuit_state.h"
 #include "circuit/desktop/circuit_commands.h"
+#include "app/program_reset.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ class ReadNetlistTest : public testing::Test {
         display_ = platform::OpenHeadlessDisplay();
         platform::SetDisplay(display_.get());
         ASSERT_TRUE(InitGraphics(0, 0));
-        Validity() = ValidityFlags{};
-        Circuit() = Netlist{};
+        ResetProgramState();
         RegisterCircuitCommands();
         CreateMenus();
         CreatePlotWindows();

@@ -93,4 +93,30 @@ TEST(TextScanner, CtrlZEndsTheText) {
     EXPECT_TRUE(scanner.SeekEndOfText());
 }
 
+// The line of a malformed number, whatever ends the lines before it.
+TEST(TextScanner, LineOfAMalformedNumber) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* lineText;
+    };
+    const Case cases[] = {
+        {"1k", 1, "1k"},
+        {"2\n1 0 1k\n", 2, "1 0 1k"},
+        {"2\r\n\r\n  1 0 1k  x\r\n", 3, "  1 0 1k  x"},
+        {"2\r1 0 1k\r", 2, "1 0 1k"},
+        {"2\n\n\n1x", 4, "1x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextScanner scanner(c.text);
+        Extended real = 0;
+        ScanStatus status = ScanStatus::Ok;
+        while (status == ScanStatus::Ok) status = scanner.ReadReal(real);
+        ASSERT_EQ(status, ScanStatus::Malformed);
+        EXPECT_EQ(scanner.LineNumber(), c.line);
+        EXPECT_EQ(scanner.LineText(), c.lineText);
+    }
+}
+
 }  // namespace

@@ -81,12 +81,12 @@ TEST(EngineErrors, EachFailureIsAnErrorWithTheDesktopsText) {
         {"zero error tolerance gives up",
          [] {
              bliv::RootOptions roots;
-             roots.errorTolerance = 0;
+             roots.errorTolerance = 0;  // relaxed from the smallest positive value
              roots.magnitudeTolerance = 0;
-             roots.maxRelaxations = 3;
+             roots.maxRelaxations = 2;
              bliv::NumeratorOptions selection;
-             selection.outputNode = 6;
-             bliv::Analyse(bliv::ReadCircuit(std::string(BLIV_SOURCE_DIR) + "/examples/si_biquad.net"))
+             selection.outputNode = 10;
+             bliv::Analyse(bliv::ReadCircuit(std::string(BLIV_SOURCE_DIR) + "/examples/si_lowpass3.net"))
                  .Transfer(selection)
                  .Poles(roots);
          },

@@ -16,6 +16,19 @@ namespace {
 
 std::string Message(const char* text) { return std::string("\n") + text + "\n\n"; }
 
+#ifdef BLIV_SANITIZED
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+// The trap, not the undefined-behaviour check, must meet this division.
+[[gnu::noinline]] __attribute__((no_sanitize("integer-divide-by-zero"))) void DivideIntegerByZero() {
+    volatile int zero = 0;
+    volatile int r = 7 / zero;
+    (void)r;
+}
+
 [[gnu::noinline]] int Recurse(int depth) {
     volatile char frame[512];
     frame[0] = static_cast<char>(depth);
@@ -28,6 +41,7 @@ struct FaultCase {
     std::function<void()> fault;
     int status;
     std::string output;
+    bool bypassedBySanitizer = false;  // the sanitizer's allocator never calls the new-handler
 };
 
 TEST(ExitRoutine, EachFaultWritesItsMessageAndStatus) {
@@ -46,13 +60,7 @@ TEST(ExitRoutine, EachFaultWritesItsMessageAndStatus) {
              (void)r;
          },
          200, Message("Division by zero")},
-        {"integer division by zero",
-         [] {
-             volatile int zero = 0;
-             volatile int r = 7 / zero;
-             (void)r;
-         },
-         200, Message("Division by zero")},
+        {"integer division by zero", DivideIntegerByZero, 200, Message("Division by zero")},
         {"double overflow",
          [] {
              volatile double big = 1e300;
@@ -95,7 +103,7 @@ TEST(ExitRoutine, EachFaultWritesItsMessageAndStatus) {
              [[maybe_unused]] static void* volatile block;
              block = ::operator new(bytes);
          },
-         203, Message("Heap overflow")},
+         203, Message("Heap overflow"), true},
         {"terminal break", [] { std::raise(SIGINT); }, 255, Message("Interrupted by user")},
         {"wild pointer",
          [] {
@@ -120,6 +128,7 @@ TEST(ExitRoutine, EachFaultWritesItsMessageAndStatus) {
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
+        if (Sanitized && c.bypassedBySanitizer) continue;
         ChildResult r = RunInChild(c.fault);
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.status, c.status);
@@ -148,22 +157,14 @@ TEST(ExitRoutine, HooksRunBeforeTheMessageAndAtANormalEnd) {
     EXPECT_EQ(normal.status, 0);
     EXPECT_EQ(normal.output, "dump");
 
-    ChildResult signal = RunInChild(withHook([] {
-        volatile int zero = 0;
-        volatile int r = 7 / zero;
-        (void)r;
-    }));
+    ChildResult signal = RunInChild(withHook(DivideIntegerByZero));
     EXPECT_EQ(signal.status, 200);
     EXPECT_EQ(signal.output, "dump" + Message("Division by zero"));
 }
 
 TEST(ExitRoutine, AFaultInAHookKeepsTheFirstStatus) {
     ChildResult r = RunInChild([] {
-        AddExitHook([] {
-            volatile int zero = 0;
-            volatile int q = 7 / zero;
-            (void)q;
-        });
+        AddExitHook(DivideIntegerByZero);
         RunTimeExit(InvalidNumericFormat);
     });
     EXPECT_EQ(r.status, 106);

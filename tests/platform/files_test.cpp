@@ -1,7 +1,12 @@
-// Directory search with wildcard masks, path splitting and the flushed text writer.
+// Directory search with wildcard masks, path splitting, the flushed text writer, bounded
+// reading and file identity.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
@@ -103,6 +108,55 @@ TEST_F(TempDirectory, WriterFlushesEveryWriteAndAppends) {
     EXPECT_EQ(content, "first\nsecond\r\n");
     EXPECT_FALSE(ReadWholeFile(root + "/absent", content));
     EXPECT_FALSE(writer.Create(root + "/missing/x"));
+}
+
+TEST_F(TempDirectory, SameFileFollowsLinksAndSpellings) {
+    ASSERT_EQ(symlink((root + "/a.net").c_str(), (root + "/link.net").c_str()), 0);
+    EXPECT_TRUE(SameFile(root + "/a.net", root + "/sub.net/../a.net"));
+    EXPECT_TRUE(SameFile(root + "/link.net", root + "/a.net"));
+    EXPECT_FALSE(SameFile(root + "/a.net", root + "/B.NET"));
+    EXPECT_FALSE(SameFile(root + "/absent", root + "/absent"));
+}
+
+// A file is read up to the size limit: beyond it, whatever kind of file it is, nothing is kept.
+TEST_F(TempDirectory, TextFilesBeyondTheLimitAreRefused) {
+    std::string content = "kept";
+    const std::string small = root + "/small.txt";
+    {
+        TextWriter w;
+        ASSERT_TRUE(w.Create(small));
+        w.Write("0123456789");
+    }
+    EXPECT_EQ(ReadTextFile(small, content, 10), ReadStatus::Ok);
+    EXPECT_EQ(content, "0123456789");
+    EXPECT_EQ(ReadTextFile(small, content, 9), ReadStatus::TooLarge);
+    EXPECT_EQ(content, "");
+    EXPECT_EQ(ReadTextFile("/dev/zero", content, 1 << 20), ReadStatus::TooLarge);
+    EXPECT_EQ(ReadTextFile(root + "/sub.net", content), ReadStatus::Failed);
+    EXPECT_EQ(ReadTextFile(root + "/absent", content), ReadStatus::NotOpened);
+
+    // A pipe without a writer reads as empty; one with an endless writer is cut off.
+    const std::string fifo = root + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadTextFile(fifo, content), ReadStatus::Ok);
+    EXPECT_EQ(content, "");
+    const pid_t writer = fork();
+    if (writer == 0) {  // writes pairs to every reader that opens the pipe
+        std::signal(SIGPIPE, SIG_IGN);
+        const char pair[] = "0 0\n";
+        for (;;) {
+            const int fd = open(fifo.c_str(), O_WRONLY);
+            while (write(fd, pair, sizeof pair - 1) > 0) {
+            }
+            close(fd);
+        }
+    }
+    // Until the writer has opened its end the pipe may still read as empty.
+    ReadStatus status = ReadStatus::Ok;
+    while (status == ReadStatus::Ok) status = ReadTextFile(fifo, content, 1 << 16);
+    EXPECT_EQ(status, ReadStatus::TooLarge);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
 }
 
 }  // namespace

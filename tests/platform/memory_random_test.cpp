@@ -9,18 +9,19 @@ namespace {
 
 TEST(MemoryBudget, RefusesWhatTheBudgetCannotCover) {
     SetMemoryBudget(1000);
-    void* a = BudgetAllocate(600);
-    ASSERT_NE(a, nullptr);
+    using Block = BudgetBuffer<unsigned char>;
+    Block a = Block::Allocate(600, &BudgetAccount());
+    ASSERT_FALSE(a.empty());
     EXPECT_EQ(FreeMemory(), 400u);
     EXPECT_EQ(LargestFreeBlock(), 400u);
-    EXPECT_EQ(BudgetAllocate(401), nullptr);
+    EXPECT_TRUE(Block::Allocate(401, &BudgetAccount()).empty());
     EXPECT_EQ(FreeMemory(), 400u) << "a refusal takes nothing";
-    void* b = BudgetAllocate(400);
-    ASSERT_NE(b, nullptr);
+    Block b = Block::Allocate(400, &BudgetAccount());
+    ASSERT_FALSE(b.empty());
     EXPECT_EQ(FreeMemory(), 0u);
-    BudgetRelease(a, 600);
+    a.Release();
     EXPECT_EQ(FreeMemory(), 600u);
-    BudgetRelease(b, 400);
+    b = Block{};  // a moved-over buffer gives its block back too
     EXPECT_EQ(FreeMemory(), 1000u);
     SetMemoryBudget(DefaultMemoryBudget);
     EXPECT_EQ(FreeMemory(), DefaultMemoryBudget);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -37,8 +38,9 @@ Box LitArea(int width, int height, const std::vector<std::uint32_t>& pixels) {
     return Box{left, top, right - left + 1, bottom - top + 1};
 }
 
-// Repeats the step (which pumps the window) until the check holds or time runs out.
-bool Eventually(const std::function<bool()>& check, double seconds = 5.0) {
+// Pumps the window until the check holds. The deadline only bounds a failure: a loaded machine
+// may take long for what normally takes milliseconds.
+bool Eventually(const std::function<bool()>& check, double seconds = 60.0) {
     double end = Seconds() + seconds;
     while (Seconds() < end) {
         PresentScreen();
@@ -57,6 +59,9 @@ protected:
         ASSERT_TRUE(server.Start(1600, 1200, whyNot)) << whyNot;
         setenv("DISPLAY", server.DisplayName().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        // The window library drops a press it reads together with the focus the window takes
+        // when it appears; a scripted user presses at once, so every press is let through.
+        setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
         int driver = raster::Detect, mode = 0;
         raster::initgraph(driver, mode, "");
         ASSERT_EQ(raster::graphresult(), raster::grOk);
@@ -75,6 +80,7 @@ protected:
         input.reset();
         EnterTextMode();
         display.reset();
+        unsetenv("SDL_MOUSE_FOCUS_CLICKTHROUGH");
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("DISPLAY");
     }
@@ -176,8 +182,12 @@ TEST_F(RealWindow, AScriptDrivesInputWhileTheWindowKeepsPainting) {
     Xdotool("mousemove " + std::to_string(window.x + 10) + " " + std::to_string(window.y + 10) +
             " key x");
     script.Push(KeyPressEvent(Key{21, 'y'}));
-    double end = Seconds() + 0.3;
-    while (Seconds() < end) PresentScreen();
+    // The server sends the window its events in order, so once the resize that follows the
+    // key shows, the key has been through the window's event queue.
+    Xdotool("search --name '^BLIV$' windowsize 1400 1000");
+    Box moved;
+    ASSERT_TRUE(Eventually([&] { return ShowsFrameAt(moved) && moved.x != window.x; }))
+        << "the window does not follow its resize";
     EXPECT_EQ(KeyRead().character, 'y');
     EXPECT_FALSE(ConsoleKeyWaiting()) << "the key typed into the window must not arrive";
     setfillstyle(SolidFill, 5);
@@ -185,17 +195,32 @@ TEST_F(RealWindow, AScriptDrivesInputWhileTheWindowKeepsPainting) {
     EXPECT_TRUE(Eventually([&] { return ShowsFrameAt(window); })) << "the window stopped painting";
 }
 
-// In a child of its own, as the program would meet it: the break ends it through the exit
-// routine, which closes the window first. Ctrl+Break comes from the keyboard; the close
-// button's request is posted the way the window system's own would arrive.
-TEST(WindowBreak, CtrlBreakAndTheCloseButtonAreTheUserBreak) {
+// In a child of its own, as the program would meet it. Ctrl+Break comes from the keyboard
+// and ends the program through the exit routine, which closes the window first. The close
+// button's request, posted the way the window system's own would arrive, runs the close
+// action and ends with status 0, both when the window's input is read and when a script
+// feeds the input and each present drops the window's events.
+TEST(WindowBreak, CtrlBreakIsTheUserBreakAndTheCloseButtonAnOrderlyEnd) {
     if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
     XvfbServer server;
     std::string whyNot;
     ASSERT_TRUE(server.Start(800, 600, whyNot)) << whyNot;
-    for (bool closeButton : {false, true}) {
-        SCOPED_TRACE(closeButton ? "close button" : "Ctrl+Break");
-        ChildResult r = RunInChild([&server, closeButton] {
+    enum class Way { CtrlBreak, CloseButton, CloseButtonWithScript };
+    struct Case {
+        const char* what;
+        Way way;
+        int status;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"Ctrl+Break", Way::CtrlBreak, 255, "\nInterrupted by user\n\n"},
+        {"close button", Way::CloseButton, 0, "closed\n"},
+        {"close button, script input", Way::CloseButtonWithScript, 0, "closed\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Way way = c.way;
+        ChildResult r = RunInChild([&server, way] {
             setenv("DISPLAY", server.DisplayName().c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
             int driver = raster::Detect, mode = 0;
@@ -204,25 +229,34 @@ TEST(WindowBreak, CtrlBreakAndTheCloseButtonAreTheUserBreak) {
             std::unique_ptr<Display> window = OpenWindowDisplay(why);
             if (window == nullptr) std::_Exit(3);
             SetDisplay(window.get());
-            std::unique_ptr<InputSource> keys = OpenWindowInput();
-            SetInputSource(keys.get());
+            SetCloseAction([] { std::printf("closed\n"); });
+            std::unique_ptr<InputSource> keys;
+            ScriptInput script;
+            if (way == Way::CloseButtonWithScript) {
+                SetInputSource(&script);
+            } else {
+                keys = OpenWindowInput();
+                SetInputSource(keys.get());
+            }
             PresentScreen();
-            if (closeButton) {
+            if (way == Way::CtrlBreak) {
+                // A search fails when a window it walks past vanishes: tried again.
+                const double end = Seconds() + 60;
+                while (std::system("xdotool search --sync --name '^BLIV$' >/dev/null 2>&1") != 0)
+                    if (Seconds() > end) std::_Exit(4);
+                if (std::system("xdotool mousemove 400 300 key ctrl+Pause >/dev/null 2>&1") != 0)
+                    std::_Exit(5);
+            } else {
                 SDL_Event close{};
                 close.type = SDL_WINDOWEVENT;
                 close.window.event = SDL_WINDOWEVENT_CLOSE;
                 SDL_PushEvent(&close);
-            } else {
-                if (std::system("xdotool search --sync --name '^BLIV$' >/dev/null 2>&1") != 0)
-                    std::_Exit(4);
-                if (std::system("xdotool mousemove 400 300 key ctrl+Pause >/dev/null 2>&1") != 0)
-                    std::_Exit(5);
             }
             Eventually([] { return false; });
-            std::_Exit(6);  // no break arrived
+            std::_Exit(6);  // neither the break nor the close arrived
         });
-        EXPECT_EQ(r.status, 255);
-        EXPECT_EQ(r.output, "\nInterrupted by user\n\n");
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.output, c.output);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "circuit/netlist.h"
 #include "platform/raster.h"
@@ -145,6 +146,39 @@ TEST_F(PlotFrame, AxesLabelsAndTitleInTheFirstColour) {
     // The title ends where the caller continues: "BLIV - LADDER N(1)" is 18 characters.
     EXPECT_EQ(raster::getx(), 1 + 8 * 18);
     EXPECT_EQ(raster::gety(), 1);
+}
+
+// The limits under the horizontal axis, read back by drawing the expected text alone.
+TEST_F(PlotFrame, AxisLimitsKeepTheirDigitsAndStayOnTheCanvas) {
+    struct Case {
+        const char* what;
+        double xmin, xmax;
+        const char* minText;  // at (42, Bottom + 2)
+        const char* maxText;  // at (Right - 64, Bottom + 2): 8 characters reach Right
+    };
+    const Case cases[] = {
+        {"transient axis at 1 MHz", 0, 3.95e-5, "0.000", "3.950E-5"},
+        {"a 24000 Hz limit", 0.01, 24000, "0.010", "2.4000E4"},
+        {"limits that fit", 0.5, 9.5, "0.500", "   9.500"},
+    };
+    auto labels = [] {
+        std::vector<int> pixels;
+        for (int y = Bottom + 2; y <= Bottom + 9; ++y)
+            for (int x = 42; x <= Right; ++x) pixels.push_back(raster::getpixel(x, y));
+        return pixels;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawPlotFrame(canvas, c.xmin, c.xmax, -1, 1, Right, Bottom, false);
+        const std::vector<int> drawn = labels();
+        raster::setfillstyle(raster::SolidFill, Background);
+        raster::bar(0, Bottom + 1, Right, Bottom + 10);
+        raster::setcolor(C1);
+        raster::outtextxy(42, Bottom + 2, c.minText);
+        raster::outtextxy(Right - 64, Bottom + 2, c.maxText);
+        EXPECT_EQ(drawn, labels());
+        EXPECT_LE(raster::textwidth(c.maxText), 64);
+    }
 }
 
 TEST_F(PlotFrame, EmptyRangeTurnsTheGridOffForLaterPlots) {

@@ -24,6 +24,7 @@
 #include "circuit/desktop/circuit_state.h"
 #include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/desktop/polynomial_commands.h"
+#include "app/program_reset.h"
 
 class PolesZerosDesktop : public ::testing::Test {
 protected:
@@ -35,12 +36,11 @@ protected:
         display_ = platform::OpenHeadlessDisplay();
         platform::SetDisplay(display_.get());
         ASSERT_TRUE(InitGraphics(0, 0));
-        ProgramCommands() = Commands{};
+        ResetProgramState();
         RegisterPolynomialCommands();
         CreateMenus();
         CreatePlotWindows();
         CreateForms("");
-        Validity() = ValidityFlags{};
         Validity().analysisValid = true;
 
         // One node with one unknown in one phase.

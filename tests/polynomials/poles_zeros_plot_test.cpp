@@ -25,8 +25,6 @@ class PolesZerosPlot : public PolesZerosDesktop {
 protected:
     void SetUp() override {
         PolesZerosDesktop::SetUp();
-        GridFlag() = true;
-        PlotZoom() = ZoomRectangle{};
         SetList(Poles(), {{0.5, 0.4}, {0.5, -0.4}});
         SetList(Zeros(), {{0.25, 0}});
     }

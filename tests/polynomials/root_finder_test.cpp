@@ -268,6 +268,48 @@ TEST_F(RootFinder, StallIsReportedAndTheToleranceRelaxed) {
     EXPECT_EQ(r.log.find("multiplicity"), std::string::npos);
 }
 
+// A tolerance of 0 grows from the smallest positive double, so the stalled search of z^2 + 1
+// still ends; a key arriving after a million polls marks a search that would not.
+TEST_F(RootFinder, AZeroToleranceIsRelaxedAndTheSearchEnds) {
+    Recorder r;
+    r.keyAfterPolls = 1000000;
+    RootList roots;
+    const std::vector<double> c{1, 0, 1};
+    RootSearch search = StoreSearch(c);
+    search.imagApprox = 0;
+    search.errorTolerance = 0;
+    const RootSearchResult result = FindRoots(search, r.Sink(), roots);
+    ASSERT_EQ(result.status, RootStatus::Found);
+    EXPECT_GT(result.errorTolerance, 0);
+    EXPECT_NE(r.log.find("  Tol. for error increased to  4.940656458412E-0323\r\n"), std::string::npos);
+
+    // Roots that Newton reaches are found as with any tolerance.
+    Recorder well;
+    well.keyAfterPolls = 1000000;
+    const std::vector<Cx> expected{{1, 0}, {2, 0}, {0.5, 0.5}, {0.5, -0.5}};
+    const std::vector<double> p = RealPolynomial(expected);
+    search = StoreSearch(p);
+    search.errorTolerance = 0;
+    ASSERT_EQ(FindRoots(search, well.Sink(), roots).status, RootStatus::Found);
+    ExpectSameRoots(RootsOf(roots), expected, 1e-12);
+}
+
+TEST_F(RootFinder, ABoundedSearchGivesUpAfterItsRelaxations) {
+    Recorder r;
+    RootList roots;
+    const std::vector<double> c{1, 0, 1};
+    for (double tolerance : {0.0, 1e-11}) {
+        SCOPED_TRACE(tolerance);
+        RootSearch search = StoreSearch(c);
+        search.imagApprox = 0;
+        search.errorTolerance = tolerance;
+        search.maxRelaxations = 3;
+        const RootSearchResult result = FindRoots(search, r.Sink(), roots);
+        EXPECT_EQ(result.status, RootStatus::GaveUp);
+        EXPECT_EQ(result.stallReports, 3);
+    }
+}
+
 TEST_F(RootFinder, FlatStartingPointIsLeft) {
     // p'(0) = 0 while p(0) = 1: the search moves off the point instead of dividing by zero.
     Recorder r;

@@ -1,5 +1,6 @@
 // The Plot menu chosen with the pointer over each plot window: what each entry does in the
-// frequency-response, transient-response and poles-and-zeros windows.
+// frequency-response, transient-response and poles-and-zeros windows, and in a window that
+// registered no actions.
 #include "report/plot_menu.h"
 
 #include "report_desktop.h"
@@ -20,11 +21,12 @@ class PlotMenuTest : public ReportDesktopTest {
                                              : *p.PolesZerosCanvas;
     }
     // Chooses the entry over the window's canvas; returns what it wrote to the log.
-    std::string Choose(Widget* window, PlotMenuEntry entry) {
+    std::string Choose(Widget* window, PlotMenuEntry entry) { return Choose(window, CanvasOf(window), entry); }
+    std::string Choose(Widget* window, Widget& canvas, PlotMenuEntry entry) {
         ClearTextLog(MessageLog());
         CloseWindow(*Program().MessagesWindow);
         OpenWindow(*window);  // uncovered: the desktop window covers the whole screen
-        ChoosePlotEntry(CanvasOf(window), static_cast<int>(entry));
+        ChoosePlotEntry(canvas, static_cast<int>(entry));
         RunAgain();
         return Log();
     }
@@ -62,6 +64,21 @@ TEST_F(PlotMenuTest, EachWindowAnswersForItsOwnPlot) {
             CloseWindow(*c.form);
         }
     }
+}
+
+TEST_F(PlotMenuTest, APlotWindowWithNoActionsRegisteredGetsNone) {
+    Widget& window = MakeWindow("Noise", 100, 100, 300, 200);
+    Widget& canvas = Make(WidgetKind::Canvas, "", 0, 0);
+    canvas.popupMenu = Program().PlotMenu;
+    for (PlotMenuEntry entry : {PlotMenuEntry::SaveAsReference, PlotMenuEntry::DeleteReference,
+                                PlotMenuEntry::SaveInReportFile, PlotMenuEntry::Parameters}) {
+        SCOPED_TRACE(static_cast<int>(entry));
+        EXPECT_EQ(Choose(&window, canvas, entry), "");
+        EXPECT_EQ(Toolkit().TopWindow, &window);  // no parameters form opened
+    }
+    OpenReportNamed("noise.kvr", ReportContent::Messages);
+    EXPECT_EQ(Choose(&window, canvas, PlotMenuEntry::CloseReportFile),
+              "Report file " + Path("noise.kvr") + " closed\r\n");
 }
 
 TEST_F(PlotMenuTest, ComputedCurvesAreSavedAsReferencesAndInTheReport) {

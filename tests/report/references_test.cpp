@@ -3,6 +3,7 @@
 // in c6, c5, c4, c3; transient references drawn by the transient plot's transforms.
 #include <cmath>
 
+#include "responses/desktop/transient_plot.h"
 #include "report_desktop.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST_F(ReferencesTest, AReferenceKeepsItsPhasesSamplingModeAndDenominator) {
         EXPECT_NEAR(FrequencyReferenceAt(1).gain[i], saved[i], 1e-9) << i;
         EXPECT_NEAR(FrequencyReferenceAt(1).phase[i], savedPhase[i], 1e-9) << i;
     }
-    EXPECT_GT(std::fabs(Program().gain[last / 2] - saved[last / 2]), 1)
+    EXPECT_GT(std::fabs(FrequencyPlot().gain[last / 2] - saved[last / 2]), 1)
         << "the current curve changed";
     EXPECT_EQ(FrequencyReferenceAt(1).phases, 2);
     EXPECT_EQ(FrequencyReferenceAt(1).samplingMode, SamplingMode::SampleHold);
@@ -129,14 +130,14 @@ TEST_F(ReferencesTest, ReferencesAreDrawnFromC6DownToC3AndVanishWhenDeleted) {
 }
 
 TEST_F(ReferencesTest, TransientReferencesKeepTheirSamplesAndDrawInTheirColours) {
-    ProgramState& p = Program();
+    TransientResponsePlot& p = TransientPlot();
     SaveTransientReference();
     EXPECT_EQ(Log(), "* Nothing to save\r\n");
     Validity().transientValid = true;
     int lastPoint = 2;
     TransientLastPointSource() = [&] { return lastPoint; };
     int redraws = 0;
-    p.TransientCanvas->onAction = [&](Widget&) { ++redraws; };
+    Program().TransientCanvas->onAction = [&](Widget&) { ++redraws; };
     ClearTextLog(MessageLog());
     for (int k = 1; k <= 5; ++k) {
         for (int i = 0; i <= lastPoint; ++i) {

@@ -29,20 +29,13 @@
 #include "shell/validity.h"
 #include "responses/desktop/response_commands.h"
 #include "report/report_commands.h"
+#include "app/program_reset.h"
 
 class ReportDesktopTest : public ToolkitTest {
   protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        Program() = ProgramState{};
-        Validity() = ValidityFlags{};
-        ResetFrequencyPlot();
-        FrequencyExtensions() = FrequencyPlotExtensions{};
-        GridFlag() = true;
-        ClearReferences();
-        ResetReport();
-        TransientLastPointSource() = nullptr;
-        ProgramCommands() = Commands{};
+        ResetProgramState();
         RegisterResponseCommands();
         RegisterReportCommands();
         CreateMenus();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "responses/desktop/transient_plot.h"
 #include "report_desktop.h"
 #include "base/number_text.h"
 
@@ -43,7 +44,7 @@ class ReportFileTest : public ReportDesktopTest {
         return tables;
     }
     static std::string Row(int i) {
-        const ProgramState& p = Program();
+        const FrequencyResponsePlot& p = FrequencyPlot();
         return RealToText(p.frequency[i], 21, 15) + RealToText(p.gain[i], 21, 15) +
                RealToText(p.phase[i], 21, 15) + " " + RealToText(p.delay[i], 20, -1) + "\r\n";
     }
@@ -204,7 +205,7 @@ TEST_F(ReportFileTest, TheFileIsCompleteAfterEverySaveWhateverEndsTheProgram) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         if (fatal) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == FatalErrorStatus);
         } else {
             EXPECT_TRUE(WIFSIGNALED(status));
         }
@@ -248,7 +249,7 @@ TEST_F(ReportFileTest, TheMessageMenuSavesAndClearsTheLog) {
 }
 
 TEST_F(ReportFileTest, TheTransientTableComesFromTheTransientArrays) {
-    ProgramState& p = Program();
+    TransientResponsePlot& p = TransientPlot();
     for (int i = 0; i <= 3; ++i) {
         p.time[i] = 0.25 * i;
         p.inputVoltage[i] = 1;
@@ -257,8 +258,8 @@ TEST_F(ReportFileTest, TheTransientTableComesFromTheTransientArrays) {
     p.time[4] = 99;  // beyond the last point
     TransientLastPointSource() = [] { return 3; };
     Validity().transientValid = true;
-    OpenWindow(*p.TransientWindow);
-    ChoosePlotEntry(*p.TransientCanvas, 3);
+    OpenWindow(*Program().TransientWindow);
+    ChoosePlotEntry(*Program().TransientCanvas, 3);
     Run();
     ASSERT_TRUE(Forms().report.window->isOpen);
     Forms().report.filename->text = Path("transient.kvr");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 TEST(ReportText, HeaderHasTheDateWithoutLeadingZerosAndThreeLines) {
@@ -141,6 +143,35 @@ TEST(ReportText, TransientTableDescribesEveryInput) {
         t.input = c.input;
         EXPECT_EQ(TransientTableText(t).substr(0, 23 + std::string(c.line).size()),
                   std::string("\r\nTransient response:\r\n") + c.line);
+    }
+}
+
+// An unstable circuit's output grows beyond what the fixed form can hold in its text: such a
+// value takes an exponent form of the column's width, and every row still reads back.
+TEST(ReportText, ValuesTooLargeForTheFixedFormTakeTheExponentForm) {
+    const double time[4] = {0, 1, 2, 3};
+    const double vi[4] = {1, 1, 1, 1};
+    const double vo[4] = {1e23, 1e300, -1e300, -2.5e24};
+    TransientTable t;
+    t.lastPoint = 3;
+    t.time = time;
+    t.inputVoltage = vi;
+    t.outputVoltage = vo;
+    const std::string text = TransientTableText(t);
+    const std::string rows = text.substr(text.rfind("(V)\r\n\r\n") + 7);
+    EXPECT_EQ(rows,
+              "    0.000000000000000    1.000000000000000"
+              "99999999999999991611392.000000000000000\r\n"
+              "    1.000000000000000    1.000000000000000  1.00000000000E+0300\r\n"
+              "    2.000000000000000    1.000000000000000 -1.00000000000E+0300\r\n"
+              "    3.000000000000000    1.000000000000000 -2.50000000000E+0024\r\n");
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t start = rows.find("\r\n") + 2 + (i - 1) * 65;
+        double a = 0, b = 0, c = 0;
+        ASSERT_EQ(std::sscanf(rows.c_str() + start, "%lf %lf %lf", &a, &b, &c), 3);
+        EXPECT_EQ(a, time[i]);
+        EXPECT_DOUBLE_EQ(c, vo[i]);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "app/command_registry.h"
+#include "app/program_reset.h"
 
 namespace {
 
@@ -55,9 +56,7 @@ class ExampleResponse : public ToolkitTest, public testing::WithParamInterface<C
   protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        Program() = ProgramState{};
-        Validity() = ValidityFlags{};
-        ResetFrequencyPlot();
+        ResetProgramState();
         RegisterAllCommands();
         CreateMenus();
         CreateForms("");
@@ -112,7 +111,7 @@ TEST_P(ExampleResponse, GainAndPhaseMatchTheHandDerivedTransferFunction) {
     ASSERT_EQ(FrequencyPlot().sweep.validCount, 6);
     const int P = example.phases;
     for (int i = 0; i <= 6; ++i) {
-        const double theta = Program().frequency[i];
+        const double theta = FrequencyPlot().frequency[i];
         SCOPED_TRACE(testing::Message() << example.file << " theta " << theta);
         const Complex z = std::polar(1.0, theta), w = std::polar(1.0, theta / P);
         Complex g = example.transfer(z, w);
@@ -121,8 +120,8 @@ TEST_P(ExampleResponse, GainAndPhaseMatchTheHandDerivedTransferFunction) {
             g *= Complex(std::sin(x), std::cos(x) - 1) / (x * P);
         else
             g /= P;
-        EXPECT_NEAR(Program().gain[i], 20 * std::log10(std::abs(g)), 1e-6);
-        EXPECT_LT(DegreesApart(Program().phase[i], std::arg(g) * 180 / Pi), 1e-5);
+        EXPECT_NEAR(FrequencyPlot().gain[i], 20 * std::log10(std::abs(g)), 1e-6);
+        EXPECT_LT(DegreesApart(FrequencyPlot().phase[i], std::arg(g) * 180 / Pi), 1e-5);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "responses/desktop/response_commands.h"
+#include "app/program_reset.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ class FrequencyPlotTest : public ToolkitTest {
   protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        Program() = ProgramState{};
-        Validity() = ValidityFlags{};
-        ResetFrequencyPlot();
-        FrequencyExtensions() = FrequencyPlotExtensions{};
-        GridFlag() = true;
+        ResetProgramState();
         RegisterResponseCommands();
         CreateMenus();
         CreateForms("");
@@ -114,8 +111,8 @@ TEST_F(FrequencyPlotTest, PlotClosesTheFormsTitlesTheDesktopAndSweepsEveryPoint)
     EXPECT_EQ(Program().DesktopWindow->title, "Frequency Response");
     EXPECT_EQ(Plot().sweep.validCount, 150);
     EXPECT_EQ(Plot().evaluatedPoints, 151);
-    EXPECT_NEAR(Program().frequency[0], 0.01, 1e-15);
-    EXPECT_NEAR(Program().frequency[150], 3, 1e-12);
+    EXPECT_NEAR(FrequencyPlot().frequency[0], 0.01, 1e-15);
+    EXPECT_NEAR(FrequencyPlot().frequency[150], 3, 1e-12);
     EXPECT_GT(CanvasPixels(Program().PlotColors[0]), 100);  // gain and axes
     EXPECT_GT(CanvasPixels(Program().PlotColors[1]), 100);  // phase
     EXPECT_GT(CanvasPixels(Program().PlotColors[4]), 100);  // delay
@@ -128,8 +125,8 @@ TEST_F(FrequencyPlotTest, OneSegmentHasTwoPointsAndNoDelaySegment) {
     PlotFrequencyResponse(nullptr);
     EXPECT_EQ(Plot().sweep.validCount, 1);
     EXPECT_EQ(Plot().evaluatedPoints, 2);
-    EXPECT_EQ(Program().frequency[0], 0.1);
-    EXPECT_NEAR(Program().frequency[1], 1, 1e-15);
+    EXPECT_EQ(FrequencyPlot().frequency[0], 0.1);
+    EXPECT_NEAR(FrequencyPlot().frequency[1], 1, 1e-15);
     EXPECT_EQ(CanvasPixels(Program().PlotColors[4]), 0);
     EXPECT_GT(CanvasPixels(Program().PlotColors[1]), 0);
     // Two segments do draw the delay between points 1 and 2.
@@ -145,11 +142,11 @@ TEST_F(FrequencyPlotTest, ZeroMinimumFrequencyTurnsTheLogScaleLinear) {
     PlotFrequencyResponse(nullptr);
     EXPECT_EQ(Form().scale->selected, 2);
     EXPECT_FALSE(ScaleIsLog());
-    EXPECT_EQ(Program().frequency[0], 0);
+    EXPECT_EQ(FrequencyPlot().frequency[0], 0);
     // theta = 0: z = w = 1, H = 1 and the hold gives exactly 1/P.
-    EXPECT_NEAR(Program().gain[0], 20 * std::log10(0.5), 1e-7);
-    EXPECT_EQ(Program().phase[0], 0);
-    EXPECT_EQ(Program().delay[0], 0);
+    EXPECT_NEAR(FrequencyPlot().gain[0], 20 * std::log10(0.5), 1e-7);
+    EXPECT_EQ(FrequencyPlot().phase[0], 0);
+    EXPECT_EQ(FrequencyPlot().delay[0], 0);
 }
 
 TEST_F(FrequencyPlotTest, DisplayKeysRedrawWhileRangeKeysReevaluate) {
@@ -248,7 +245,7 @@ TEST_F(FrequencyPlotTest, AnInterruptedSweepKeepsItsPointsAndTheCursorStaysWithi
     Then([&] {
         EXPECT_EQ(Plot().cursorIndex, 20);
         EXPECT_EQ(static_cast<double>(Forms().spectrum.inputFrequency->realValue),
-                  Program().frequency[20]);
+                  FrequencyPlot().frequency[20]);
         CanvasArrow(scan::Right);
     });
     Then([&] {
@@ -299,10 +296,10 @@ TEST_F(FrequencyPlotTest, DeviationBandsJoinTheSweepOnlyWhenTheStepIsPresentAndW
     int steps = 0;
     FrequencyExtensions().deviationStep = [&](const ResponseCurve& curve, const ResponsePoint&,
                                               int i, bool listOnly) {
-        EXPECT_EQ(curve.gain, Program().gain.data());
+        EXPECT_EQ(curve.gain, FrequencyPlot().gain.data());
         EXPECT_FALSE(listOnly);
-        Program().gainDeviation[i] = 10;
-        Program().phaseDeviation[i] = 20;
+        FrequencyPlot().gainDeviation[i] = 10;
+        FrequencyPlot().phaseDeviation[i] = 20;
         ++steps;
     };
     Validity().frequencyValid = false;
@@ -414,7 +411,7 @@ TEST_F(FrequencyPlotTest, NegativeFrequenciesTurnTheLogScaleLinear) {
     }
     EXPECT_FALSE(ScaleIsLog());
     EXPECT_EQ(Plot().sweep.validCount, 150);
-    EXPECT_NEAR(Program().frequency[150], -0.01, 1e-12);
+    EXPECT_NEAR(FrequencyPlot().frequency[150], -0.01, 1e-12);
     EXPECT_GT(CanvasPixels(Program().PlotColors[0]), 100);
 }
 

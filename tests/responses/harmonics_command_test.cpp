@@ -81,6 +81,29 @@ TEST_F(HarmonicsCommand, PlotDrawsTheInputLineAndItsMirrorWithValueBoxes) {
     }
 }
 
+// The mirror line close to the end of the axis: its box moves left to stay on the canvas.
+TEST_F(HarmonicsCommand, AValueBoxAtTheRightEdgeStaysInsideTheCanvas) {
+    Forms().frequency.maximumFrequency->realValue = 5.3;  // the mirror line lies at 5.2832
+    PressSpectrum(Forms().spectrum.plot);
+    const PlotTransforms& t = FrequencyPlot().transforms;
+    const std::vector<std::uint8_t> screen = Screen();
+    const HarmonicLine line = Line(1, -1);
+    const int x = LineX(static_cast<double>(line.frequency));
+    const int y = t.GainY(line.gainDb);
+    ASSERT_GT(x + 55, t.right) << "the box would be cut at the edge";
+    ASSERT_LT(y, t.bottom - 30);
+    // The box spans the last 55 columns, both of its sides in colour c3.
+    for (int side : {t.right - 54, t.right}) {
+        int box = 0;
+        for (int yy = y; yy <= y + 20; ++yy) box += CanvasPixel(screen, side, yy) == Color(3);
+        EXPECT_GT(box, 15) << side;
+    }
+    int ink = 0;
+    for (int yy = y; yy <= y + 20; ++yy)
+        for (int xx = t.right - 54; xx <= t.right; ++xx) ink += CanvasPixel(screen, xx, yy) == 0;
+    EXPECT_GT(ink, 40);
+}
+
 TEST_F(HarmonicsCommand, ListButtonAndWKeyListTheLines) {
     PressSpectrum(Forms().spectrum.list);
     std::vector<std::string> lines = LogLines();

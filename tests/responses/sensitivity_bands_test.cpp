@@ -40,7 +40,6 @@ class SensitivityBands : public SensitivityDesktop {
         int stray = 0;
     };
     BandPixels CountBandPixels(const std::vector<int>& signs, bool withPhase) {
-        const ProgramState& program = Program();
         const FrequencyResponsePlot& plot = FrequencyPlot();
         const PlotTransforms& t = plot.transforms;
         const std::vector<std::uint8_t> screen = Screen();
@@ -57,10 +56,10 @@ class SensitivityBands : public SensitivityDesktop {
                         return std::min(y0, y1) - 1 <= y && y <= std::max(y0, y1) + 1;
                     };
                     const auto gain = [&](int k) {
-                        return t.GainY(program.gain[k] + sign * program.gainDeviation[k]);
+                        return t.GainY(FrequencyPlot().gain[k] + sign * FrequencyPlot().gainDeviation[k]);
                     };
                     const auto phase = [&](int k) {
-                        return t.PhaseBandY(program.phase[k] + sign * program.phaseDeviation[k]);
+                        return t.PhaseBandY(FrequencyPlot().phase[k] + sign * FrequencyPlot().phaseDeviation[k]);
                     };
                     onBand = onBand || near(gain(i - 1), gain(i)) ||
                              (withPhase && near(phase(i - 1), phase(i)));
@@ -77,10 +76,9 @@ TEST_F(SensitivityBands, StatisticBandsLieOnBothSidesOfGainAndPhase) {
     PlotFrequencyResponse(nullptr);
     ASSERT_TRUE(FrequencyPlot().deviationOn);
     // Every transconductor is selected after reading; Gm_MO alone gives 8.7 dB.
-    const ProgramState& program = Program();
     for (int i = 0; i <= 100; ++i) {
-        ASSERT_GT(program.gainDeviation[i], 0.1) << i;
-        ASSERT_GT(program.phaseDeviation[i], 0.1) << i;
+        ASSERT_GT(FrequencyPlot().gainDeviation[i], 0.1) << i;
+        ASSERT_GT(FrequencyPlot().phaseDeviation[i], 0.1) << i;
     }
     const BandPixels both = CountBandPixels({-1, 1}, true);
     EXPECT_GT(both.total, 400);
@@ -126,8 +124,8 @@ TEST_F(SensitivityBands, NothingSelectedGivesBandsOnTheCurves) {
     SelectOnly({});
     PlotFrequencyResponse(nullptr);
     for (int i = 0; i <= 100; ++i) {
-        EXPECT_EQ(Program().gainDeviation[i], 0);
-        EXPECT_EQ(Program().phaseDeviation[i], 0);
+        EXPECT_EQ(FrequencyPlot().gainDeviation[i], 0);
+        EXPECT_EQ(FrequencyPlot().phaseDeviation[i], 0);
     }
     EXPECT_EQ(CountBandPixels({0}, true).stray, 0);
 }
@@ -157,8 +155,8 @@ TEST_F(SensitivityBands, SKeyListsAtTheCursorAndTheDiscountTakesTheGainSensitivi
     SelectOnly({"Gm_MA", "Gm_MD"});
     PlotFrequencyResponse(nullptr);
     FrequencyPlot().cursorIndex = 40;
-    const double f = Program().frequency[40];
-    const double before = Program().gainDeviation[40];
+    const double f = FrequencyPlot().frequency[40];
+    const double before = FrequencyPlot().gainDeviation[40];
     CanvasKey('s');
     Run();
     EXPECT_TRUE(Validity().sensitivityListed);
@@ -169,13 +167,13 @@ TEST_F(SensitivityBands, SKeyListsAtTheCursorAndTheDiscountTakesTheGainSensitivi
     EXPECT_EQ(header[1], "Frequency:" + RealToText(f, 13, 6) + " rd/s");
     EXPECT_EQ(header[2].rfind("Gm_MA:", 0), 0u);
     EXPECT_EQ(header[3].rfind("Gm_MD:", 0), 0u);
-    EXPECT_EQ(header[4], DeviationLine(before, Program().phaseDeviation[40]));
+    EXPECT_EQ(header[4], DeviationLine(before, FrequencyPlot().phaseDeviation[40]));
     const double listedA = Circuit().elements[ElementNamed("Gm_MA")].sensitivity;
     EXPECT_NEAR(listedA + Circuit().elements[ElementNamed("Gm_MD")].sensitivity, -1, 1e-9);
     // "0": listed, but nothing is taken off.
     Validity().frequencyValid = false;
     PlotFrequencyResponse(nullptr);
-    EXPECT_EQ(Program().gainDeviation[40], before);
+    EXPECT_EQ(FrequencyPlot().gainDeviation[40], before);
 
     // "s": the sweep is recomputed with the listed real parts subtracted.
     Forms().sensitivity.gainDiscount->selected = 1;
@@ -189,8 +187,8 @@ TEST_F(SensitivityBands, SKeyListsAtTheCursorAndTheDiscountTakesTheGainSensitivi
     EXPECT_TRUE(Validity().sensitivityListed);
     EXPECT_TRUE(Validity().frequencyValid);
     EXPECT_EQ(Toolkit().TopWindow, Program().DesktopWindow);
-    EXPECT_NEAR(Program().gainDeviation[40], 0, 1e-9);
-    EXPECT_GT(Program().gainDeviation[0], 0.01);
+    EXPECT_NEAR(FrequencyPlot().gainDeviation[40], 0, 1e-9);
+    EXPECT_GT(FrequencyPlot().gainDeviation[0], 0.01);
     // The listing itself is never discounted.
     EXPECT_EQ(Circuit().elements[ElementNamed("Gm_MA")].sensitivity, listedA);
 }

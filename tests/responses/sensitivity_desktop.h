@@ -25,6 +25,7 @@
 #include "circuit/desktop/circuit_state.h"
 #include "polynomials/desktop/polynomial_state.h"
 #include "responses/desktop/response_commands.h"
+#include "app/program_reset.h"
 
 // The switched-current integrator damped by MD, output node 5:
 // T = -Gm_O RL z / ((Gm_A + Gm_D) z - Gm_A), Gm_A = 2, Gm_D = 0.5, Gm_O RL = 0.5.
@@ -46,13 +47,7 @@ class SensitivityDesktop : public ToolkitTest {
   protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        Program() = ProgramState{};
-        Validity() = ValidityFlags{};
-        ResetFrequencyPlot();
-        FrequencyExtensions() = FrequencyPlotExtensions{};
-        GridFlag() = true;
-        CurrentGroupLetter() = '*';
-        ProgramCommands() = Commands{};
+        ResetProgramState();
         RegisterResponseCommands();
         RegisterSensitivityCommands();
         CreateMenus();

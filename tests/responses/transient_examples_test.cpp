@@ -23,6 +23,7 @@
 #include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/desktop/numerator_command.h"
 #include "app/command_registry.h"
+#include "app/program_reset.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ class IntegratorTransient : public ToolkitTest {
   protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        Program() = ProgramState{};
-        Validity() = ValidityFlags{};
-        ResetTransientPlot();
-        GridFlag() = true;
+        ResetProgramState();
         RegisterAllCommands();
         CreateMenus();
         CreateForms("");
@@ -73,7 +71,7 @@ class IntegratorTransient : public ToolkitTest {
     }
 
     // The output held over step n.
-    double Output(int n) { return Program().outputVoltage[2 * n]; }
+    double Output(int n) { return TransientPlot().outputVoltage[2 * n]; }
 };
 
 TEST_F(IntegratorTransient, StepResponseFallsOneChargeAPeriodInBothPhases) {

@@ -23,6 +23,7 @@
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "responses/desktop/response_commands.h"
+#include "app/program_reset.h"
 
 namespace {
 
@@ -39,11 +40,7 @@ class TransientPlotTest : public ToolkitTest {
   protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        Program() = ProgramState{};
-        Validity() = ValidityFlags{};
-        ResetTransientPlot();
-        TransientExtensions() = TransientPlotExtensions{};
-        GridFlag() = true;
+        ResetProgramState();
         RegisterTransientCommands();
         CreateMenus();
         CreateForms("");
@@ -98,8 +95,8 @@ class TransientPlotTest : public ToolkitTest {
         return n;
     }
     std::vector<double> Outputs(int count) {
-        return std::vector<double>(Program().outputVoltage.begin(),
-                                   Program().outputVoltage.begin() + count);
+        return std::vector<double>(TransientPlot().outputVoltage.begin(),
+                                   TransientPlot().outputVoltage.begin() + count);
     }
     std::string Log() { return TextLogContents(MessageLog()); }
     int Color(int k) { return Program().PlotColors[k - 1]; }
@@ -130,10 +127,10 @@ TEST_F(TransientPlotTest, PlotButtonOpensTheWindowAndDrawsEveryStep) {
     EXPECT_EQ(runs_, 1);
     EXPECT_EQ(Plot().simulatedSteps, 79);
     EXPECT_EQ(Plot().last, 157);
-    EXPECT_EQ(Program().time[157], 79 * 0.5);
+    EXPECT_EQ(TransientPlot().time[157], 79 * 0.5);
     // Held over each phase: 0, 0 | 0, 0 | 0.5, 0.5 | 0, 0 | 0.75, ...
     EXPECT_EQ(Outputs(12), (std::vector<double>{0, 0, 0, 0, 0.5, 0.5, 0, 0, 0.75, 0.75, 0, 0}));
-    EXPECT_EQ(Program().inputVoltage[100], 1);
+    EXPECT_EQ(TransientPlot().inputVoltage[100], 1);
     EXPECT_GT(CanvasPixels(Color(1)), 300);  // output, axes and labels
     EXPECT_GT(CanvasPixels(Color(2)), 80);   // the input along 1 V, partly under the output
     EXPECT_EQ(Log().find("* "), std::string::npos);
@@ -144,7 +141,7 @@ TEST_F(TransientPlotTest, PlotButtonOpensTheWindowAndDrawsEveryStep) {
     ClickPlot();
     Run();
     EXPECT_EQ(runs_, 2);
-    EXPECT_EQ(Program().outputVoltage[4], 1);
+    EXPECT_EQ(TransientPlot().outputVoltage[4], 1);
     EXPECT_EQ(CanvasPixels(Color(2)), 0);
 }
 
@@ -185,7 +182,7 @@ TEST_F(TransientPlotTest, StepFieldsAreBroughtWithinTheArrays) {
         EXPECT_EQ(Form().phaseSteps->intValue, c.expectedSteps);
         EXPECT_EQ(Form().firstPhaseStep->intValue, 0);
         EXPECT_EQ(Plot().last, c.expectedLast);
-        EXPECT_EQ(Program().time[0], 0);
+        EXPECT_EQ(TransientPlot().time[0], 0);
     }
 }
 
@@ -193,8 +190,8 @@ TEST_F(TransientPlotTest, FirstPhaseStepShiftsTheWindowAfterTheStepsBefore) {
     Form().firstPhaseStep->intValue = 10;
     PlotNow();
     EXPECT_EQ(Plot().simulatedSteps, 89);
-    EXPECT_EQ(Program().time[0], 5);
-    EXPECT_EQ(Program().outputVoltage[0], 1 - std::pow(0.5, 5));
+    EXPECT_EQ(TransientPlot().time[0], 5);
+    EXPECT_EQ(TransientPlot().outputVoltage[0], 1 - std::pow(0.5, 5));
     EXPECT_EQ(Plot().transforms.TimeX(5), 40);
     EXPECT_EQ(Plot().transforms.TimeX(5 + 79 * 0.5), Canvas().width - 2);
 }
@@ -204,7 +201,7 @@ TEST_F(TransientPlotTest, RangeKeysChangeTheFieldsAndSimulateAgain) {
     Then([&] { CanvasKey('>'); });
     Then([&] {
         EXPECT_EQ(Form().firstPhaseStep->intValue, 19);
-        EXPECT_EQ(Program().time[0], 9.5);
+        EXPECT_EQ(TransientPlot().time[0], 9.5);
         CanvasKey(',');
     });
     Then([&] {
@@ -283,7 +280,7 @@ TEST_F(TransientPlotTest, CursorFollowsArrowsAndTheShiftedPress) {
     CanvasArrow(scan::Right);
     Then([&] {
         EXPECT_EQ(Plot().cursorIndex, 3);
-        EXPECT_EQ(Plot().cursorColumn, Plot().transforms.TimeX(Program().time[3]));
+        EXPECT_EQ(Plot().cursorColumn, Plot().transforms.TimeX(TransientPlot().time[3]));
         EXPECT_GT(CanvasPixels(Color(1), 0) - CanvasPixels(Color(1)), 100) << "the readout";
         CanvasArrow(scan::Left);
     });
@@ -341,11 +338,11 @@ TEST_F(TransientPlotTest, AnInterruptedRunKeepsItsPointsAndTheKeyGoesToTheCanvas
 TEST_F(TransientPlotTest, NoiseIsTheSameInEveryRun) {
     Form().input->selected = 4;
     PlotNow();
-    const CurveArray first = Program().inputVoltage;
-    const CurveArray output = Program().outputVoltage;
+    const CurveArray first = TransientPlot().inputVoltage;
+    const CurveArray output = TransientPlot().outputVoltage;
     PlotNow();
-    EXPECT_EQ(Program().inputVoltage, first);
-    EXPECT_EQ(Program().outputVoltage, output);
+    EXPECT_EQ(TransientPlot().inputVoltage, first);
+    EXPECT_EQ(TransientPlot().outputVoltage, output);
     EXPECT_NE(first[0], first[2]);
 }
 
@@ -355,18 +352,18 @@ TEST_F(TransientPlotTest, FileInputIsReadForEveryRunAndAMissingFileIsZero) {
     Form().input->selected = 5;
     Form().inputFile->text = path;
     PlotNow();
-    EXPECT_EQ(Program().inputVoltage[0], 0);
-    EXPECT_EQ(Program().inputVoltage[100], 0);
-    EXPECT_EQ(Program().outputVoltage[100], 0);
+    EXPECT_EQ(TransientPlot().inputVoltage[0], 0);
+    EXPECT_EQ(TransientPlot().inputVoltage[100], 0);
+    EXPECT_EQ(TransientPlot().outputVoltage[100], 0);
     EXPECT_EQ(Log().find("* "), std::string::npos);
 
     // A ramp to 10 V at 10 s, then 0.
     std::ofstream(path) << "10 10\n";
     Form().amplitude->realValue = 0.5;
     PlotNow();
-    EXPECT_EQ(Program().inputVoltage[2], 0.5 * 0.5);  // step 1, t = 0.5 s
-    EXPECT_EQ(Program().inputVoltage[40], 0.5 * 10);  // step 20, t = 10 s
-    EXPECT_EQ(Program().inputVoltage[42], 0);
+    EXPECT_EQ(TransientPlot().inputVoltage[2], 0.5 * 0.5);  // step 1, t = 0.5 s
+    EXPECT_EQ(TransientPlot().inputVoltage[40], 0.5 * 10);  // step 20, t = 10 s
+    EXPECT_EQ(TransientPlot().inputVoltage[42], 0);
     std::remove(path.c_str());
 }
 

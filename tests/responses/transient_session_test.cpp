@@ -148,8 +148,9 @@ TEST(TransientSession, ASavedCurveIsDrawnUnderTheNextRun) {
         SCOPED_TRACE(n);
         const double middle = (n + 0.5) * 0.5;
         EXPECT_TRUE(NearColour(plot, axes.X(middle), axes.Y(-0.25 * (n / 2 + 1)), FirstReference));
-        if (n < 10)
+        if (n < 10) {
             EXPECT_TRUE(NearColour(plot, axes.X(middle), axes.Y(-0.5 * (n / 2 + 1)), Output));
+        }
     }
     if (std::getenv("BLIV_KEEP_SESSION") == nullptr) fs::remove_all(s.dir);
 }

@@ -4,6 +4,7 @@
 #include "responses/transient_signal.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -127,17 +128,32 @@ TEST(TransientSignal, AMalformedNumberCountsOnlyWhenTheEvaluationReachesIt) {
 TEST(TransientSignal, AFileThatCannotBeOpenedIsAnEmptySignal) {
     SignalFile file;
     file.points = {{1, 1}};
-    EXPECT_FALSE(ReadSignalFile("no/such/dir/signal.dat", file));
+    EXPECT_EQ(ReadSignalFile("no/such/dir/signal.dat", file), SignalFileStatus::NotOpened);
     EXPECT_TRUE(file.points.empty());
     EXPECT_FALSE(file.malformed);
     EXPECT_EQ(Interpolated(file, 0.5), 0);
 
     const std::string path = testing::TempDir() + "transient_signal.dat";
     std::ofstream(path) << "0.5 2\n1 0\n";
-    EXPECT_TRUE(ReadSignalFile(path, file));
+    EXPECT_EQ(ReadSignalFile(path, file), SignalFileStatus::Read);
     EXPECT_EQ(file.points.size(), 2u);
     EXPECT_DOUBLE_EQ(Interpolated(file, 0.25), 1);
     std::remove(path.c_str());
+}
+
+// Endless or huge inputs are refused before they fill the memory.
+TEST(TransientSignal, AFileBeyondTheSizeOfATextFileIsRefused) {
+    const std::string sparse = testing::TempDir() + "transient_signal_huge.dat";
+    std::ofstream(sparse) << "0.5 2\n";
+    ASSERT_EQ(truncate(sparse.c_str(), off_t{1} << 30), 0);  // 1 GB, no blocks
+    for (const std::string& path : {sparse, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        SignalFile file;
+        file.points = {{1, 1}};
+        EXPECT_EQ(ReadSignalFile(path, file), SignalFileStatus::TooLarge);
+        EXPECT_TRUE(file.points.empty());
+    }
+    std::remove(sparse.c_str());
 }
 
 }  // namespace

@@ -53,8 +53,23 @@ TEST(CommandLine, ProgramOptions) {
     EXPECT_EQ(line.netlistName, "");
 
     EXPECT_NE(ParseCommandLine({"--script"}).error, "");
+    EXPECT_TRUE(ParseCommandLine({"--help"}).help);
+    EXPECT_TRUE(ParseCommandLine({"f.net", "-h"}).help);
+    EXPECT_TRUE(ParseCommandLine({"--version"}).version);
     EXPECT_NE(ParseCommandLine({"--memory", "lots"}).error, "");
     EXPECT_NE(ParseCommandLine({"--demo-script", "d.script"}).error, "");
+}
+
+// A mistyped option is refused, never taken for a netlist name; after "--" every argument
+// is a classic one.
+TEST(CommandLine, UnknownOptionsAreErrors) {
+    CommandLine line = ParseCommandLine({"--hepl"});
+    EXPECT_EQ(line.error, "unknown option --hepl");
+    EXPECT_EQ(line.netlistName, "");
+    line = ParseCommandLine({"--headless", "--", "--odd.net", "-h"});
+    EXPECT_EQ(line.error, "");
+    EXPECT_FALSE(line.help);
+    EXPECT_EQ(line.netlistName, "--odd.net");
 }
 
 TEST(StartupPlotColors, DriverOneThenTwoColours) {

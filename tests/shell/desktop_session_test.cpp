@@ -1,11 +1,13 @@
 // The desktop as the user meets it: start-up layout, the main menu, the end of the program.
 #include <gtest/gtest.h>
 
+#include "platform/memory_budget.h"
 #include "session_harness.h"
 #include "shell/commands.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
+#include "app/startup.h"
 #include "base/number_text.h"
 
 namespace {
@@ -63,6 +65,15 @@ TEST(StartupDesktop, TooLittleMemoryForTheWorkingArraysIsAHeapOverflow) {
     SessionResult run = RunBliv("quit\n", {"--memory", "20000"});
     EXPECT_EQ(run.status, 203);
     EXPECT_EQ(run.out, "\nHeap overflow\n\n");
+}
+
+TEST(StartupDesktop, TheWorkingArraysAreGivenBackAtTheEnd) {
+    platform::SetMemoryBudget(100000);
+    ObtainWorkingArrays();
+    EXPECT_EQ(platform::FreeMemory(), 100000 - 9 * SweepPoints * sizeof(double));
+    ReleaseWorkingArrays();
+    EXPECT_EQ(platform::FreeMemory(), 100000u);
+    platform::SetMemoryBudget(platform::DefaultMemoryBudget);
 }
 
 TEST(StartupDesktop, ToolkitDemoRunsInsteadOfTheProgramsDesktop) {

@@ -48,7 +48,7 @@ TEST(CheckAnalysis, NoticeUntilAnAnalysisIsValid) {
               (std::vector<std::string>{"* No analysis made", "denominator", "* No analysis made"}));
 }
 
-TEST(FatalError, WaitsForAKeyThenEndsWithStatusZero) {
+TEST(FatalError, WaitsForAKeyThenEndsWithItsOwnStatus) {
     SessionResult run = RunForked("exitlog \"exit.txt\"\nmenu \"denominator\"\nmenu \"analysis\"\n", [] {
         ProgramCommands().listDenominator = [](Widget&) {
             WriteMessage("before");
@@ -56,8 +56,9 @@ TEST(FatalError, WaitsForAKeyThenEndsWithStatusZero) {
         };
         ProgramCommands().analyze = [](Widget&) { WriteMessage("never"); };
     });
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.status, FatalErrorStatus) << run.err;
+    EXPECT_EQ(run.out, "");  // no fault message
+    EXPECT_EQ(run.err, "* Error: Too many nodes\n");
     EXPECT_EQ(run.File("exit.txt"),
               "before\r\n\r\n* Error: Too many nodes\r\n\nTouch any key to interrupt...\r\n");
 }

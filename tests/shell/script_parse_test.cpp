@@ -56,6 +56,31 @@ TEST(ScriptParse, ErrorsNameTheLine) {
     }
 }
 
+TEST(ScriptParse, CoordinatesBeyondAnyScreenAreRefused) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"click BLIV 32767 -32767\n", true},
+        {"drag BLIV -32767 0 0 32767\n", true},
+        {"click BLIV 32768 1\n", false},
+        {"click BLIV 1 -32768\n", false},
+        {"click BLIV 99999999999 1\n", false},
+        {"click BLIV 2147483647 1\n", false},
+        {"click BLIV 1 99999999999999999999999\n", false},
+        {"drag BLIV 0 0 0 2147483648\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScriptText script = ParseScript(c.text);
+        EXPECT_EQ(script.errorLine, c.accepted ? 0 : 1);
+        if (!c.accepted) {
+            EXPECT_NE(script.error.find("out of range"), std::string::npos) << script.error;
+        }
+    }
+}
+
 TEST(ScriptKeys, NamesAndCharacters) {
     struct Case {
         const char* name;

@@ -31,6 +31,7 @@ TEST(ScriptSession, ErrorsStopTheRunNamingTheLine) {
         {"popup \"Messages\" \"Clear messages\"\n", "line 1", "Messages"},  // not open
         {"popup \"BLIV\" \"save everything\"\n", "line 1", "save everything"},
         {"menu \"analysis\"\njump\n", "line 2", "jump"},  // found before the run starts
+        {"menu \"analysis\"\nclick \"BLIV\" 99999999999 1\n", "line 2", "out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -58,10 +58,23 @@ SessionResult RunChild(const std::string& script, const std::function<int()>& ch
     return result;
 }
 
-std::vector<std::string> Arguments(const std::vector<std::string>& extra) {
-    std::vector<std::string> arguments{"bliv", "--headless", "--script", "session.script"};
+std::vector<std::string> Arguments(const std::vector<std::string>& extra, bool headless = true) {
+    std::vector<std::string> arguments{"bliv", "--script", "session.script"};
+    if (headless) arguments.insert(arguments.begin() + 1, "--headless");
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return arguments;
+}
+
+int RunProgramInChild(const std::function<void()>& setup, std::vector<std::string> all) {
+    platform::InstallExitRoutine();
+    setup();
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // Ended as main ends it: the orderly end goes through the exit routine.
+    const int status = RunProgram(static_cast<int>(all.size()), argv.data());
+    if (status != 0) return status;
+    platform::RunTimeExit(0);
 }
 
 }  // namespace
@@ -83,15 +96,11 @@ SessionResult RunBliv(const std::string& script, const std::vector<std::string>&
 
 SessionResult RunForked(const std::string& script, const std::function<void()>& setup,
                         const std::vector<std::string>& arguments) {
-    return RunChild(script, [&] {
-        platform::InstallExitRoutine();
-        setup();
-        std::vector<std::string> all = Arguments(arguments);
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        return RunProgram(static_cast<int>(all.size()), argv.data());
-    });
+    return RunChild(script, [&] { return RunProgramInChild(setup, Arguments(arguments)); });
+}
+
+SessionResult RunForkedInWindow(const std::string& script, const std::function<void()>& setup) {
+    return RunChild(script, [&] { return RunProgramInChild(setup, Arguments({}, false)); });
 }
 
 unsigned Image::Pixel(int x, int y) const {

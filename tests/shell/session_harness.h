@@ -18,6 +18,8 @@ SessionResult RunBliv(const std::string& script, const std::vector<std::string>&
 // The program in a child of the test: `setup` runs there first (register stand-ins).
 SessionResult RunForked(const std::string& script, const std::function<void()>& setup,
                         const std::vector<std::string>& arguments = {});
+// As RunForked, without "--headless": the setup names the display the window opens on.
+SessionResult RunForkedInWindow(const std::string& script, const std::function<void()>& setup);
 
 // A PNG read back as RGB.
 struct Image {

@@ -63,6 +63,37 @@ TEST(RealToText, WidthTwentyOneHasThirteenSignificantDigits) {
     EXPECT_EQ(text.size(), 21u);
 }
 
+// Axis limits and readouts: the fixed form while it shows a digit of the value and fits its
+// width; otherwise an exponent form in the width with at least three significant digits.
+TEST(FittedRealText, FixedFormUnlessItLosesTheDigitsOrTheWidth) {
+    const RealCase cases[] = {
+        // A transient time axis at 1 MHz with 2 phases: 79 steps of 0.5 us.
+        {0, 8, 3, "   0.000"},
+        {3.95e-5, 8, 3, "3.950E-5"},
+        {5e-7, 9, 5, "5.0000E-7"},  // the time readout
+        // A frequency limit of 24000 Hz would be 9 characters where 8 are drawn.
+        {24000, 8, 3, "2.4000E4"},
+        {1e20, 8, 3, "1.000E20"},
+        // Values that fit keep the form they had.
+        {9.5, 8, 3, "   9.500"},
+        {0.0005, 8, 3, "   0.001"},  // one significant digit shown
+        {-179.99994, 9, 4, "-179.9999"},
+        {0.012, 8, 5, " 0.01200"},
+        // Narrow spaces: three digits even where they run past the width, and a fixed form
+        // that is already the shorter stays.
+        {0.001, 5, 1, "1.00E-3"},
+        {-100, 5, 1, "-100.0"},
+        // Signs, and rounding that carries into the exponent.
+        {-2.5e-6, 8, 3, "-2.50E-6"},
+        {9.99996e-5, 8, 3, "1.000E-4"},
+        {-0.00004, 7, 4, "-4.00E-5"},  // three digits, one past the width
+    };
+    for (const RealCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " " << c.width << " " << c.decimals);
+        EXPECT_EQ(FittedRealText(c.value, c.width, c.decimals), c.expected);
+    }
+}
+
 TEST(IntToText, DecimalWithoutBlanks) {
     EXPECT_EQ(IntToText(0), "0");
     EXPECT_EQ(IntToText(42), "42");

@@ -21,17 +21,40 @@ head -n 1 windows.txt | grep -q '^Analysis and Sampling Parameters' ||
   { echo "unexpected top window: $(head -n 1 windows.txt)"; exit 1; }
 
 # With a display the demonstration script is ignored: the user gets the desktop and nothing
-# is written to the demonstration directory.
-# Its own process group, so that the server and the program end together below.
-setsid xvfb-run -a "$bliv" --demo-script "$source_dir/examples/demo.script" --demo-output demo-out \
-  "$source_dir/examples/memory_cell.net" > demo-stdout.txt 2>&1 &
-runner=$!
-sleep 3
-if [ -n "$(ls -A demo-out 2>/dev/null)" ]; then
-  echo "the demonstration ran although a display was there"
-  kill -- "-$runner" 2>/dev/null || true
-  exit 1
+# is written to the demonstration directory. The program has chosen its devices once its
+# window is shown; should it end first, it ran without the display.
+cat > demo-check.sh <<'CHECK'
+set -u
+"$1" --demo-script "$2/examples/demo.script" --demo-output demo-out "$2/examples/memory_cell.net" \
+  > demo-stdout.txt 2>&1 &
+program=$!
+# A search fails when a window it walks past vanishes (while the program starts): again.
+( for i in $(seq 100); do
+    xdotool search --sync --onlyvisible --name '^BLIV$' > /dev/null 2>&1 && exit 0
+  done; exit 1 ) &
+finder=$!
+wait -n -p ended "$program" "$finder"
+found=$?
+if [ "$ended" = "$finder" ]; then
+  status=3
+  if [ "$found" -eq 0 ]; then
+    status=0
+    [ -z "$(ls -A demo-out 2>/dev/null)" ] || status=1
+  fi
+  kill "$program"
+else
+  status=2
+  kill "$finder"
 fi
-kill -- "-$runner" 2>/dev/null || true
-wait "$runner" 2>/dev/null || true
+wait
+exit "$status"
+CHECK
+status=0
+timeout 120 xvfb-run -a bash demo-check.sh "$bliv" "$source_dir" || status=$?
+case "$status" in
+  0) ;;
+  1) echo "the demonstration ran although a display was there"; exit 1 ;;
+  2) echo "the program ended without showing its window:"; cat demo-stdout.txt; exit 1 ;;
+  *) echo "the program's window did not appear (status $status)"; exit 1 ;;
+esac
 echo "window sessions passed"

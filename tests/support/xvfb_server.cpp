@@ -72,14 +72,17 @@ bool XvfbServer::Start(int width, int height, std::string& whyNot) {
     return true;
 }
 
-XvfbServer::~XvfbServer() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+void XvfbServer::Stop() {
+    // The files go first: a client of the server may end the process as soon as it is gone.
     if (!directory_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(directory_, ignored);
+        directory_.clear();
+    }
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 }
 

@@ -13,7 +13,10 @@ public:
     static bool Available();
     // Starts the server; false (with the reason) when it does not come up.
     bool Start(int width, int height, std::string& whyNot);
-    ~XvfbServer();
+    // Ends the server and removes its files; the destructor does it too, but a test that
+    // gives up with _Exit runs no destructors.
+    void Stop();
+    ~XvfbServer() { Stop(); }
     const std::string& DisplayName() const { return display_; }
 
     // The screen as 0xRRGGBB per pixel, read from the server's frame-buffer file.

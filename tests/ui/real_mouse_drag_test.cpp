@@ -74,6 +74,9 @@ protected:
 TEST_F(RealMouse, DraggingATitleBarMovesTheWindowOnTheRealScreen) {
     setenv("DISPLAY", display_.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The window library drops a press it reads together with the focus the window takes
+    // when it appears; a scripted user presses at once, so every press is let through.
+    setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
     ResetToolkit();
     platform::SetMemoryBudget(platform::DefaultMemoryBudget);
     platform::ResetInputServices();
@@ -88,25 +91,40 @@ TEST_F(RealMouse, DraggingATitleBarMovesTheWindowOnTheRealScreen) {
     ASSERT_TRUE(InitGraphics(0, 0));
     Widget& moving = OpenDesk(300, 150);
 
-    // The user: press on the title bar, drag up and left in steps, release, move away.
+    // The user, once the window is shown: press on the title bar, drag up and left in steps,
+    // release, move away. No pauses are needed: the window receives the events in order and
+    // the input services hand the program every press and every move one by one. A search
+    // fails when a window it walks past vanishes (the window system's own, while the program
+    // starts), so it is tried again.
     const std::string script =
-        "for i in $(seq 100); do id=$(xdotool search --onlyvisible --name '^BLIV$' | head -1); "
-        "[ -n \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] || exit 3; "
-        "xdotool mousemove --window $id 400 160; sleep 0.3; "
-        "xdotool mousedown 1; sleep 0.3; "
-        "for p in '380 150' '340 130' '300 120' '250 110'; do xdotool mousemove --window $id $p; sleep 0.1; done; "
-        "sleep 0.3; xdotool mouseup 1; sleep 0.3; "
-        "xdotool mousemove --window $id 600 460; sleep 0.3; xdotool mousemove --window $id 5 470";
+        "for i in $(seq 100); do id=$(xdotool search --sync --onlyvisible --name '^BLIV$' 2>/dev/null | head -1); "
+        "[ -n \"$id\" ] && break; done; [ -n \"$id\" ] || exit 3; "
+        "xdotool mousemove --window $id 400 160 mousedown 1 "
+        "mousemove --window $id 380 150 mousemove --window $id 340 130 "
+        "mousemove --window $id 300 120 mousemove --window $id 250 110 mouseup 1 "
+        "mousemove --window $id 600 460 mousemove --window $id 5 470";
     pid_t user = Spawn({"bash", "-c", script});
     ASSERT_GT(user, 0);
 
+    // Bounds a failure only: a user that fails, or a drag that never ends, would otherwise
+    // leave the program waiting for input.
     std::atomic<bool> finished{false};
+    int status = 0;
+    bool reaped = false;
     std::thread watchdog([&] {
-        for (int i = 0; i < 600 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!finished) {
-            std::fprintf(stderr, "the scripted mouse never finished the drag\n");
+        auto giveUp = [this](const char* why) {
+            std::fprintf(stderr, "%s\n", why);
+            server_.Stop();
             std::_Exit(1);
+        };
+        for (int i = 0; i < 1200 && !finished; ++i) {
+            if (!reaped && waitpid(user, &status, WNOHANG) == user) {
+                reaped = true;
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) giveUp("the scripted mouse failed");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        if (!finished) giveUp("the scripted mouse never finished the drag");
     });
     // The move to the far corner after the release ends the run.
     Toolkit().IdleHook = [&] {
@@ -115,8 +133,7 @@ TEST_F(RealMouse, DraggingATitleBarMovesTheWindowOnTheRealScreen) {
     RunEventLoop();
     finished = true;
     watchdog.join();
-    int status = 0;
-    waitpid(user, &status, 0);
+    if (!reaped) waitpid(user, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool script status " << status;
 
     EXPECT_EQ(moving.x, 150);

@@ -181,9 +181,18 @@ TEST_F(WindowStack, RaisingWithoutMemoryBeepsAndChangesNothing) {
     EXPECT_FALSE(b.lifted);
 }
 
+TEST_F(WindowStack, AResetGivesBackTheAreasTheOpenWindowsSaved) {
+    OpenWindow(MakeWindow("A", 100, 100, 200, 150));
+    OpenWindow(MakeWindow("B", 150, 150, 200, 150));
+    ASSERT_LT(platform::FreeMemory(), platform::DefaultMemoryBudget);
+    ResetToolkit();
+    EXPECT_EQ(platform::FreeMemory(), platform::DefaultMemoryBudget);
+}
+
 TEST_F(WindowStack, DraggingTheTitleBarMovesTheWindowAndLeavesNoOutline) {
-    Widget& under = MakeWindow("Under", 50, 50, 200, 150);
-    Widget& w = MakeWindow("W", 300, 200, 200, 150);
+    // Untitled, as the reference windows are.
+    Widget& under = MakeWindow("", 50, 50, 200, 150);
+    Widget& w = MakeWindow("", 300, 200, 200, 150);
     OpenWindow(under);
     OpenWindow(w);
     Drag(400, 210, 300, 140);  // onto the lower window
@@ -193,7 +202,8 @@ TEST_F(WindowStack, DraggingTheTitleBarMovesTheWindowAndLeavesNoOutline) {
     EXPECT_NE(w.savedUnder, nullptr);
     EXPECT_EQ(w.clientViewport.x1, 205);
     EXPECT_EQ(w.clientViewport.y1, 152);
-    EXPECT_EQ(Differences(Screen(), Reference({{50, 50, 200, 150}, {200, 130, 200, 150}})), 0);
+    const std::vector<std::uint8_t> dragged = Screen();  // before the reference resets the screen
+    EXPECT_EQ(Differences(dragged, Reference({{50, 50, 200, 150}, {200, 130, 200, 150}})), 0);
 }
 
 TEST_F(WindowStack, DraggingTheOutlineShowsItInExclusiveOr) {
@@ -213,13 +223,14 @@ TEST_F(WindowStack, DraggingTheOutlineShowsItInExclusiveOr) {
 }
 
 TEST_F(WindowStack, ADragPartlyOffTheScreenIsClampedBack) {
-    Widget& w = MakeWindow("W", 300, 200, 200, 150);
+    Widget& w = MakeWindow("", 300, 200, 200, 150);
     OpenWindow(w);
     Drag(400, 210, 600, 470);
     Run();
     EXPECT_EQ(w.x, 439);
     EXPECT_EQ(w.y, 329);
-    EXPECT_EQ(Differences(Screen(), Reference({{439, 329, 200, 150}})), 0);
+    const std::vector<std::uint8_t> dragged = Screen();  // before the reference resets the screen
+    EXPECT_EQ(Differences(dragged, Reference({{439, 329, 200, 150}})), 0);
 }
 
 TEST_F(WindowStack, ResizingFollowsTheEdgesNearThePointerAndKeepsTheMinimum) {
@@ -277,11 +288,11 @@ TEST_F(WindowStack, ResizingWithoutMemoryIsAllowedOnlyWhenNoNewAreaMustBeTaken) 
         OpenWindow(w);
         // Memory runs short with the saved areas still counted.
         const std::size_t fill = platform::FreeMemory() - 1000;
-        void* filler = platform::BudgetAllocate(fill);
+        auto filler = BudgetBuffer<unsigned char>::Allocate(fill, &platform::BudgetAccount());
         const int tones = platform::ToneCount();
         Drag(c.px, c.py, c.tx, c.ty);
         Run();
-        platform::BudgetRelease(filler, fill);
+        filler.Release();
         const bool resized = w.width != c.ww || w.height != c.wh;
         EXPECT_EQ(resized, c.allowed);
         EXPECT_EQ(platform::ToneCount(), tones + (c.allowed ? 0 : 1));

@@ -1,6 +1,8 @@
-// The "Analyze" command: reads its form, runs the analysis, writes to the message log.
+// The "Analyze" command: reads its form into the engine's options, runs the engine's analysis
+// into the desktop's store, writes to the message log.
 #include "analysis/desktop/analysis_command.h"
-#include "analysis/analysis_driver.h"
+#include "circuit/desktop/engine_failure.h"
+#include "engine/store_analysis.h"
 #include "platform/memory_budget.h"
 #include "polynomials/listing.h"
 #include "shell/forms.h"
@@ -12,39 +14,33 @@
 #include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/desktop/numerator_command.h"
 
-namespace {
-
-MessageSink LogSink(ProgressText& progress) {
-    return MessageSink{[&progress](const std::string& line) { progress.WriteLine(line); },
-                       [&progress](const std::string& text) { progress.Append(text); }};
-}
-
-}  // namespace
-
-AnalysisParameters ParametersFromForm() {
+bliv::AnalysisOptions OptionsFromForm() {
     const AnalysisForm& form = Forms().analysis;
-    AnalysisParameters parameters;
-    parameters.estimatedOrder = form.complexityOrder->intValue;
-    parameters.radius = form.circleRadius->realValue;
-    parameters.dispersion = form.dispersionFactor->realValue;
-    parameters.minimumNonZero = form.minimumNonZero->realValue;
-    parameters.outputNode = form.sensitivityOutputNode->intValue;
-    parameters.account = &platform::BudgetAccount();
-    return parameters;
+    bliv::AnalysisOptions options;
+    options.order = form.complexityOrder->intValue;
+    options.radius = form.circleRadius->realValue;
+    options.dispersion = form.dispersionFactor->realValue;
+    options.minimumNonZero = form.minimumNonZero->realValue;
+    options.sensitivityNode = form.sensitivityOutputNode->intValue;
+    return options;
 }
 
 void RunAnalysis() {
-    ProgressText progress;
-    MessageSink sink = LogSink(progress);
-    const AnalysisFailure failure = RunSampling(Circuit(), ParametersFromForm(), Store(), sink);
-    progress.Flush();
-    if (failure != AnalysisFailure::None) FatalError(FailureText(failure));
-}
-
-void InterpolatePolynomials() {
-    ProgressText progress;
-    MessageSink sink = LogSink(progress);
-    InterpolateStore(Store(), CleanUpOf(ParametersFromForm()), sink);
+    // A dot per numerator: drawn in pieces, not once per dot.
+    ProgressText text;
+    const bliv::Progress progress{
+        [&text](const std::string& line) { text.WriteLine(line); },
+        [&text](const std::string& piece) { text.Append(piece); },
+        nullptr,
+    };
+    std::string log;  // the message log holds it already
+    try {
+        bliv::AnalyseInto(Circuit(), OptionsFromForm(), Store(), &platform::BudgetAccount(),
+                          progress, log);
+    } catch (const bliv::Error& error) {
+        text.Flush();
+        ReportEngineError(error);
+    }
 }
 
 void AnalyzeCommand() {
@@ -54,22 +50,16 @@ void AnalyzeCommand() {
         return;
     }
     if (!valid.analysisValid) {
-        // ln r must exist, and a dispersion factor below 1 would clear every coefficient
-        // of the denominator and leave nothing to normalise by.
-        const AnalysisParameters parameters = ParametersFromForm();
-        if (!(parameters.radius > 0)) {
-            WriteMessage("* Interpolation circle radius must be positive");
-            return;
-        }
-        if (!(parameters.dispersion >= 1)) {
-            WriteMessage("* Polynomial dispersion factor must be at least 1");
+        try {
+            bliv::CheckAnalysisOptions(OptionsFromForm());
+        } catch (const bliv::Error& error) {
+            ReportEngineError(error);
             return;
         }
     }
     CloseWindow(*Forms().analysis.window);
     if (!valid.analysisValid) {
         RunAnalysis();
-        InterpolatePolynomials();
         valid.analysisValid = true;
     }
     ListDenominator();

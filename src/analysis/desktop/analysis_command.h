@@ -2,10 +2,8 @@
 // write to the message log; fatal errors end the program.
 #pragma once
 
-#include "analysis/analysis_driver.h"
+#include "engine/engine.h"
 
-AnalysisParameters ParametersFromForm();
-void RunAnalysis();     // fatal errors end the program
+bliv::AnalysisOptions OptionsFromForm();
+void RunAnalysis();     // sampling and interpolation; failures end the program
 void AnalyzeCommand();  // the "Analyze" button
-// The command step: reads the Analysis and Sampling Parameters form, writes to the log.
-void InterpolatePolynomials();

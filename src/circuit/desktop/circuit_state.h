@@ -8,6 +8,6 @@ struct CircuitState {
 };
 
 CircuitState& CircuitSubsystem();
-void ResetCircuitState();
+void ResetCircuitState();  // the circuit and the Directory window's listing
 
 inline Netlist& Circuit() { return CircuitSubsystem().netlist; }

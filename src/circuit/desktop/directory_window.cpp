@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/raster.h"
 #include "shell/forms.h"
+#include "ui/events.h"
 #include "ui/toolkit.h"
 
 DirectoryListing& CurrentDirectoryListing() {
@@ -18,23 +19,13 @@ DirectoryListing& CurrentDirectoryListing() {
 
 namespace {
 
-constexpr int LeftPress = 1001;
-
-// The drawing area of a canvas: one pixel inside its frame, as the toolkit sets it before
-// calling the draw procedure.
-void UseCanvasInterior(const Widget& canvas) {
-    const Widget& window = *canvas.owner;
-    raster::setviewport(window.x + canvas.x + 6, window.y + canvas.y + 23,
-                        window.x + canvas.x + canvas.width + 4,
-                        window.y + canvas.y + canvas.height + 21, true);
-}
 
 }  // namespace
 
 void DrawDirectory(Widget& invoker) {
     Widget& canvas = *Forms().directory.canvas;
     if (&invoker != &canvas) {
-        UseCanvasInterior(canvas);
+        ui::SetCanvasInterior(canvas);
         raster::setfillstyle(raster::SolidFill, canvas.backColor);
         raster::bar(0, 0, canvas.width, canvas.height);
     }

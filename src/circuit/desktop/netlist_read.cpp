@@ -1,6 +1,7 @@
 // ReadNetlist: file, messages, failures and the forms that depend on the circuit.
 #include "circuit/desktop/netlist_read.h"
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -26,6 +27,11 @@ MosfetOptions MosfetOptionsFromForm() {
 }
 
 namespace {
+
+std::string& LoadedNetlistPath() {
+    static std::string path;
+    return path;
+}
 
 // The fields of other forms whose bounds and values follow the circuit just read.
 void UpdateDependentForms(const Netlist& circuit) {
@@ -60,8 +66,10 @@ void ReadNetlist() {
     for (char& c : path)
         if (c == '\\') c = '/';
     std::string content;
-    if (!platform::ReadWholeFile(path, content)) {
-        WriteMessage("* File " + fileName + " not found");
+    const platform::ReadStatus read = platform::ReadTextFile(path, content);
+    if (read != platform::ReadStatus::Ok) {
+        WriteMessage("* File " + fileName +
+                     (read == platform::ReadStatus::TooLarge ? " is too large" : " not found"));
         return;
     }
     WriteMessage("Reading file " + fileName);
@@ -82,12 +90,21 @@ void ReadNetlist() {
         case ParseFailure::None:
             break;
         case ParseFailure::InvalidNumber:
+            // The exit message cannot say where; the file and the line go to standard error.
+            std::fprintf(stderr, "%s:%d: malformed number in \"%s\"\n", fileName.c_str(),
+                         outcome.failureLineNumber, outcome.failureLineText.c_str());
+            std::fflush(stderr);
             platform::RunTimeExit(platform::InvalidNumericFormat);
         case ParseFailure::Fatal:
             FatalError(outcome.failureText);
     }
 
     UpdateDependentForms(circuit);
+    LoadedNetlistPath() = path;
     Validity().netlistValid = true;
     OpenWindow(*forms.analysis.window);
+}
+
+bool IsLoadedNetlist(const std::string& path) {
+    return !LoadedNetlistPath().empty() && platform::SameFile(path, LoadedNetlistPath());
 }

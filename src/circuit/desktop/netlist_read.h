@@ -2,9 +2,15 @@
 // program's circuit, lists it in the message log and prepares the dependent forms.
 #pragma once
 
+#include <string>
+
 #include "circuit/circuit_model.h"
 
 void ReadNetlist();
+
+// Whether `path` names the file of the netlist last read: no file the program writes may
+// replace it.
+bool IsLoadedNetlist(const std::string& path);
 
 // The MOSFET Parameters form as the parse step takes it.
 MosfetOptions MosfetOptionsFromForm();

@@ -128,10 +128,10 @@ void DrawPlotFrame(Widget& canvas, double xmin, double xmax, double ymin, double
     raster::line(0, bottom, right, bottom);
     raster::line(PlotLeft, PlotTop, PlotLeft, raster::getmaxy());
 
-    raster::outtextxy(0, PlotTop, RealToText(ymax, 5, 1));
-    raster::outtextxy(0, bottom - 8, RealToText(ymin, 5, 1));
-    raster::outtextxy(PlotLeft + 2, bottom + 2, WithoutLeadingBlanks(RealToText(xmin, 8, 3)));
-    raster::outtextxy(right - 64, bottom + 2, RealToText(xmax, 8, 3));
+    raster::outtextxy(0, PlotTop, FittedRealText(ymax, 5, 1));
+    raster::outtextxy(0, bottom - 8, FittedRealText(ymin, 5, 1));
+    raster::outtextxy(PlotLeft + 2, bottom + 2, WithoutLeadingBlanks(FittedRealText(xmin, 8, 3)));
+    raster::outtextxy(right - 64, bottom + 2, FittedRealText(xmax, 8, 3));
 
     raster::moveto(1, 1);
     raster::outtext("BLIV - " + Circuit().circuitName + " " + NumeratorLabel());

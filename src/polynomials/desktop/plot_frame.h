@@ -8,12 +8,6 @@
 constexpr int PlotLeft = 40;
 constexpr int PlotTop = 18;
 
-// Events as the event loop hands them to a plot canvas: keys are EventCode 0..255.
-constexpr int LastKeyCode = 255;
-constexpr int PointerDragged = 257;     // EventCode: a move with a button held
-constexpr int LeftPress = 1001;         // EventCode
-constexpr int ShiftedPressButtons = 4;  // EventButtons: a press with Shift held
-
 // Plot colour c1..c6 of the program's palette.
 int PlotColor(int k);
 

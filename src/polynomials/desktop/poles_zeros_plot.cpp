@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/extended.h"
+#include "platform/input.h"
 #include "platform/raster.h"
-#include "polynomials/desktop/arrow_keys.h"
 #include "polynomials/desktop/plot_frame.h"
 #include "polynomials/desktop/roots_command.h"
 #include "shell/forms.h"
@@ -16,6 +16,7 @@
 #include "shell/program.h"
 #include "base/number_text.h"
 #include "shell/validity.h"
+#include "ui/events.h"
 #include "ui/toolkit.h"
 #include "polynomials/desktop/polynomial_state.h"
 
@@ -79,8 +80,8 @@ void Readout(Widget& canvas, int px, int py) {
     raster::setcolor(canvas.foreColor);
     raster::outtextxy(1, 1,
                       std::string(nearest.kind == RootKind::Pole ? "Pole" : "Zero") + " " +
-                          IntToText(nearest.index) + ":" + RealToText(nearest.re, 8, 5) +
-                          RealToText(nearest.im, 8, 5) + "j");
+                          IntToText(nearest.index) + ":" + FittedRealText(nearest.re, 8, 5) +
+                          FittedRealText(nearest.im, 8, 5) + "j");
 
     XorMarker(state.cursorX, state.cursorY);
     const ScreenPoint at = ScreenPosition(view, nearest.re, nearest.im);
@@ -138,10 +139,10 @@ void KeyEvent() {
     if (code == 0) {
         const int scan = ReadKey();
         switch (scan) {
-            case ScanUp: key = ViewKey::Up; break;
-            case ScanDown: key = ViewKey::Down; break;
-            case ScanRight: key = ViewKey::Right; break;
-            case ScanLeft: key = ViewKey::Left; break;
+            case platform::scan::Up: key = ViewKey::Up; break;
+            case platform::scan::Down: key = ViewKey::Down; break;
+            case platform::scan::Right: key = ViewKey::Right; break;
+            case platform::scan::Left: key = ViewKey::Left; break;
             default: return;
         }
     } else {
@@ -298,3 +299,4 @@ void PolesZerosEvent(Widget& canvas) {
     }
 }
 
+void ResetPolesZerosPlot() { State() = PlotState{}; }

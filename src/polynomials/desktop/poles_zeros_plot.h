@@ -49,3 +49,5 @@ NearestRootResult NearestRoot(const RootList* poles, const RootList* zeros, doub
 void PlotPolesAndZeros(Widget& invoker);   // the "Plot" button
 void DrawPolesAndZeros(Widget* invoker);   // the canvas's redraw; nullptr from this module
 void PolesZerosEvent(Widget& canvas);      // the canvas's event procedure
+
+void ResetPolesZerosPlot();  // the view and cursor as at start-up

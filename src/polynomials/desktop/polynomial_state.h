@@ -13,7 +13,8 @@ struct PolynomialState {
 };
 
 PolynomialState& PolynomialSubsystem();
-void ResetPolynomialState();  // releases the store
+// Releases the store and resets the poles-and-zeros plot, the zoom and the grid flag.
+void ResetPolynomialState();
 
 inline PolynomialStore& Store() { return PolynomialSubsystem().store; }
 inline TransferNumerator& Transfer() { return PolynomialSubsystem().transfer; }

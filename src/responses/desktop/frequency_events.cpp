@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/input.h"
 #include "platform/raster.h"
 #include "polynomials/desktop/plot_frame.h"
 #include "responses/desktop/frequency_keys.h"
@@ -13,6 +14,7 @@
 #include "shell/program.h"
 #include "base/number_text.h"
 #include "shell/validity.h"
+#include "ui/events.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -79,13 +81,14 @@ void InvertColors() {
 // "V": the linear gain at the cursor, in a box on the gain curve.
 void ShowGainBox() {
     const FrequencyResponsePlot& plot = FrequencyPlot();
-    const double gainDb = Program().gain[plot.cursorIndex];
+    const double gainDb = FrequencyPlot().gain[plot.cursorIndex];
     const int y = plot.transforms.GainY(gainDb);
     if (y >= plot.transforms.bottom) return;
     raster::setfillstyle(raster::SolidFill, PlotColor(6));
     raster::bar(plot.cursorColumn + 1, y, plot.cursorColumn + 58, y + 8);
     raster::setcolor(0);
-    raster::outtextxy(plot.cursorColumn + 2, y + 1, RealToText(std::pow(10.0, gainDb / 20), 7, 4));
+    raster::outtextxy(plot.cursorColumn + 2, y + 1,
+                      FittedRealText(std::pow(10.0, gainDb / 20), 7, 4));
 }
 
 void HandleKey(Widget& canvas, int code) {
@@ -108,8 +111,8 @@ void HandleKey(Widget& canvas, int code) {
             break;
     }
     if (code == 0) {
-        if (input.scan == ScanLeft && plot.cursorIndex >= 1) --plot.cursorIndex;
-        if (input.scan == ScanRight && plot.cursorIndex <= plot.sweep.pointIndex - 1)
+        if (input.scan == platform::scan::Left && plot.cursorIndex >= 1) --plot.cursorIndex;
+        if (input.scan == platform::scan::Right && plot.cursorIndex <= plot.sweep.pointIndex - 1)
             ++plot.cursorIndex;
         UpdateFrequencyCursor(canvas);
         return;
@@ -233,7 +236,6 @@ void FrequencyResponseEvent(Widget& canvas) {
 }
 
 void UpdateFrequencyCursor(Widget& canvas) {
-    ProgramState& program = Program();
     FrequencyResponsePlot& plot = FrequencyPlot();
     const PlotTransforms& t = plot.transforms;
     const int index = plot.cursorIndex;
@@ -249,22 +251,22 @@ void UpdateFrequencyCursor(Widget& canvas) {
     raster::bar(0, 0, canvas.width, 17);
     raster::moveto(1, 1);
     raster::setcolor(PlotColor(1));
-    raster::outtext("Fr:" + RealToText(program.frequency[index], 10, 4));
-    raster::outtext(" Ga:" + RealToText(program.gain[index], 10, 4));
-    raster::outtext(" Ph:" + RealToText(program.phase[index], 9, 4));
-    raster::outtext(" Tg:" + RealToText(program.delay[index], 9, -1));
+    raster::outtext("Fr:" + FittedRealText(FrequencyPlot().frequency[index], 10, 4));
+    raster::outtext(" Ga:" + FittedRealText(FrequencyPlot().gain[index], 10, 4));
+    raster::outtext(" Ph:" + FittedRealText(FrequencyPlot().phase[index], 9, 4));
+    raster::outtext(" Tg:" + RealToText(FrequencyPlot().delay[index], 9, -1));
 
     SpectrumForm& spectrum = Forms().spectrum;
     if (spectrum.window->isOpen) CloseWindow(*spectrum.window);
-    spectrum.inputFrequency->realValue = program.frequency[index];
+    spectrum.inputFrequency->realValue = FrequencyPlot().frequency[index];
 
     if (!plot.deviationOn) return;
     const FormSet& forms = Forms();
     const Extended v = forms.sensitivity.variability->realValue;
     std::string text =
-        " Dg:" + RealToText(static_cast<double>(v * program.gainDeviation[index]), 10, 4);
+        " Dg:" + FittedRealText(static_cast<double>(v * FrequencyPlot().gainDeviation[index]), 10, 4);
     if (GainSensitivitiesDiscounted()) text += " (desc)";
-    text += " Dp:" + RealToText(static_cast<double>(v * program.phaseDeviation[index]), 9, 4);
+    text += " Dp:" + FittedRealText(static_cast<double>(v * FrequencyPlot().phaseDeviation[index]), 9, 4);
     raster::setcolor(PlotColor(2));
     raster::moveto(105, 9);
     raster::outtext(text);

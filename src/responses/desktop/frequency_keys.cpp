@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <limits>
 
+#include "platform/input.h"
+
 namespace {
 
 // The sweep and the frame keep the ranges as 64-bit reals.
@@ -20,12 +22,12 @@ RangeKeyEffect ChangeRanges(const RangeKeyInput& input, FrequencyRanges& r, bool
     Extended& fmax = r.fmax;
     if (input.key == 0) {
         const Extended quarter = (r.gmax - r.gmin) / 4;
-        if (input.scan == ScanUp) {
+        if (input.scan == platform::scan::Up) {
             r.gmin += quarter;
             r.gmax += quarter;
             return RangeKeyEffect::Redraw;
         }
-        if (input.scan == ScanDown) {
+        if (input.scan == platform::scan::Down) {
             r.gmin -= quarter;
             r.gmax -= quarter;
             return RangeKeyEffect::Redraw;

@@ -2,7 +2,6 @@
 // what each key does to the scale, the frequency range and the gain range.
 #pragma once
 
-#include "polynomials/desktop/arrow_keys.h"
 #include "responses/desktop/frequency_transforms.h"
 
 struct RangeKeyInput {

@@ -30,15 +30,14 @@ FrequencyPlotExtensions& FrequencyExtensions() {
 }
 
 ResponseCurve CurrentCurve() {
-    ProgramState& program = Program();
     ResponseCurve curve;
     curve.numerator = &Transfer();
     curve.denominator = &Store().denominator;
     curve.phases = Circuit().phaseCount > 0 ? Circuit().phaseCount : 1;
     curve.samplingMode = static_cast<SamplingMode>(Forms().analysis.samplingMode->selected);
-    curve.gain = program.gain.data();
-    curve.phase = program.phase.data();
-    curve.delay = program.delay.data();
+    curve.gain = FrequencyPlot().gain.data();
+    curve.phase = FrequencyPlot().phase.data();
+    curve.delay = FrequencyPlot().delay.data();
     return curve;
 }
 
@@ -166,7 +165,6 @@ void PlotFrequencyResponse(Widget* invoker) {
 
 void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, int gainColor, int phaseColor,
                            int delayColor, bool withDeviation, bool listOnly) {
-    ProgramState& program = Program();
     FrequencyResponsePlot& plot = FrequencyPlot();
     raster::setlinestyle(raster::SolidLine, 0, 1);
     const SweepUnits units = CurrentSweepUnits();
@@ -175,9 +173,9 @@ void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, int gainColo
     if (listOnly) {
         point = ComputeResponsePoint(curve, f, units);
     } else {
-        computed = EvaluateCurvePoint(curve, program.frequency.data(), i, f, plot.sweep.validCount,
+        computed = EvaluateCurvePoint(curve, FrequencyPlot().frequency.data(), i, f, plot.sweep.validCount,
                                       units, &point);
-        if (computed && curve.gain == program.gain.data()) ++plot.evaluatedPoints;
+        if (computed && curve.gain == FrequencyPlot().gain.data()) ++plot.evaluatedPoints;
     }
     FrequencyPlotExtensions& extensions = FrequencyExtensions();
     if (withDeviation && (computed || listOnly) && extensions.deviationStep)
@@ -204,7 +202,6 @@ void DrawResponseSegments(const ResponseCurve& curve, int i, int gainColor, int 
     if (!withDeviation) return;
 
     // The bands: value +- V times the deviation, both sides only for a statistic deviation.
-    const ProgramState& program = Program();
     const Extended v = Forms().sensitivity.variability->realValue;
     const bool bothSides = DeviationIsStatistic();
     raster::setcolor(PlotColor(3));
@@ -217,10 +214,10 @@ void DrawResponseSegments(const ResponseCurve& curve, int i, int gainColor, int 
     const auto phaseY = [&](Extended y) { return t.PhaseBandY(y); };
     const auto gainY = [&](Extended y) { return t.GainY(y); };
     if (plot.showPhase) {
-        band(curve.phase, program.phaseDeviation.data(), 1, phaseY);
-        if (bothSides) band(curve.phase, program.phaseDeviation.data(), -1, phaseY);
+        band(curve.phase, FrequencyPlot().phaseDeviation.data(), 1, phaseY);
+        if (bothSides) band(curve.phase, FrequencyPlot().phaseDeviation.data(), -1, phaseY);
     }
-    band(curve.gain, program.gainDeviation.data(), 1, gainY);
-    if (bothSides) band(curve.gain, program.gainDeviation.data(), -1, gainY);
+    band(curve.gain, FrequencyPlot().gainDeviation.data(), 1, gainY);
+    if (bothSides) band(curve.gain, FrequencyPlot().gainDeviation.data(), -1, gainY);
     raster::setlinestyle(raster::SolidLine, 0, 1);
 }

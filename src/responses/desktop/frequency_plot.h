@@ -9,9 +9,13 @@
 #include "polynomials/desktop/plot_frame.h"
 #include "responses/frequency_response.h"
 #include "responses/desktop/frequency_transforms.h"
+#include "shell/program.h"
 #include "ui/widget.h"
 
 struct FrequencyResponsePlot {
+    // The sweep's working arrays, points 0..sweep.validCount valid.
+    CurveArray frequency{}, gain{}, phase{}, delay{};
+    CurveArray gainDeviation{}, phaseDeviation{};
     SweepCounters sweep;  // valid count and point index
     int cursorIndex = 0;
     int cursorColumn = -100;    // off the canvas until the first cursor update

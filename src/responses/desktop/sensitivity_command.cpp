@@ -35,15 +35,7 @@ DeviationOptions OptionsFromForm(bool list, std::span<const double> discount) {
 
 }  // namespace
 
-PhaseRanges TransferPhaseRanges() {
-    const TransferNumerator& transfer = Transfer();
-    PhaseRanges ranges;
-    ranges.outputFirst = transfer.outputPhaseFirst;
-    ranges.outputLast = transfer.outputPhaseLast;
-    ranges.inputFirst = transfer.inputPhaseFirst;
-    ranges.inputLast = transfer.inputPhaseLast;
-    return ranges;
-}
+PhaseRanges TransferPhaseRanges() { return PhaseRangesOf(Transfer()); }
 
 void SensitivityDeviationStep(const ResponseCurve&, const ResponsePoint& point, int i,
                               bool listOnly) {
@@ -68,9 +60,8 @@ void SensitivityDeviationStep(const ResponseCurve&, const ResponsePoint& point, 
         return;
     }
     if (i < 0 || i >= SweepPoints) return;
-    ProgramState& program = Program();
-    program.gainDeviation[i] = deviations.gainDb;
-    program.phaseDeviation[i] = deviations.phaseDegrees;
+    FrequencyPlot().gainDeviation[i] = deviations.gainDb;
+    FrequencyPlot().phaseDeviation[i] = deviations.phaseDegrees;
 }
 
 void ListSensitivities() {
@@ -84,7 +75,7 @@ void ListSensitivities() {
     ValidityFlags& valid = Validity();
     valid.sensitivityListed = false;
     const int cursor = plot.cursorIndex;
-    const double f = program.frequency[cursor];
+    const double f = FrequencyPlot().frequency[cursor];
     WriteMessage(std::string("Selected sensitivities dLnT(jw)/dLn(x):\r\nFrequency:") +
                  RealToText(f, 13, 6) + " " + FrequencyUnitLabel());
     ResponseCurve current = CurrentCurve();

@@ -7,22 +7,12 @@
 #include "platform/raster.h"
 #include "shell/forms.h"
 #include "shell/validity.h"
+#include "ui/events.h"
 #include "ui/toolkit.h"
 #include "circuit/desktop/circuit_state.h"
 
 namespace {
 
-// Event codes of the event loop: keys are 0..255.
-constexpr int LastKeyCode = 255;
-
-// The drawing area of a canvas: one pixel inside its frame, as the toolkit sets it before
-// calling the draw procedure.
-void UseCanvasInterior(const Widget& canvas) {
-    const Widget& window = *canvas.owner;
-    raster::setviewport(window.x + canvas.x + 6, window.y + canvas.y + 23,
-                        window.x + canvas.x + canvas.width + 4,
-                        window.y + canvas.y + canvas.height + 21, true);
-}
 
 void UseSmallFont() {
     raster::settextstyle(raster::SmallFont, raster::HorizDir, 4);
@@ -106,7 +96,7 @@ void SelectionEvent(Widget& canvas) {
     element.inSensitivity = toolkit.EventButtons == 1;  // any other button deselects
 
     const CellPosition at = SelectionCell(k, columns);
-    UseCanvasInterior(canvas);
+    ui::SetCanvasInterior(canvas);
     UseSmallFont();
     raster::setfillstyle(raster::SolidFill, canvas.backColor);
     raster::bar(at.x, at.y + 2, at.x + 5, at.y + 9);

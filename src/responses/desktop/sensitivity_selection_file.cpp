@@ -1,5 +1,8 @@
 // The "Read" and "Write" buttons of the Sensitivity Analysis Parameters form.
+#include "circuit/desktop/netlist_read.h"
+#include "platform/fault_trap.h"
 #include "platform/files.h"
+#include "platform/whole_file.h"
 #include "responses/group_file.h"
 #include "responses/desktop/sensitivity_selection.h"
 #include "shell/forms.h"
@@ -26,8 +29,10 @@ void ReadGroups() {
     Netlist& circuit = Circuit();
     const std::string name = GroupFileName(circuit);
     std::string text;
-    if (!platform::ReadWholeFile(SystemPath(name), text)) {
-        WriteMessage("* File " + name + " not found");
+    const platform::ReadStatus read = platform::ReadTextFile(SystemPath(name), text);
+    if (read != platform::ReadStatus::Ok) {
+        WriteMessage("* File " + name +
+                     (read == platform::ReadStatus::TooLarge ? " is too large" : " not found"));
         return;
     }
     if (ApplyGroupFile(text, circuit))
@@ -38,16 +43,23 @@ void ReadGroups() {
     Validity().frequencyValid = false;
 }
 
+// The old file is replaced only by a complete new one. A file that cannot be created is a
+// notice; a write that fails once the file is created ends the program.
 void WriteGroups() {
     if (!Validity().netlistValid) return;
     const Netlist& circuit = Circuit();
     const std::string name = GroupFileName(circuit);
-    platform::TextWriter file;
-    if (!file.Create(SystemPath(name))) {
+    const std::string path = SystemPath(name);
+    if (IsLoadedNetlist(path)) {
+        WriteMessage("* File " + name + " is the netlist read: not overwritten");
+        return;
+    }
+    std::string error;
+    if (!platform::CanWriteWholeFile(path, error)) {
         WriteMessage("* File " + name + " cannot be created");
         return;
     }
-    file.Write(FormatGroupFile(circuit));
-    file.Close();
+    if (!platform::WriteWholeFile(path, FormatGroupFile(circuit), error))
+        platform::RunTimeExit(platform::DiskWriteError);
     WriteMessage("Selection saved on file " + name);
 }

@@ -2,6 +2,7 @@
 // the frequency-response plot or listed.
 #include "responses/desktop/spectrum_command.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/number_text.h"
@@ -36,17 +37,23 @@ int FrequencyX(const PlotTransforms& t, Extended f) {
     return NearestPixel(t.logScale ? t.a * std::log(f) + t.b : t.a * f + t.b);
 }
 
+constexpr int ValueBoxWidth = 54, ValueBoxHeight = 20;  // pixels beyond the first
+
 void DrawLine(const HarmonicLine& line, const PlotTransforms& t) {
     const int x = FrequencyX(t, line.frequency);
     const int y = t.GainY(line.gainDb);
     raster::setcolor(line.harmonic == 0 && line.sign == 1 ? PlotColor(2) : PlotColor(6));
     raster::line(x, t.bottom, x, y);
     if (y >= t.bottom) return;
+    // The box beside the line, moved back inside the canvas (whose last column is right
+    // and last row bottom + 9) where it would be cut at the edge.
+    const int left = std::min(x + 1, t.right - ValueBoxWidth);
+    const int top = std::min(y, t.bottom + 9 - ValueBoxHeight);
     raster::setfillstyle(raster::SolidFill, PlotColor(3));
-    raster::bar(x + 1, y, x + 55, y + 20);
+    raster::bar(left, top, left + ValueBoxWidth, top + ValueBoxHeight);
     raster::setcolor(0);
-    raster::outtextxy(x + 2, y, RealToText(line.gainDb, 9, 4));
-    raster::outtextxy(x + 2, y + 8, RealToText(line.phaseDegrees, 9, 4));
+    raster::outtextxy(left + 1, top, FittedRealText(line.gainDb, 9, 4));
+    raster::outtextxy(left + 1, top + 8, FittedRealText(line.phaseDegrees, 9, 4));
 }
 
 }  // namespace

@@ -1,18 +1,17 @@
 // Writing the current sweep to a comma-separated file.
-#include "platform/files.h"
+#include "responses/desktop/sweep_table_file.h"
+
+#include "platform/whole_file.h"
 #include "responses/desktop/frequency_plot.h"
 #include "responses/sweep_table.h"
-#include "shell/program.h"
 #include "shell/validity.h"
 
-bool WriteSweepTable(const std::string& path) {
+SweepTableWrite WriteSweepTable(const std::string& path, std::string& error) {
     const int validCount = FrequencyPlot().sweep.validCount;
-    if (!Validity().frequencyValid || validCount < 0) return false;
-    const ProgramState& program = Program();
-    platform::TextWriter writer;
-    if (!writer.Create(path)) return false;
-    writer.Write(SweepTableText(program.frequency.data(), program.gain.data(), program.phase.data(),
-                                program.delay.data(), validCount + 1));
-    writer.Close();
-    return true;
+    if (!Validity().frequencyValid || validCount < 0) return SweepTableWrite::NoSweep;
+    const FrequencyResponsePlot& plot = FrequencyPlot();
+    const std::string text = SweepTableText(plot.frequency.data(), plot.gain.data(),
+                                            plot.phase.data(), plot.delay.data(), validCount + 1);
+    return platform::WriteWholeFile(path, text, error) ? SweepTableWrite::Written
+                                                      : SweepTableWrite::Failed;
 }

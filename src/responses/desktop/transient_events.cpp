@@ -3,8 +3,8 @@
 #include <cctype>
 #include <limits>
 
+#include "platform/input.h"
 #include "platform/raster.h"
-#include "polynomials/desktop/arrow_keys.h"
 #include "polynomials/desktop/plot_frame.h"
 #include "responses/desktop/transient_keys.h"
 #include "responses/desktop/transient_plot.h"
@@ -12,6 +12,7 @@
 #include "shell/program.h"
 #include "base/number_text.h"
 #include "shell/validity.h"
+#include "ui/events.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -67,8 +68,8 @@ void HandleKey(Widget& canvas, int code) {
         Simulate();
         return;
     }
-    if (code == 0 && scan == ScanLeft && plot.cursorIndex >= 1) --plot.cursorIndex;
-    if (code == 0 && scan == ScanRight && plot.cursorIndex <= plot.last - 1) ++plot.cursorIndex;
+    if (code == 0 && scan == platform::scan::Left && plot.cursorIndex >= 1) --plot.cursorIndex;
+    if (code == 0 && scan == platform::scan::Right && plot.cursorIndex <= plot.last - 1) ++plot.cursorIndex;
     UpdateTransientCursor(canvas);
 }
 
@@ -104,7 +105,7 @@ void UpdateTransientCursor(Widget& canvas) {
     raster::setwritemode(raster::XorPut);
     raster::setcolor(Toolkit().settings.ActiveFaceColor);
     raster::line(plot.cursorColumn, PlotTop, plot.cursorColumn, t.bottom);
-    plot.cursorColumn = t.TimeX(program.time[index]);
+    plot.cursorColumn = t.TimeX(TransientPlot().time[index]);
     raster::line(plot.cursorColumn, PlotTop, plot.cursorColumn, t.bottom);
     raster::setwritemode(raster::CopyPut);
 
@@ -112,9 +113,9 @@ void UpdateTransientCursor(Widget& canvas) {
     raster::bar(0, 0, canvas.width, 17);
     raster::moveto(1, 1);
     raster::setcolor(program.PlotColors[0]);
-    raster::outtext("t:" + RealToText(program.time[index], 9, 5));
+    raster::outtext("t:" + FittedRealText(TransientPlot().time[index], 9, 5));
     raster::outtext(
         " p:" + IntToText(PhaseOfPoint(plot.firstStep, index, plot.pointsPerStep, plot.phases)));
-    raster::outtext(" Vo:" + RealToText(program.outputVoltage[index], 8, 5));
-    raster::outtext(" Vi:" + RealToText(program.inputVoltage[index], 8, 5));
+    raster::outtext(" Vo:" + FittedRealText(TransientPlot().outputVoltage[index], 8, 5));
+    raster::outtext(" Vi:" + FittedRealText(TransientPlot().inputVoltage[index], 8, 5));
 }

@@ -1,17 +1,17 @@
 // The range keys of the transient-response plot.
 #include "responses/desktop/transient_keys.h"
 
-#include "polynomials/desktop/arrow_keys.h"
+#include "platform/input.h"
 
 TransientKeyEffect ApplyTransientRangeKey(int key, int scan, TransientRanges& r) {
     if (key == 0) {
         const Extended quarter = (r.vmax - r.vmin) / 4;
-        if (scan == ScanUp) {
+        if (scan == platform::scan::Up) {
             r.vmin += quarter;
             r.vmax += quarter;
             return TransientKeyEffect::Simulate;
         }
-        if (scan == ScanDown) {
+        if (scan == platform::scan::Down) {
             r.vmin -= quarter;
             r.vmax -= quarter;
             return TransientKeyEffect::Simulate;

@@ -116,6 +116,14 @@ void PlotTransientResponse(Widget* invoker) {
         WriteMessage("* Sampling frequency must be positive");
         return;
     }
+    // The file is read once per run: the signal is the same at every evaluation as long as
+    // the file does not change under the simulation.
+    SignalFile file;
+    if (input == SignalKind::File &&
+        ReadSignalFile(form.inputFile->text, file) == SignalFileStatus::TooLarge) {
+        WriteMessage("* File " + form.inputFile->text + " is too large");
+        return;
+    }
     if (form.window->isOpen) CloseWindow(*form.window);
     SelectCanvasArea(*program.TransientWindow);
 
@@ -158,16 +166,12 @@ void PlotTransientResponse(Widget* invoker) {
     plot.transforms = t;
     platform::Randomize(1);
 
-    // The file is read once per run: the signal is the same at every evaluation as long as
-    // the file does not change under the simulation.
-    SignalFile file;
-    if (input == SignalKind::File) ReadSignalFile(form.inputFile->text, file);
     const InputSignal signal(
         SignalFromForm(P), &file, [] { return platform::Random(); },
         [] { platform::RunTimeExit(platform::InvalidNumericFormat); });
 
-    TransientArrays arrays{program.time.data(), program.inputVoltage.data(),
-                           program.outputVoltage.data(), -1};
+    TransientArrays arrays{TransientPlot().time.data(), TransientPlot().inputVoltage.data(),
+                           TransientPlot().outputVoltage.data(), -1};
     const bool showInput = form.plotChoice->selected == 1;
     TransientHooks hooks;
     hooks.pointsStored = [&](int first) {

@@ -8,10 +8,12 @@
 #include "base/extended.h"
 #include "responses/desktop/transient_transforms.h"
 #include "responses/transient_response.h"
+#include "shell/program.h"
 #include "ui/widget.h"
 
 struct TransientResponsePlot {
-    // Index of the last point stored in the program's time, input and output arrays; -1
+    CurveArray time{}, inputVoltage{}, outputVoltage{};  // the simulation's working arrays
+    // Index of the last point stored in the time, input and output arrays; -1
     // when none is stored. The report table and the stored curves read the arrays up to it.
     int last = -1;
     int cursorIndex = 0;

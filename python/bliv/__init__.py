@@ -1,0 +1,30 @@
+"""BLIV from Python: exact z-domain network functions of switched-current and
+switched-capacitor circuits, with numpy arrays in and out.
+
+    >>> import bliv
+    >>> circuit = bliv.read("examples/si_biquad.net", phases=2)
+    >>> h = circuit.analyze().transfer(6)
+    >>> gain_db, phase_deg, delay_s = h.freq(numpy.linspace(0.001, 0.5, 500))
+
+Polynomial coefficients are given in descending powers, as numpy and scipy.signal
+take them. Frequencies are in Hz unless ``unit="rad/s"``; ``fs`` is the clock's
+sampling frequency in Hz (one clock period holds all P phases). Errors of the
+engine raise :class:`bliv.Error`; bad options also raise ``ValueError``.
+"""
+from ._bliv import (Analysis, Circuit, Counts, CurveStatistics, Element, Error,
+                    FrequencyResponse, MaskYield, MonteCarloPartial, MonteCarloPlan,
+                    MonteCarloResult, Mosfet, OptionError, Sensitivities, Spectrum, Transient,
+                    TransferFunction, WorstSample, plan_montecarlo, read)
+from .montecarlo import montecarlo
+from .pole_pairs import PolePair, pole_pairs
+from .scipy_export import to_scipy
+from . import plot
+
+TransferFunction.pole_pairs = pole_pairs
+TransferFunction.to_scipy = to_scipy
+
+__all__ = ["Analysis", "Circuit", "Counts", "CurveStatistics", "Element", "Error",
+           "FrequencyResponse", "MaskYield", "MonteCarloPartial", "MonteCarloPlan",
+           "MonteCarloResult", "Mosfet", "OptionError", "PolePair", "Sensitivities", "Spectrum",
+           "Transient", "TransferFunction", "WorstSample", "montecarlo", "plan_montecarlo",
+           "read"]

@@ -1,0 +1,335 @@
+"""Figures of BLIV results with matplotlib: Bode, pole-zero, transient and spectrum.
+
+Each function returns the matplotlib Figure; ``save="name.png"`` or ``"name.svg"`` also
+writes it. Give a TransferFunction (the result is computed with the keyword arguments) or a
+result computed before (FrequencyResponse, Transient, Spectrum).
+"""
+import os
+
+import numpy as np
+
+from . import _bliv
+from .pole_pairs import _clusters
+
+_UNIT_LABEL = {"hz": "Hz", "rad/s": "rad/s"}
+
+
+def _figure(rows, figsize):
+    import matplotlib.pyplot as plt
+
+    fig, axes = plt.subplots(rows, 1, figsize=figsize, sharex=rows > 1, squeeze=False,
+                             layout="constrained")
+    return fig, axes[:, 0]
+
+
+def _finish(fig, save, dpi):
+    if save is not None:
+        extension = os.path.splitext(os.fspath(save))[1].lower()
+        if extension not in (".png", ".svg"):
+            raise ValueError(f"save must name a .png or .svg file, not {os.fspath(save)!r}")
+        fig.savefig(save, dpi=dpi)
+    return fig
+
+
+def _unwrapped(phase_deg):
+    return np.degrees(np.unwrap(np.radians(phase_deg)))
+
+
+def bode(response, f=None, *, fs=1.0, sampling="sh", unit="hz", scale="log", deviations=False,
+         combination="statistic", variability=None, title=None, label=None, save=None,
+         figsize=(6.4, 7.0), dpi=200):
+    """Gain, unwrapped phase and group delay in three panes over a common frequency axis.
+
+    Parameters
+    ----------
+    response : TransferFunction or FrequencyResponse
+    f : array-like, optional
+        Frequencies in `unit` for a TransferFunction (default: 600 points from fs/1000 to
+        fs/2 Hz, log or linear after `scale`).
+    fs, sampling, unit, deviations, combination, variability
+        As TransferFunction.freq.
+    scale : {'log', 'linear'}
+        The frequency axis (log needs positive frequencies).
+    title, label : str, optional
+        Figure title; legend label of the curve.
+    save : str or os.PathLike, optional
+        A .png or .svg file to write.
+
+    Returns
+    -------
+    matplotlib.figure.Figure
+
+    The deviation band, shaded when the response has deviations, is the gain (dB) and phase
+    (degrees) plus and minus the variability times the per-unit deviation.
+    """
+    if scale not in ("log", "linear"):
+        raise ValueError(f"scale must be 'log' or 'linear', not {scale!r}")
+    if isinstance(response, _bliv.TransferFunction):
+        if f is None:
+            top = fs / 2 if unit == "hz" else np.pi * fs
+            f = (np.geomspace(top / 500, top, 600) if scale == "log"
+                 else np.linspace(0, top, 601))
+        if title is None:
+            title = f"{response.label} of {os.path.basename(response.analysis.circuit.name)}"
+        response = response.freq(f, fs=fs, sampling=sampling, unit=unit, deviations=deviations,
+                                 combination=combination, variability=variability)
+    elif not isinstance(response, _bliv.FrequencyResponse):
+        raise TypeError("bode needs a TransferFunction or a FrequencyResponse")
+    freq = np.asarray(response.frequency)
+    log = scale == "log" and np.all(freq > 0)
+    gain, phase = np.asarray(response.gain_db), _unwrapped(response.phase_deg)
+    fig, (ax_gain, ax_phase, ax_delay) = _figure(3, figsize)
+    ax_gain.plot(freq, gain, color="C0", label=label)
+    ax_phase.plot(freq, phase, color="C0")
+    ax_delay.plot(freq[1:], np.asarray(response.delay_s)[1:], color="C0")
+    if response.gain_deviation is not None:
+        v = response.variability
+        band_gain = v * np.asarray(response.gain_deviation)
+        band_phase = v * np.asarray(response.phase_deviation)
+        ax_gain.fill_between(freq, gain - band_gain, gain + band_gain, color="C0", alpha=0.25,
+                             linewidth=0, label=f"deviation (V = {v:g})")
+        ax_phase.fill_between(freq, phase - band_phase, phase + band_phase, color="C0",
+                              alpha=0.25, linewidth=0)
+        ax_gain.legend(loc="best", fontsize="small")
+    elif label is not None:
+        ax_gain.legend(loc="best", fontsize="small")
+    ax_gain.set_ylabel("Gain (dB)")
+    ax_phase.set_ylabel("Phase (deg)")
+    ax_delay.set_ylabel("Group delay (s)")
+    ax_delay.set_xlabel(f"Frequency ({_UNIT_LABEL.get(response.unit, response.unit)})")
+    for ax in (ax_gain, ax_phase, ax_delay):
+        if log:
+            ax.set_xscale("log")
+        ax.grid(True, which="both", alpha=0.3)
+    ax_delay.set_xlim(freq[0], freq[-1])
+    if title:
+        fig.suptitle(title)
+    return _finish(fig, save, dpi)
+
+
+def _roots_with_counts(roots):
+    return _clusters(np.asarray(roots, dtype=complex), 1e-6)
+
+
+def pole_zero(h, *, title=None, save=None, figsize=(5.6, 5.6), dpi=200, **root_options):
+    """Poles (x) and zeros (o) in the w = z^(1/P) plane with the unit circle, equal axes; a
+    root found more than once is marked once with its multiplicity.
+
+    Parameters
+    ----------
+    h : TransferFunction
+    title : str, optional
+    save : str or os.PathLike, optional
+        A .png or .svg file to write.
+    **root_options
+        Passed to TransferFunction.poles and .zeros.
+
+    Returns
+    -------
+    matplotlib.figure.Figure
+    """
+    if not isinstance(h, _bliv.TransferFunction):
+        raise TypeError("pole_zero needs a TransferFunction")
+    variable = "z" if h.phases == 1 else f"z^(1/{h.phases})"
+    fig, (ax,) = _figure(1, figsize)
+    theta = np.linspace(0, 2 * np.pi, 721)
+    ax.plot(np.cos(theta), np.sin(theta), color="0.5", linewidth=0.8, label="unit circle")
+    ax.axhline(0, color="0.8", linewidth=0.6)
+    ax.axvline(0, color="0.8", linewidth=0.6)
+    extent = 1.0
+    try:
+        zeros = _roots_with_counts(h.zeros(**root_options))
+    except _bliv.Error:  # a numerator without roots to compute
+        zeros = []
+    poles = _roots_with_counts(h.poles(**root_options))
+    for roots, marker, name in ((zeros, "o", "zeros"), (poles, "x", "poles")):
+        if not roots:
+            continue
+        points = np.array([r for r, _ in roots])
+        ax.plot(points.real, points.imag, linestyle="none", marker=marker, markersize=8,
+                markerfacecolor="none" if marker == "o" else None,
+                color="C1" if marker == "o" else "C0", markeredgewidth=1.5, label=name)
+        extent = max(extent, float(np.max(np.abs(points))))
+        for r, count in roots:
+            if count > 1:
+                ax.annotate(str(count), (r.real, r.imag), xytext=(6, 6),
+                            textcoords="offset points", fontsize="small")
+    limit = 1.15 * extent
+    ax.set_xlim(-limit, limit)
+    ax.set_ylim(-limit, limit)
+    ax.set_aspect("equal")
+    ax.set_xlabel(f"Re {variable}")
+    ax.set_ylabel(f"Im {variable}")
+    ax.grid(True, alpha=0.3)
+    ax.legend(loc="upper right", fontsize="small")
+    ax.set_title(title if title is not None else f"Poles and zeros of {h.label}")
+    return _finish(fig, save, dpi)
+
+
+def transient(response, *, title=None, save=None, figsize=(6.4, 4.2), dpi=200, **kwargs):
+    """Input and output of a transient response over time. The points are drawn as the
+    engine gives them: a held value is a flat segment and a new phase step a vertical edge.
+
+    Parameters
+    ----------
+    response : TransferFunction or Transient
+        A TransferFunction is simulated with ``transient(**kwargs)``.
+    title : str, optional
+    save : str or os.PathLike, optional
+        A .png or .svg file to write.
+
+    Returns
+    -------
+    matplotlib.figure.Figure
+    """
+    if isinstance(response, _bliv.TransferFunction):
+        if title is None:
+            title = f"Transient response of {response.label}"
+        response = response.transient(**kwargs)
+    elif not isinstance(response, _bliv.Transient):
+        raise TypeError("transient needs a TransferFunction or a Transient")
+    fig, (ax,) = _figure(1, figsize)
+    ax.plot(response.time, response.input, color="0.45", linewidth=1.0, label="input")
+    ax.plot(response.time, response.output, color="C0", linewidth=1.4, label="output")
+    ax.set_xlabel("Time (s)")
+    ax.set_ylabel("Amplitude")
+    ax.set_xlim(response.time[0], response.time[-1])
+    ax.grid(True, alpha=0.3)
+    ax.legend(loc="best", fontsize="small")
+    if title:
+        ax.set_title(title)
+    return _finish(fig, save, dpi)
+
+
+def spectrum(response, f_in=None, *, title=None, save=None, figsize=(6.4, 4.2), dpi=200,
+             **kwargs):
+    """The output spectrum as stems: one line per harmonic, its gain in dB.
+
+    Parameters
+    ----------
+    response : TransferFunction or Spectrum
+        A TransferFunction is evaluated with ``spectrum(f_in, **kwargs)``.
+    f_in : float
+        Input frequency, for a TransferFunction.
+    title : str, optional
+    save : str or os.PathLike, optional
+        A .png or .svg file to write.
+
+    Returns
+    -------
+    matplotlib.figure.Figure
+    """
+    if isinstance(response, _bliv.TransferFunction):
+        if f_in is None:
+            raise TypeError("spectrum of a TransferFunction needs f_in")
+        if title is None:
+            title = f"Output spectrum of {response.label}"
+        response = response.spectrum(f_in, **kwargs)
+    elif not isinstance(response, _bliv.Spectrum):
+        raise TypeError("spectrum needs a TransferFunction or a Spectrum")
+    freq, gain = np.asarray(response.frequency), np.asarray(response.gain_db)
+    fig, (ax,) = _figure(1, figsize)
+    if len(freq):
+        bottom = np.floor(gain.min() / 10) * 10 - 10
+        markers, _, base = ax.stem(freq, gain, bottom=bottom)
+        markers.set_markersize(5)
+        base.set_color("0.6")
+        for f, g, i, s in zip(freq, gain, response.harmonic, response.sign):
+            ax.annotate(f"({i},{s:+d})", (f, g), xytext=(0, 5), textcoords="offset points",
+                        ha="center", fontsize="x-small")
+        ax.set_ylim(bottom, gain.max() + 0.12 * (gain.max() - bottom) + 1)
+    ax.set_xlabel(f"Frequency ({_UNIT_LABEL.get(response.unit, response.unit)})")
+    ax.set_ylabel("Gain (dB)")
+    ax.grid(True, alpha=0.3)
+    if title:
+        ax.set_title(title)
+    return _finish(fig, save, dpi)
+
+
+def _central_pairs(levels):
+    """Index pairs (low, high) of percentile levels symmetric about 50, widest first."""
+    levels = list(levels)
+    pairs = []
+    for i, low in enumerate(levels):
+        for j, high in enumerate(levels):
+            if low < 50 and abs(low + high - 100) < 1e-9:
+                pairs.append((i, j))
+    return sorted(pairs, key=lambda p: levels[p[0]])
+
+
+def montecarlo(result, *, relative=False, scale="log", title=None, save=None,
+               figsize=(6.4, 6.0), dpi=200):
+    """Gain and phase of a Monte Carlo study over frequency: the nominal curve, the sampled
+    percentile bands (each pair of levels symmetric about 50 %, shaded, the widest lightest)
+    and the first-order band (dashed) at the coverage of the widest pair: nominal +/- k times
+    the first-order standard deviation, k the normal quantile of that pair (3 for the
+    default 0.135 % .. 99.865 %). A deterministic study's first-order band is the signed
+    shift, drawn as nominal + shift.
+
+    The phase is unwrapped along the nominal curve, the bands moved with it.
+
+    Parameters
+    ----------
+    result : MonteCarloResult
+    relative : bool
+        Draw everything less the nominal curve (dB and degrees of deviation), where bands a
+        fraction of a dB wide can be seen.
+    scale : {'log', 'linear'}
+        The frequency axis (log needs positive frequencies).
+    title : str, optional
+    save : str or os.PathLike, optional
+        A .png or .svg file to write.
+
+    Returns
+    -------
+    matplotlib.figure.Figure
+    """
+    from statistics import NormalDist
+
+    if not isinstance(result, _bliv.MonteCarloResult):
+        raise TypeError("montecarlo needs a MonteCarloResult")
+    if scale not in ("log", "linear"):
+        raise ValueError(f"scale must be 'log' or 'linear', not {scale!r}")
+    freq = np.asarray(result.frequency)
+    levels = np.asarray(result.percentiles)
+    pairs = _central_pairs(levels)
+    statistic = result.combination == "statistic"
+    fig, axes = _figure(2, figsize)
+    for ax, curve, ylabel, unit in ((axes[0], result.gain, "Gain", "dB"),
+                                    (axes[1], result.phase, "Phase", "deg")):
+        nominal = np.asarray(curve.nominal)
+        shift = _unwrapped(nominal) - nominal if unit == "deg" else 0 * nominal
+        if relative:
+            shift = -nominal
+        nominal = nominal + shift
+        percentiles = np.asarray(curve.percentiles) + shift
+        for n, (low, high) in enumerate(pairs):
+            ax.fill_between(freq, percentiles[low], percentiles[high], color="C0",
+                            alpha=0.15 + 0.2 * n / max(len(pairs), 1), linewidth=0,
+                            label=f"{levels[low]:g} .. {levels[high]:g} %")
+        band = np.asarray(curve.first_order)
+        if statistic and pairs:
+            k = NormalDist().inv_cdf(levels[pairs[0][1]] / 100)
+            ax.plot(freq, nominal - k * band, color="C3", linestyle="--", linewidth=1.0,
+                    label=f"first order, +/-{k:.3g} sigma")
+            ax.plot(freq, nominal + k * band, color="C3", linestyle="--", linewidth=1.0)
+        elif not statistic:
+            ax.plot(freq, nominal + band, color="C3", linestyle="--", linewidth=1.0,
+                    label="first order, shifted")
+        ax.plot(freq, nominal, color="black", linewidth=1.2, label="nominal")
+        ax.set_ylabel(f"{ylabel} - nominal ({unit})" if relative else f"{ylabel} ({unit})")
+        if scale == "log" and np.all(freq > 0):
+            ax.set_xscale("log")
+        ax.grid(True, which="both", alpha=0.3)
+    axes[0].legend(loc="lower left", fontsize="small")
+    axes[1].set_xlabel(f"Frequency ({_UNIT_LABEL.get(result.unit, result.unit)})")
+    axes[1].set_xlim(freq[0], freq[-1])
+    if title is None:
+        title = f"Monte Carlo: {result.samples} samples"
+        if result.mask_yield is not None:
+            y = result.mask_yield
+            title += f", yield {100 * y.fraction:.1f} % ({100 * y.lower95:.1f} .. " \
+                     f"{100 * y.upper95:.1f} %)"
+    if title:
+        fig.suptitle(title)
+    return _finish(fig, save, dpi)

@@ -1,0 +1,129 @@
+// Circuit.analyze and the Analysis: the polynomial store of the normal and adjoint networks,
+// its denominator and the transfer functions taken from it.
+#include <pybind11/stl.h>
+
+#include "bindings.h"
+#include "conversions.h"
+#include "results.h"
+#include "selection.h"
+
+namespace py = pybind11;
+
+namespace bliv::python {
+
+namespace {
+
+Analysis Analyze(const Circuit& circuit, std::optional<int> order,
+                 std::optional<double> dispersion, std::optional<double> minnz,
+                 std::optional<double> radius, std::optional<int> sensNode) {
+    AnalysisOptions options;
+    options.order = order;
+    options.dispersion = ExtendedOr(dispersion, options.dispersion);
+    options.minimumNonZero = ExtendedOr(minnz, options.minimumNonZero);
+    options.radius = ExtendedOr(radius, options.radius);
+    options.sensitivityNode = sensNode.value_or(options.sensitivityNode);
+    py::gil_scoped_release release;
+    return Analyse(circuit, options);
+}
+
+NumeratorType TypeOf(const std::string& type) {
+    if (type == "global") return NumeratorType::Global;
+    if (type == "partial") return NumeratorType::Partial;
+    throw py::value_error("type must be 'global' or 'partial', not '" + type + "'");
+}
+
+Network NetworkOf(const std::string& network) {
+    if (network == "normal") return Network::Normal;
+    if (network == "adjoint") return Network::Adjoint;
+    throw py::value_error("network must be 'normal' or 'adjoint', not '" + network + "'");
+}
+
+Transfer TransferOf(const Analysis& analysis, int node, const std::string& type, int j, int k,
+                    const std::string& network) {
+    NumeratorOptions selection;
+    selection.outputNode = node;
+    selection.type = TypeOf(type);
+    selection.inputPhase = j;
+    selection.outputPhase = k;
+    selection.network = NetworkOf(network);
+    py::gil_scoped_release release;
+    return Transfer{analysis, analysis.Transfer(selection)};
+}
+
+}  // namespace
+
+Transfer ForSensitivities(const Transfer& t, const py::object& select, const py::object& groups) {
+    const Circuit circuit = Selected(t.analysis.circuit(), select, groups);
+    const NumeratorOptions& selection = t.function.selection();
+    const bool reselected = !select.is_none() || !groups.is_none();
+    if (!reselected && t.analysis.options().sensitivityNode == selection.outputNode) return t;
+    AnalysisOptions options = t.analysis.options();
+    options.sensitivityNode = selection.outputNode;
+    py::gil_scoped_release release;
+    const Analysis analysis = Analyse(circuit, options);
+    return Transfer{analysis, analysis.Transfer(selection)};
+}
+
+void BindAnalysis(py::module_& m) {
+    py::class_<Analysis>(m, "Analysis",
+                         "The network functions of a circuit: the denominator and the numerators "
+                         "of every node, phase and network, as polynomials.")
+        .def_property_readonly("circuit", &Analysis::circuit)
+        .def_property_readonly("log", &Analysis::log,
+                               "The progress text as the message log shows it (CR LF line "
+                               "ends).")
+        .def_property_readonly("phases", [](const Analysis& a) { return a.store().P; })
+        .def_property_readonly("order", [](const Analysis& a) {
+                                   return a.options().order.value_or(
+                                       a.circuit().netlist().complexityOrder);
+                               }, "The estimated complexity order used.")
+        .def_property_readonly("sens_node",
+                               [](const Analysis& a) { return a.options().sensitivityNode; },
+                               "The output node of the adjoint network (for sensitivities).")
+        .def("denominator",
+             [](const Analysis& a) { return Descending(a.Transfer().Denominator()); },
+             "The denominator D(z), monic, in descending powers of z (numpy's order): "
+             "[1, d_{n-1}, ..., d_0].")
+        .def("denominator_listing",
+             [](const Analysis& a) { return ToList(a.DenominatorListing()); },
+             "\"Denominator:\" and its coefficient lines, as the message log shows them.")
+        .def("transfer", &TransferOf, py::arg("node"), py::arg("type") = "global",
+             py::arg("j") = 1, py::arg("k") = 1, py::arg("network") = "normal",
+             "One network function: a numerator of the node over the denominator.\n\n"
+             "Parameters\n----------\n"
+             "node : int\n    \"Output node\".\n"
+             "type : {'global', 'partial'}\n    The global numerator sums the partial ones of "
+             "every input and output phase; a partial one is N(node, j, k).\n"
+             "j, k : int\n    The partial numerator's input and output phase, 1..P.\n"
+             "network : {'normal', 'adjoint'}\n\n"
+             "Returns\n-------\nTransferFunction\n")
+        .def("__repr__", [](const Analysis& a) {
+            return "<bliv.Analysis of '" + a.circuit().netlist().circuitName + "', P=" +
+                   std::to_string(a.store().P) + ">";
+        });
+
+    // A method of Circuit, added once Analysis is bound so that its signature names it.
+    py::object circuit = m.attr("Circuit");
+    circuit.attr("analyze") = py::cpp_function(
+        &Analyze, py::name("analyze"), py::is_method(circuit), py::kw_only(),
+        py::arg("order") = py::none(), py::arg("dispersion") = py::none(),
+        py::arg("minnz") = py::none(), py::arg("radius") = py::none(),
+        py::arg("sens_node") = py::none(),
+        "Analyse the circuit: sample its determinants on a circle and interpolate the network "
+        "functions.\n\n"
+        "Parameters\n----------\n"
+        "order : int, optional\n    \"Estimated complexity order\" (default: the circuit's "
+        "maximum complexity order).\n"
+        "dispersion : float, optional\n    \"Polynomial dispersion factor\" (default 1e6).\n"
+        "minnz : float, optional\n    \"Minimum non zero value\" (default 1e-10).\n"
+        "radius : float, optional\n    \"Interpolation circle radius\" (default 1.1).\n"
+        "sens_node : int, optional\n    \"Output node for sensitivity\": the adjoint network's "
+        "output (default 1). Sensitivities and deviations of another node analyse again.\n\n"
+        "The defaults are the form's values exactly (extended reals that a Python float may "
+        "not hold).\n\n"
+        "Returns\n-------\nAnalysis\n\n"
+        "Raises\n------\nbliv.Error\n    A singular system, an exhausted limit, a numerical "
+        "fault (\"Division by zero\", \"Overflow\").\n");
+}
+
+}  // namespace bliv::python

@@ -1,0 +1,15 @@
+// The parts of the module, each binding one piece of the engine's interface.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+namespace bliv::python {
+
+void BindErrors(pybind11::module_& m);
+void BindResults(pybind11::module_& m);
+void BindCircuit(pybind11::module_& m);
+void BindAnalysis(pybind11::module_& m);
+void BindTransfer(pybind11::module_& m);
+void BindMonteCarlo(pybind11::module_& m);
+
+}  // namespace bliv::python

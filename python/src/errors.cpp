@@ -1,0 +1,73 @@
+// bliv.Error: the engine's error as one Python exception carrying the system's message, the
+// file and the line. Option errors also derive from ValueError, as bad arguments do.
+#include <Python.h>
+
+#include "bindings.h"
+#include "engine/engine.h"
+
+namespace py = pybind11;
+
+namespace bliv::python {
+
+namespace {
+
+const char* KindName(ErrorKind kind) {
+    switch (kind) {
+        case ErrorKind::Input: return "input";
+        case ErrorKind::Fatal: return "fatal";
+        case ErrorKind::Numerical: return "numerical";
+        case ErrorKind::Range: return "range";
+        case ErrorKind::Cancelled: return "cancelled";
+    }
+    return "fatal";
+}
+
+// Created once at import; the module keeps them alive for the interpreter's lifetime.
+PyObject* errorType = nullptr;
+PyObject* optionErrorType = nullptr;
+
+void Raise(const Error& e) {
+    PyObject* type = e.kind() == ErrorKind::Range ? optionErrorType : errorType;
+    py::object error = py::reinterpret_borrow<py::object>(type)(py::str(e.what()));
+    error.attr("message") = e.message();
+    error.attr("path") = e.path().empty() ? py::object(py::none()) : py::object(py::str(e.path()));
+    error.attr("line") = e.line() > 0 ? py::object(py::int_(e.line())) : py::object(py::none());
+    error.attr("kind") = KindName(e.kind());
+    PyErr_SetObject(type, error.ptr());
+}
+
+}  // namespace
+
+void BindErrors(py::module_& m) {
+    errorType = PyErr_NewExceptionWithDoc(
+        "bliv.Error",
+        "An error of the engine.\n\n"
+        "Attributes\n----------\n"
+        "message : str\n    The system's own message text, as the desktop shows it.\n"
+        "path : str or None\n    The file involved (a netlist, a group file), when there is one.\n"
+        "line : int or None\n    The 1-based line of that file, when known.\n"
+        "kind : str\n    'input', 'fatal', 'numerical', 'range' or 'cancelled'.\n",
+        nullptr, nullptr);
+    py::dict namespace_;
+    namespace_["__module__"] = "bliv";
+    namespace_["__doc__"] =
+        "An option outside what the computation accepts: both a bliv.Error and a ValueError.";
+    py::object type = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyType_Type));
+    optionErrorType = type("OptionError",
+                           py::make_tuple(py::handle(errorType), py::handle(PyExc_ValueError)),
+                           namespace_)
+                          .release()
+                          .ptr();
+    if (errorType == nullptr || optionErrorType == nullptr) throw py::error_already_set();
+    m.add_object("Error", py::handle(errorType));
+    m.add_object("OptionError", py::handle(optionErrorType));
+    py::register_exception_translator([](std::exception_ptr p) {
+        try {
+            if (p) std::rethrow_exception(p);
+        } catch (const Error& e) {
+            Raise(e);
+        }
+    });
+}
+
+}  // namespace bliv::python

@@ -1,0 +1,111 @@
+// The table of subcommands with their help texts.
+#include "cli/commands.h"
+
+#include "cli/montecarlo_options.h"
+
+namespace cli {
+
+namespace {
+
+const std::vector<const OptionGroup*> Analysed = {&CircuitGroup, &AnalysisGroup, &NumeratorGroup};
+
+std::vector<const OptionGroup*> With(std::vector<const OptionGroup*> groups,
+                                     std::initializer_list<const OptionGroup*> more) {
+    groups.insert(groups.end(), more);
+    groups.push_back(&GeneralGroup);
+    return groups;
+}
+
+}  // namespace
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"info",
+         "the netlist as read: listing, counts, introduced roots",
+         "Reads the netlist and prints the listing lines exactly as the desktop's message log\n"
+         "shows them (\"Reading file ...\" to \"Maximum complexity order (in z): \"), then the\n"
+         "table quantity,value: nodes, phases, variables, equations, elements, charge_rows,\n"
+         "complexity_order, introduced_roots (extra roots at zero in z^(1/P)) and\n"
+         "introduced_line (the \"Introduced ...\" line, empty when there is none).\n",
+         {&CircuitGroup, &ElementsGroup, &GeneralGroup},
+         RunInfo},
+        {"poly", "the denominator and a numerator, coefficient by coefficient",
+         "Analyses the circuit and prints the denominator D and the chosen numerator as rows\n"
+         "part,power_of_w,coefficient with w = z^(1/P): the denominator is monic in z (its\n"
+         "powers of w are multiples of P); a global numerator is the transfer numerator in w;\n"
+         "a partial one is listed as stored (none when it does not exist). The comment lines\n"
+         "and the listing (with --listing alone) are the desktop's \"Denominator:\" and\n"
+         "numerator listings, byte for byte.\n",
+         With(Analysed, {&ListingGroup}), RunPoly},
+        {"roots", "poles and zeros with their natural frequency and Q",
+         "Finds the roots of the denominator (kind pole) and of the numerator (kind zero) with\n"
+         "the desktop's root finder; the convergence reports go to standard error. One row\n"
+         "per root w, in the listing's order, in the z^(1/P) plane where the desktop plots\n"
+         "them: kind,index,re,im,magnitude (|w|),angle_deg (arg w),f0_hz,q,unit_distance.\n"
+         "With z = w^P and the mapping s = fs ln(z) (principal logarithm, fs = --fs):\n"
+         "  f0_hz = |s| / (2 pi),   q = |s| / (-2 Re s),   unit_distance = 1 - |z|.\n"
+         "A real root gives q = 0.5 (inside the unit circle); q is inf on the circle,\n"
+         "negative outside; f0_hz and q are empty for a root at 0 and q for z = 1.\n"
+         "--listing prints the desktop's root listings instead.\n",
+         With(Analysed, {&RootGroup, &SamplingGroup, &ListingGroup}), RunRoots},
+        {"freq", "the frequency response: gain, phase, group delay",
+         "Sweeps S + 1 frequencies from fmin to fmax as the desktop's \"Plot\" does and prints\n"
+         "frequency,gain_db,phase_deg,delay_s (the header and the numbers of the desktop's\n"
+         "sweep table); with --deviation also gain_dev_db,phase_dev_deg: the variability V\n"
+         "times the gain and phase deviations of the selected elements (the band is\n"
+         "gain_db -/+ gain_dev_db). Deviations need --sens-node equal to --node, the normal\n"
+         "network and a sampled input.\n",
+         With(Analysed, {&SweepGroup, &SamplingGroup, &DeviationGroup, &SelectionGroup}), RunFreq},
+        {"sens", "the sensitivities dlnT/dln(x) of the selected elements at one frequency",
+         "Prints kind,name,group,re,im: one element row per selected element with\n"
+         "dlnT(jw)/dln(x), one group row per lettered group with the sum of its members,\n"
+         "and the deviation rows gain_db and phase_deg (V times the deviations, in re).\n"
+         "--listing prints the lines of the desktop's listing instead.\n",
+         With(Analysed, {&SensFrequencyGroup, &SamplingGroup, &SelectionGroup, &ListingGroup}),
+         RunSens},
+        {"spectrum", "the lines of the output spectrum of a sampled sinusoid",
+         "Prints harmonic,sign,frequency,gain_db,phase_deg: the line at i fs' + s fin for every\n"
+         "harmonic within fmin..fmax (fs' the sampling frequency in --unit).\n"
+         "--listing prints the lines of the desktop's listing instead.\n",
+         With(Analysed, {&SpectrumGroup, &SamplingGroup, &ListingGroup}), RunSpectrum},
+        {"transient", "the transient response: time, input, output",
+         "Simulates the output node's voltage phase step by phase step (a phase step lasts\n"
+         "1/(P fs)) and prints time_s,input,output. A signal file holds pairs of time (s) and\n"
+         "value; noise is uniform in -A..A from the generator seeded with --seed.\n",
+         With(Analysed, {&TransientGroup, &SamplingGroup}), RunTransient},
+        {"montecarlo", "Monte Carlo tolerance study: gain and phase statistics, mask yield",
+         "Multiplies each selected element's value by (1 + delta) and analyses and sweeps the\n"
+         "perturbed circuit in full for every sample, as freq sweeps (S + 1 points). Statistic:\n"
+         "delta = sigma u, u a standard normal (or --distribution uniform, on -sqrt 3..sqrt 3);\n"
+         "the elements of one lettered group share one u, '*' elements draw their own; sigma\n"
+         "is V (--variability) or the element's --spread. Deterministic: one sample, every\n"
+         "selected element at +sigma. Sample i of seed S draws the same numbers whatever the\n"
+         "number of threads, so the output does not depend on --threads.\n"
+         "One row per frequency: frequency, the nominal gain_db and phase_deg, then for gain\n"
+         "(dB) and phase (degrees; within 180 of the nominal phase) the mean, std (n - 1),\n"
+         "the percentiles p<L> (linear between order statistics), min, max, band (the\n"
+         "first-order band: std of the linearised response, or its signed shift when\n"
+         "deterministic) and ratio (std / band; deterministic: (mean - nominal) / band).\n"
+         "With --mask: the comment lines passed, yield and its 95 % Wilson interval\n"
+         "yield_lower95..yield_upper95, and a second table worst: rank,index,stream_seed,\n"
+         "margin_db,frequency of the samples of least margin inside the mask (negative:\n"
+         "outside) -- index and stream_seed (the sample's std::mt19937_64 seed, as text)\n"
+         "reproduce the part. The sensitivity node follows --node unless --sens-node is given.\n"
+         "A progress bar with samples per second and the time left goes to standard error\n"
+         "when it is a terminal (or with --progress). Ctrl+C stops the study: the statistics\n"
+         "of the samples finished so far are written (complete: no, samples < requested), a\n"
+         "note goes to standard error and the exit status is 130.\n",
+         With(Analysed, {&SweepGroup, &SamplingGroup, &SelectionGroup, &MonteCarloGroup,
+                         &RunGroup}),
+         RunMonteCarlo},
+    };
+    return commands;
+}
+
+const Command* FindCommand(const std::string& name) {
+    for (const Command& command : Commands())
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+}  // namespace cli

@@ -1,0 +1,126 @@
+// montecarlo: the tolerance study of the selected elements, on every core, with its
+// statistics per frequency point and the yield against a gain mask.
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "cli/montecarlo_options.h"
+#include "cli/pipeline.h"
+#include "cli/progress_bar.h"
+#include "polynomials/numerator.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int InterruptedStatus = 130;  // 128 + SIGINT, as a shell reports Ctrl+C
+
+// "0.135", "50": the level as the column names show it.
+std::string LevelText(double level) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", level);
+    return text;
+}
+
+void AddColumns(Table& table, const char* quantity, const char* unit,
+                const std::vector<double>& levels) {
+    const std::string q = quantity, u = unit;
+    for (const char* statistic : {"mean", "std"}) table.columns.push_back(q + "_" + statistic + "_" + u);
+    for (double level : levels) table.columns.push_back(q + "_p" + LevelText(level) + "_" + u);
+    for (const char* statistic : {"min", "max", "band"})
+        table.columns.push_back(q + "_" + statistic + "_" + u);
+    table.columns.push_back(q + "_ratio");
+}
+
+void AddCells(std::vector<Cell>& row, const bliv::CurveStatistics& c, std::size_t p) {
+    row.emplace_back(c.mean[p]);
+    row.emplace_back(c.standardDeviation[p]);
+    for (const std::vector<double>& level : c.percentiles) row.emplace_back(level[p]);
+    row.emplace_back(c.minimum[p]);
+    row.emplace_back(c.maximum[p]);
+    row.emplace_back(c.firstOrder[p]);
+    row.emplace_back(c.ratio[p]);
+}
+
+Table StatisticsTable(const bliv::MonteCarloResult& r) {
+    Table table{"statistics", {"frequency", "gain_db", "phase_deg"}, {}};
+    AddColumns(table, "gain", "db", r.percentileLevels);
+    AddColumns(table, "phase", "deg", r.percentileLevels);
+    for (std::size_t p = 0; p < r.frequency.size(); ++p) {
+        std::vector<Cell> row{r.frequency[p], r.gainDb.nominal[p], r.phaseDegrees.nominal[p]};
+        AddCells(row, r.gainDb, p);
+        AddCells(row, r.phaseDegrees, p);
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+// The stream seed as decimal text: a 64-bit unsigned value that JSON numbers do not hold.
+Table WorstTable(const bliv::MaskYield& y) {
+    Table table{"worst", {"rank", "index", "stream_seed", "margin_db", "frequency"}, {}};
+    long rank = 0;
+    for (const bliv::WorstSample& w : y.worst)
+        table.rows.push_back(
+            {++rank, w.index, std::to_string(w.streamSeed), w.marginDb, w.frequency});
+    return table;
+}
+
+void DescribeStudy(Document& document, const bliv::MonteCarloOptions& o,
+                   const bliv::MonteCarloResult& r) {
+    document.about.emplace_back("unit", o.sweep.hertz ? "Hz" : "rad/s");
+    document.about.emplace_back("fs_hz", static_cast<double>(o.sweep.samplingFrequencyHz));
+    document.about.emplace_back("sampling", SamplingText(o.sweep.sampling));
+    const bool statistic = o.deviation.combination == Combination::Statistic;
+    document.about.emplace_back("deviation", statistic ? "statistic" : "deterministic");
+    document.about.emplace_back("variability", static_cast<double>(o.deviation.variability));
+    if (statistic)
+        document.about.emplace_back(
+            "distribution", o.distribution == bliv::Distribution::Normal ? "normal" : "uniform");
+    document.about.emplace_back("seed", std::to_string(r.seed));
+    document.about.emplace_back("samples", r.samples);
+    document.about.emplace_back("requested", r.requested);
+    document.about.emplace_back("complete", r.complete ? "yes" : "no");
+    if (!r.yield) return;
+    document.about.emplace_back("mask", o.mask->name);
+    document.about.emplace_back("passed", r.yield->passed);
+    document.about.emplace_back("yield", r.yield->yield);
+    document.about.emplace_back("yield_lower95", r.yield->lower95);
+    document.about.emplace_back("yield_upper95", r.yield->upper95);
+}
+
+}  // namespace
+
+Document RunMonteCarlo(const Arguments& args) {
+    const bliv::MonteCarloOptions options = MonteCarloOptionsOf(args);
+    bliv::MonteCarloRun run;
+    run.threads = ThreadsOf(args);
+    const bliv::Circuit circuit = SelectionOf(LoadCircuit(args), args);
+    const bliv::MonteCarloPlan plan = bliv::PlanMonteCarlo(circuit, options);
+
+    ProgressBar bar(args.Has("progress") || StandardErrorIsTerminal());
+    bliv::MonteCarloPartial partial;
+    {
+        const InterruptCatcher catcher;
+        run.progress = [&bar](long done, long total) { bar.Show(done, total); };
+        run.cancelled = [] { return InterruptCatcher::Interrupted(); };
+        partial = bliv::RunSamples(plan, 0, plan.samples, run);
+        bar.Finish();
+    }
+    const bliv::MonteCarloResult result = bliv::CombineSamples(plan, {partial});
+
+    Document document;
+    Describe(document, circuit, nullptr);
+    document.about.emplace_back(
+        "function", NumeratorLabel(options.numerator, circuit.netlist().nodeCount) + "/D");
+    DescribeStudy(document, options, result);
+    document.tables.push_back(StatisticsTable(result));
+    if (result.yield) document.tables.push_back(WorstTable(*result.yield));
+    if (!result.complete) {
+        std::fprintf(stderr,
+                     "bliv-cli: interrupted: the statistics hold the first %ld of %ld samples\n",
+                     result.samples, result.requested);
+        document.exitStatus = InterruptedStatus;
+    }
+    return document;
+}
+
+}  // namespace cli

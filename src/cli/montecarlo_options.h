@@ -1,0 +1,21 @@
+// The options of the montecarlo subcommand and the engine's study options they give.
+#pragma once
+
+#include "cli/arguments.h"
+#include "cli/option_groups.h"
+#include "engine/montecarlo.h"
+
+namespace cli {
+
+extern const OptionGroup MonteCarloGroup;  // --samples, --seed, --spread, --mask, ...
+extern const OptionGroup RunGroup;         // --threads, --progress
+
+// Everything that decides the study's numbers: the analysis, numerator, sweep and sampling
+// options as freq reads them, the selection's deviation fields and the group's own. The
+// sensitivity node follows --node when --sens-node is not given (the study needs the two
+// equal).
+bliv::MonteCarloOptions MonteCarloOptionsOf(const Arguments& args);
+// --threads: 0 (every core) when not given.
+int ThreadsOf(const Arguments& args);
+
+}  // namespace cli

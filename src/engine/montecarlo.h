@@ -1,0 +1,225 @@
+// Monte Carlo tolerance analysis: the selected elements' values drawn around their nominal
+// values, every sample a full analysis and sweep of the perturbed circuit, and per frequency
+// point the statistics of gain and phase beside the first-order deviation band, with the
+// yield against a gain mask.
+//
+// A study runs in three steps, so that its samples can be computed anywhere:
+//
+//   MonteCarloPlan plan = PlanMonteCarlo(circuit, options);   // checks, nominal sweep, band
+//   MonteCarloPartial part = RunSamples(plan, first, last);   // samples [first, last)
+//   MonteCarloResult result = CombineSamples(plan, parts);    // the statistics
+//
+// RunMonteCarlo does the three on this machine. Sample i of a seed draws the same numbers
+// whatever thread, machine or order computes it (a generator seeded from (seed, i) alone), and
+// a partial keeps every sample's gain and phase at every point; CombineSamples computes every
+// statistic from those values in sample-index order. Any split of [0, samples) into partials,
+// on any number of threads, therefore gives bit-identical statistics (on machines with the
+// same build and maths library). The price is memory: 16 bytes per sample per frequency point
+// (10,000 samples of a 151-point sweep: 24 MB).
+//
+// Model. Each selected element (Circuit::WithSelection / WithGroupFile) has a spread sigma,
+// V ("Variability") unless `spreads` names it, and its value is multiplied by (1 + delta):
+//   Statistic:     delta = sigma * u, u a standard variate; the elements of one lettered group
+//                  share one u per sample (fully correlated), every other element draws its own.
+//                  Normal: u ~ N(0, 1). Uniform: u uniform on [-sqrt 3, +sqrt 3], the same
+//                  standard deviation, so a uniform spread sigma spans +-sqrt(3) sigma.
+//   Deterministic: one sample, delta = +sigma for every selected element (the signed sum).
+// A factor 1 + delta at or below zero is not prevented: keep the spreads well below 1.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace bliv {
+
+// ---------------------------------------------------------------- the gain mask
+
+// One line of a mask file: at every sweep point with fmin <= f <= fmax (the sweep's unit) the
+// gain must lie within [lowerDb, upperDb]; an absent limit is -inf or +inf.
+struct MaskRange {
+    double fmin = 0, fmax = 0;
+    double lowerDb = 0, upperDb = 0;
+    int line = 0;  // in the file, 1-based
+};
+
+struct GainMask {
+    std::string name;  // the file, for messages
+    std::vector<MaskRange> ranges;
+};
+
+// The mask file format, plain text:
+//   # a comment, from '#' to the line end; blank lines are skipped
+//   fmin fmax lower_db upper_db      one range per line, fields separated by blanks
+// A limit written "-" is absent (a stop band has only an upper limit, a pass band may have
+// only a lower one). Errors name the file and line: Input for a field that is not a number
+// or a wrong count of fields, Range for fmin above fmax or a lower limit above the upper one.
+GainMask ParseGainMask(const std::string& text, const std::string& name = "mask");
+GainMask ReadGainMask(const std::string& path);
+
+// ---------------------------------------------------------------- options
+
+enum class Distribution { Normal, Uniform };
+
+// A spread of its own for one selected element (the name in any case).
+struct ElementSpread {
+    std::string name;
+    double spread = 0;
+};
+
+// Everything that decides the numbers of a study. What only decides how it runs (threads,
+// progress, cancellation) is in MonteCarloRun.
+struct MonteCarloOptions {
+    AnalysisOptions analysis;  // sensitivityNode must equal numerator.outputNode
+    NumeratorOptions numerator;
+    SweepOptions sweep;
+    // Statistic or Deterministic, and V, the spread of every element not in `spreads`.
+    DeviationSettings deviation;
+    Distribution distribution = Distribution::Normal;  // Statistic only
+    std::vector<ElementSpread> spreads;
+    long samples = 1000;     // Statistic; Deterministic always has one
+    std::uint64_t seed = 1;
+    // The percentiles of gain and phase per point, in percent, 0..100.
+    std::vector<double> percentiles{0.135, 2.275, 50, 97.725, 99.865};
+    std::optional<GainMask> mask;
+    int worstSamples = 10;  // how many of the samples nearest to (or most beyond) the mask
+};
+
+// How a run goes on this machine. The callbacks are called on the calling thread only, about
+// ten times a second and once at the end, never from a worker (a binding may take its
+// interpreter's lock in them). A callback that throws stops the workers, and its exception
+// leaves RunSamples once they have joined.
+struct MonteCarloRun {
+    int threads = 0;  // 0: every core (std::thread::hardware_concurrency)
+    // Samples finished so far (in any order) of the run's total.
+    std::function<void(long done, long total)> progress;
+    // Polled with progress; true stops the run: the samples in flight are abandoned and the
+    // run returns the contiguous prefix of finished samples [first, first + k).
+    std::function<bool()> cancelled;
+};
+
+// ---------------------------------------------------------------- the plan
+
+// One selected element as the study varies it.
+struct VariedElement {
+    int element = 0;  // 1..elementCount
+    std::string name;
+    char group = '*';     // 'a'..'z' shares a variate; anything else draws its own
+    double spread = 0;    // sigma: the standard deviation, or the shift of Deterministic
+    int variate = 0;      // index of its variate within a sample's draws
+};
+
+// A checked study: the circuit, the options, the nominal sweep and the first-order band. It
+// is a value: build it on every worker from the same circuit and options and it is the same.
+struct MonteCarloPlan {
+    Circuit circuit;
+    MonteCarloOptions options;
+    long samples = 0;  // the study's size: options.samples, or 1 for Deterministic
+    std::vector<VariedElement> varied;  // element order
+    int variates = 0;                   // draws per sample
+    SweepResult nominal;                // with the deviations of options.deviation.combination
+    // The first-order band per point, in dB and degrees: the standard deviation (Statistic:
+    // root sum of squares, lettered groups summed first) or the signed shift (Deterministic)
+    // of the linearised response at the elements' spreads. Equal to V times the nominal
+    // sweep's deviations when no element has a spread of its own.
+    std::vector<double> firstOrderGainDb, firstOrderPhaseDegrees;
+    // Sweep points inside the mask and their limits (every range covering a point applies).
+    std::vector<int> maskedPoints;
+    std::vector<double> maskLowerDb, maskUpperDb;
+    // A fingerprint of everything that decides a sample's numbers; partials of different
+    // studies do not combine.
+    std::uint64_t study = 0;
+};
+
+// Checks the options against the circuit and computes the nominal sweep and the band. Errors
+// (bliv::Error, Range unless said): no selected element, an unknown or unselected element in
+// `spreads`, two spreads for one element, a negative spread or V, samples below 1, a
+// percentile outside 0..100, a negative worstSamples, a mask covering no sweep point; and
+// whatever the nominal analysis and sweep throw.
+MonteCarloPlan PlanMonteCarlo(const Circuit& circuit, const MonteCarloOptions& options);
+
+// The seed of sample `index`'s generator (std::mt19937_64), a SplitMix64 hash of the study's
+// seed and the index: with the index, what reproduces one part.
+std::uint64_t SampleStreamSeed(std::uint64_t seed, long index);
+// The factors of sample `index`, one per element 1..elementCount (1 for elements not varied),
+// as Circuit::WithScaledValues takes them.
+std::vector<double> SampleFactors(const MonteCarloPlan& plan, long index);
+// The perturbed circuit of sample `index`.
+Circuit SampleCircuit(const MonteCarloPlan& plan, long index);
+
+// ---------------------------------------------------------------- samples
+
+// The gain and phase of a run of consecutive samples, as computed: mergeable with any other
+// partial of the same study. Plain data, so a client can ship it between machines.
+struct MonteCarloPartial {
+    std::uint64_t study = 0;  // MonteCarloPlan::study
+    long first = 0;           // index of the first sample held
+    int points = 0;           // frequency points per sample
+    // Sample-major: value of sample first + s at point p is [s * points + p]. The phase is
+    // taken within +-180 degrees of the nominal phase at that point.
+    std::vector<double> gainDb, phaseDegrees;
+    long count() const { return points > 0 ? static_cast<long>(gainDb.size()) / points : 0; }
+    long end() const { return first + count(); }
+};
+
+// Samples [first, last) of the study, 0 <= first <= last <= plan.samples, spread over the
+// run's threads. Each sample analyses the perturbed circuit with options.analysis, takes the
+// transfer function of options.numerator and sweeps it with options.sweep (no deviations).
+// A sample that fails throws its error with "Sample i: " before the message (the part is
+// SampleCircuit(plan, i)). Cancelled: the finished prefix, count() < last - first.
+MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
+                             const MonteCarloRun& run = {});
+
+// ---------------------------------------------------------------- results
+
+// One quantity (gain in dB or phase in degrees) per sweep point.
+struct CurveStatistics {
+    std::vector<double> nominal, mean, standardDeviation, minimum, maximum;
+    std::vector<std::vector<double>> percentiles;  // [level][point], levels as the options'
+    std::vector<double> firstOrder;                // the plan's band
+    // Statistic: standardDeviation / firstOrder. Deterministic: (mean - nominal) / firstOrder,
+    // the sampled shift over the signed first-order one. 1 where the linear model holds.
+    std::vector<double> ratio;
+};
+
+struct WorstSample {
+    long index = 0;
+    std::uint64_t streamSeed = 0;  // SampleStreamSeed(seed, index)
+    double marginDb = 0;  // least distance inside the mask over its points; negative: outside
+    double frequency = 0;  // where that least margin is
+};
+
+struct MaskYield {
+    long passed = 0, total = 0;
+    double yield = 0;                    // passed / total
+    double lower95 = 0, upper95 = 0;     // Wilson score interval, 95 %
+    std::vector<WorstSample> worst;      // least margin first; ties by index
+};
+
+struct MonteCarloResult {
+    std::vector<double> frequency;   // the nominal sweep's points
+    std::vector<double> percentileLevels;
+    CurveStatistics gainDb, phaseDegrees;
+    long samples = 0;    // the samples the statistics hold: a prefix [0, samples)
+    long requested = 0;  // the study's size
+    bool complete = true;  // samples == requested
+    std::uint64_t seed = 0;
+    std::optional<MaskYield> yield;  // with a mask
+};
+
+// The statistics of the contiguous prefix [0, k) of samples the partials hold, in any order
+// given. Mean by compensated summation, standard deviation by a second pass about the mean
+// (n - 1 in the denominator; 0 for one sample), percentiles by linear interpolation between
+// order statistics (at rank (n - 1) p / 100). With no samples every statistic is NaN.
+// Errors: a partial of another study (Range), two partials holding the same sample (Range).
+MonteCarloResult CombineSamples(const MonteCarloPlan& plan,
+                                const std::vector<MonteCarloPartial>& partials);
+
+// The whole study on this machine: RunSamples(plan, 0, plan.samples, run), then combined.
+MonteCarloResult RunMonteCarlo(const MonteCarloPlan& plan, const MonteCarloRun& run = {});
+
+}  // namespace bliv

@@ -1,0 +1,4 @@
+// The report's state as at start-up: no report file open, no reference curves.
+#pragma once
+
+void ResetReportState();

@@ -1,0 +1,140 @@
+// The numbers bliv-cli prints: JSON holds the CSV's values bit for bit, the root figures
+// follow the z-plane mapping, and every subcommand has its help.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/root_rows.h"
+#include "process_run.h"
+
+namespace {
+
+class Output : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::copy_file(std::string(BLIV_SOURCE_DIR) + "/examples/si_lowpass3.net",
+                                   work_.path() + "/si_lowpass3.net");
+    }
+    ProcessResult Cli(std::vector<std::string> args) {
+        args.push_back("si_lowpass3.net");
+        ProcessResult r = RunCli(args, work_.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r;
+    }
+    WorkDirectory work_;
+};
+
+TEST_F(Output, JsonHoldsTheSameBitsAsTheCsv) {
+    struct Run {
+        std::vector<std::string> args;
+        const char* table;
+    };
+    const Run runs[] = {
+        {{"freq", "-n", "10", "--segments", "37", "--scale", "log"}, "sweep"},
+        {{"roots", "-n", "10"}, "roots"},
+        {{"poly", "-n", "10"}, "coefficients"},
+        {{"transient", "-n", "10", "--input", "noise", "--seed", "7"}, "transient"},
+        {{"spectrum", "-n", "10", "--input-freq", "0.3"}, "spectrum"},
+        {{"montecarlo", "-n", "10", "--samples", "20", "--segments", "30"}, "statistics"},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.args[0]);
+        const std::string csv = Cli(run.args).out;
+        std::vector<std::string> withJson = run.args;
+        withJson.push_back("--json");
+        const nlohmann::json json = nlohmann::json::parse(Cli(withJson).out);
+        const nlohmann::json& rows = json.at(run.table);
+        const std::vector<std::string> lines = Lines(csv);
+        std::size_t header = 0;
+        while (lines[header][0] == '#') ++header;
+        ASSERT_EQ(rows.size(), lines.size() - header - 1);
+        std::vector<std::string> columns;
+        for (std::size_t p = 0, q = 0; q != std::string::npos; p = q + 1) {
+            q = lines[header].find(',', p);
+            columns.push_back(lines[header].substr(p, q == std::string::npos ? q : q - p));
+        }
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::string& line = lines[header + 1 + r];
+            std::size_t p = 0;
+            for (const std::string& column : columns) {
+                const std::size_t q = line.find(',', p);
+                const std::string field = line.substr(p, q == std::string::npos ? q : q - p);
+                p = q + 1;
+                const nlohmann::json& value = rows[r].at(column);
+                if (value.is_number_float()) {
+                    EXPECT_EQ(value.get<double>(), std::strtod(field.c_str(), nullptr))
+                        << column << " row " << r;
+                } else if (value.is_null()) {
+                    EXPECT_TRUE(field.empty() || field == "inf" || field == "-inf") << field;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Output, ASeededNoiseInputRepeatsAndAnotherSeedDiffers) {
+    const std::string a = Cli({"transient", "-n", "10", "--input", "noise", "--seed", "3"}).out;
+    EXPECT_EQ(a, Cli({"transient", "-n", "10", "--input", "noise", "--seed", "3"}).out);
+    EXPECT_NE(a, Cli({"transient", "-n", "10", "--input", "noise", "--seed", "4"}).out);
+}
+
+TEST_F(Output, EverySubcommandHasItsHelpAndTheToolItsVersion) {
+    const ProcessResult tool = RunCli({"--help"}, work_.path());
+    EXPECT_EQ(tool.status, 0);
+    EXPECT_NE(tool.out.find("%.17g"), std::string::npos);
+    EXPECT_NE(tool.out.find("EXIT STATUS"), std::string::npos);
+    for (const cli::Command& command : cli::Commands()) {
+        SCOPED_TRACE(command.name);
+        EXPECT_NE(tool.out.find(std::string("  ") + command.name + " "), std::string::npos);
+        const ProcessResult help = RunCli({command.name, "--help"}, work_.path());
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind(std::string("usage: bliv-cli ") + command.name, 0), 0u);
+        EXPECT_NE(help.out.find("--json"), std::string::npos);
+    }
+    const ProcessResult version = RunCli({"--version"}, work_.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("bliv-cli ", 0), 0u);
+}
+
+// A pole pair of the continuous-time section s^2 + (w0/Q) s + w0^2 sampled at fs maps back
+// to its f0 and Q, whatever the number of phases.
+TEST(RootFigures, ASampledResonatorGivesBackItsFrequencyAndQ) {
+    const double fs = 1000, f0 = 40, Q = 3;
+    const double w0 = 2 * std::numbers::pi * f0;
+    const std::complex<double> s(-w0 / (2 * Q), w0 * std::sqrt(1 - 1 / (4 * Q * Q)));
+    for (int P : {1, 2, 3}) {
+        SCOPED_TRACE(P);
+        const std::complex<double> w = std::exp(s / (fs * P));  // a root of z^(1/P)
+        const cli::RootFigures f = cli::FiguresOf(w, P, fs);
+        EXPECT_NEAR(f.f0Hz, f0, 1e-9);
+        EXPECT_NEAR(f.q, Q, 1e-9);
+        EXPECT_NEAR(f.unitDistance, 1 - std::exp(s.real() / fs), 1e-15);
+        EXPECT_DOUBLE_EQ(f.magnitude, std::abs(w));
+    }
+}
+
+TEST(RootFigures, SpecialRoots) {
+    // Real and inside: Q = 1/2; on the circle: infinite Q; outside: negative; at 0: none.
+    EXPECT_DOUBLE_EQ(cli::FiguresOf(0.5, 1, 1).q, 0.5);
+    EXPECT_EQ(cli::FiguresOf({0, 1}, 2, 1).q, std::numeric_limits<double>::infinity());
+    EXPECT_LT(cli::FiguresOf(std::polar(1.1, 0.3), 2, 1).q, 0);
+    const cli::RootFigures zero = cli::FiguresOf(0, 2, 1);
+    EXPECT_TRUE(std::isnan(zero.f0Hz) && std::isnan(zero.q));
+    EXPECT_EQ(zero.unitDistance, 1);
+    // z = w^2 = 1 exactly for w = -1: no frequency, no Q.
+    const cli::RootFigures one = cli::FiguresOf(-1, 2, 1);
+    EXPECT_EQ(one.f0Hz, 0);
+    EXPECT_TRUE(std::isnan(one.q));
+    EXPECT_DOUBLE_EQ(one.angleDegrees, 180);
+}
+
+}  // namespace

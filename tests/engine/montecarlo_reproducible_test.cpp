@@ -1,0 +1,152 @@
+// A study is the same bit for bit however its samples are computed: on one thread or all of
+// them, split into partials combined in any order, cancelled and resumed.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+#include "montecarlo_fixture.h"
+
+namespace {
+
+using namespace montecarlo_fixture;
+
+bool Same(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+void ExpectIdentical(const bliv::CurveStatistics& a, const bliv::CurveStatistics& b) {
+    EXPECT_TRUE(Same(a.mean, b.mean));
+    EXPECT_TRUE(Same(a.standardDeviation, b.standardDeviation));
+    EXPECT_TRUE(Same(a.minimum, b.minimum));
+    EXPECT_TRUE(Same(a.maximum, b.maximum));
+    ASSERT_EQ(a.percentiles.size(), b.percentiles.size());
+    for (std::size_t k = 0; k < a.percentiles.size(); ++k)
+        EXPECT_TRUE(Same(a.percentiles[k], b.percentiles[k])) << "percentile " << k;
+}
+
+void ExpectIdentical(const bliv::MonteCarloResult& a, const bliv::MonteCarloResult& b) {
+    EXPECT_EQ(a.samples, b.samples);
+    ExpectIdentical(a.gainDb, b.gainDb);
+    ExpectIdentical(a.phaseDegrees, b.phaseDegrees);
+    ASSERT_EQ(a.yield.has_value(), b.yield.has_value());
+    if (!a.yield) return;
+    EXPECT_EQ(a.yield->passed, b.yield->passed);
+    ASSERT_EQ(a.yield->worst.size(), b.yield->worst.size());
+    for (std::size_t k = 0; k < a.yield->worst.size(); ++k) {
+        EXPECT_EQ(a.yield->worst[k].index, b.yield->worst[k].index);
+        EXPECT_EQ(a.yield->worst[k].marginDb, b.yield->worst[k].marginDb);
+    }
+}
+
+bliv::MonteCarloPlan Study(long samples, std::uint64_t seed = 7) {
+    bliv::MonteCarloOptions options = Options(CurrentBiquad, 0.02, samples);
+    options.seed = seed;
+    options.mask = bliv::ParseGainMask("0.01 0.2 5.9 7.9\n2 3 - -16.8\n");
+    return bliv::PlanMonteCarlo(Read(CurrentBiquad).WithSelection({{"Gm_MA1", 'a'},
+                                                                  {"Gm_MB1", 'a'},
+                                                                  {"Gm_M12", '*'},
+                                                                  {"Gm_M21", '*'},
+                                                                  {"Gm_MD1", '*'}}),
+                                options);
+}
+
+bliv::MonteCarloRun Threads(int threads) {
+    bliv::MonteCarloRun run;
+    run.threads = threads;
+    return run;
+}
+
+TEST(MonteCarloReproducible, SameSeedSameBitsWhateverTheThreadsAndSplit) {
+    const bliv::MonteCarloPlan plan = Study(300);
+    const bliv::MonteCarloResult alone = bliv::RunMonteCarlo(plan, Threads(1));
+    ASSERT_EQ(alone.samples, 300);
+    ASSERT_TRUE(alone.yield);
+    EXPECT_GT(alone.yield->passed, 0);
+    EXPECT_LT(alone.yield->passed, 300);  // the mask cuts through the parts
+
+    SCOPED_TRACE("every core");
+    ExpectIdentical(bliv::RunMonteCarlo(plan), alone);
+    {
+        SCOPED_TRACE("chunks on different threads, combined out of order");
+        const std::vector<bliv::MonteCarloPartial> parts{
+            bliv::RunSamples(plan, 180, 300, Threads(3)), bliv::RunSamples(plan, 0, 37, Threads(2)),
+            bliv::RunSamples(plan, 37, 37), bliv::RunSamples(plan, 37, 180, Threads(5))};
+        ExpectIdentical(bliv::CombineSamples(plan, parts), alone);
+    }
+    {
+        SCOPED_TRACE("one sample per partial, planned again as another machine would");
+        const bliv::MonteCarloPlan again = Study(300);
+        EXPECT_EQ(again.study, plan.study);
+        std::vector<bliv::MonteCarloPartial> parts;
+        for (long i = 299; i >= 0; --i) parts.push_back(bliv::RunSamples(again, i, i + 1, Threads(1)));
+        ExpectIdentical(bliv::CombineSamples(plan, parts), alone);
+    }
+    {
+        SCOPED_TRACE("another seed draws other parts");
+        const bliv::MonteCarloPlan other = Study(300, 8);
+        EXPECT_NE(other.study, plan.study);
+        EXPECT_FALSE(Same(bliv::RunMonteCarlo(other).gainDb.mean, alone.gainDb.mean));
+    }
+}
+
+TEST(MonteCarloReproducible, SampleRebuiltFromItsIndexGivesItsRow) {
+    const bliv::MonteCarloPlan plan = Study(50);
+    const bliv::MonteCarloPartial part = bliv::RunSamples(plan, 20, 30);
+    const long index = 27;
+    const bliv::SweepResult sweep = bliv::Analyse(bliv::SampleCircuit(plan, index),
+                                                  plan.options.analysis)
+                                        .Transfer(plan.options.numerator)
+                                        .Sweep(plan.options.sweep);
+    const std::size_t points = sweep.gainDb.size();
+    const std::vector<double> row(part.gainDb.begin() + (index - 20) * points,
+                                  part.gainDb.begin() + (index - 19) * points);
+    EXPECT_TRUE(Same(row, sweep.gainDb));
+    // Grouped elements share their factor; every factor differs from 1.
+    const std::vector<double> factors = bliv::SampleFactors(plan, index);
+    const bliv::Circuit& circuit = plan.circuit;
+    const auto factor = [&](const char* name) {
+        return factors[circuit.Find(name) - &circuit.netlist().elements[1]];
+    };
+    EXPECT_EQ(factor("Gm_MA1"), factor("Gm_MB1"));
+    EXPECT_NE(factor("Gm_M12"), factor("Gm_M21"));
+    EXPECT_NE(factor("Gm_M12"), 1.0);
+    EXPECT_EQ(factor("CgsMA1"), 1.0);
+}
+
+// Cancelled, a run keeps the finished prefix of samples and its statistics are those of an
+// uninterrupted run of that prefix; the rest of the study can follow later.
+TEST(MonteCarloReproducible, CancelledRunKeepsAReproduciblePrefix) {
+    bliv::MonteCarloOptions options = Options(CurrentBiquad, 0.02, 200000);
+    options.sweep.segments = 4;
+    const bliv::MonteCarloPlan plan = bliv::PlanMonteCarlo(Read(CurrentBiquad), options);
+    std::atomic<long> reported{0};
+    long calls = 0;
+    bliv::MonteCarloRun run;
+    run.progress = [&](long done, long total) {
+        EXPECT_EQ(total, 200000);
+        EXPECT_GE(done, reported.load());
+        reported = done;
+        ++calls;
+    };
+    run.cancelled = [&] { return reported.load() >= 200; };
+    const bliv::MonteCarloPartial cancelled = bliv::RunSamples(plan, 0, plan.samples, run);
+    EXPECT_GE(calls, 2);
+    ASSERT_GT(cancelled.count(), 0);
+    ASSERT_LT(cancelled.count(), 200000);
+    const bliv::MonteCarloResult partial = bliv::CombineSamples(plan, {cancelled});
+    EXPECT_FALSE(partial.complete);
+    EXPECT_EQ(partial.samples, cancelled.count());
+    ExpectIdentical(partial, bliv::CombineSamples(
+                                 plan, {bliv::RunSamples(plan, 0, cancelled.count(), Threads(2))}));
+
+    // The remainder run later joins the prefix; a gap leaves only what comes before it.
+    const long k = cancelled.count();
+    const bliv::MonteCarloPartial next = bliv::RunSamples(plan, k, k + 100);
+    EXPECT_EQ(bliv::CombineSamples(plan, {next, cancelled}).samples, k + 100);
+    EXPECT_EQ(bliv::CombineSamples(plan, {bliv::RunSamples(plan, k + 1, k + 10), cancelled}).samples,
+              k);
+}
+
+}  // namespace

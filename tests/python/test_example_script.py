@@ -1,0 +1,21 @@
+"""The example script runs headless and writes its four figures."""
+import os
+import subprocess
+import sys
+
+from conftest import SOURCE_DIR
+
+
+def test_the_biquad_example_prints_its_pole_pair_and_writes_four_pngs(tmp_path):
+    script = os.path.join(SOURCE_DIR, "examples", "python", "biquad.py")
+    environment = dict(os.environ, MPLBACKEND="Agg")
+    done = subprocess.run([sys.executable, script, str(tmp_path)], capture_output=True,
+                          text=True, env=environment, timeout=300)
+    assert done.returncode == 0, done.stderr
+    assert "f0 = 0.075898 Hz, Q = 2.137113" in done.stdout
+    comparison = next(line for line in done.stdout.splitlines() if "freqz" in line)
+    gain = float(comparison.split("gain difference| = ")[1].split(" dB")[0])
+    assert gain < 1e-9
+    for name in ("bode", "pole_zero", "transient", "spectrum"):
+        with open(tmp_path / f"{name}.png", "rb") as f:
+            assert f.read(8) == b"\x89PNG\r\n\x1a\n"
