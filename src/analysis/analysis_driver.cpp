@@ -108,18 +108,26 @@ void StoreNumeratorSamples(SamplingContext& context, const SamplePoint& point, N
     Extended* const* sourceIm = adjoint ? s.adjointIm : s.normalIm;
     const std::span<const std::int16_t> order = adjoint ? context.permutation : context.identity;
     const std::vector<int>& phaseOf = adjoint ? context.adjointPhase : context.normalPhase;
+    // A column without a mark is +0 throughout: not read.
+    const std::vector<std::uint8_t>& used = adjoint ? s.adjointColumnUsed : s.normalColumnUsed;
     const int E = c.equationCount;
     const int P = c.phaseCount;
     const Complex zRoot{point.zRootRe, point.zRootIm};
     for (int i = 1; i <= E; ++i) {
         const int row = order[i];
         for (int j = 1; j <= P; ++j) {
-            Complex x = ComplexMul({sourceRe[row][j], sourceIm[row][j]}, s.determinant);
+            const Complex solution =
+                used[j] ? Complex{sourceRe[row][j], sourceIm[row][j]} : Complex{};
             // An index whose phase cannot be found is left unshifted.
             const int q = phaseOf[i] != 0 ? phaseOf[i] : j;
             const int shift = adjoint ? (q - j + P) % P : (j - q + P) % P;
-            if (q != j) x = ComplexMul(x, point.shiftFactor[shift]);
-            if (adjoint && !c.isChargeRow[i]) x = ComplexDiv(x, zRoot);
+            // A zero solution stays +0 through every product and quotient below.
+            Complex x;
+            if (!IsZero(solution)) {
+                x = ComplexMul(solution, s.determinant);
+                if (q != j) x = ComplexMul(x, point.shiftFactor[shift]);
+                if (adjoint && !c.isChargeRow[i]) x = ComplexDiv(x, zRoot);
+            }
             Polynomial& p = adjoint ? store.Adjoint(i, j) : store.Normal(i, j);
             StoreSample(p, point.k, store.N, x);
             p.shift = static_cast<std::int16_t>(shift);

@@ -27,7 +27,11 @@ struct FactorLists {
     std::vector<Complex> upperColValue;
     std::vector<Complex> diagonal;
     std::vector<Extended> diagonalNorm;  // re^2 + im^2 of each pivot, as the division forms it
-    std::vector<Complex> b, d;           // one right-hand side at a time
+    std::vector<Complex> b, d;           // the right-hand sides, column after column
+    // Per column 1..P: the substitution ran (0: the column was +0 throughout, and so is its
+    // solution).
+    std::vector<std::uint8_t> solvedNormal, solvedAdjoint;
+    std::vector<int> normalColumns, adjointColumns;  // the marked ones
     std::vector<int> inverse;            // position -> original row, while factorising
     std::vector<int> pivotColumns;       // non-zero entries of the current pivot row
     std::vector<Complex> pivotValues;
@@ -52,6 +56,10 @@ struct EquationSystem {
     // Per column (fixed): the row positions that may hold a non-zero entry.
     std::uint64_t** columnPattern = nullptr;
     bool patternValid = false;
+    // Per excitation column 0..P: may hold a non-zero entry in rows 1..E. A clear column is
+    // +0 in those rows; only the skipping loops rely on it. Clearing with the plain loops marks every
+    // column, since its callers may then write anywhere.
+    std::vector<std::uint8_t> normalColumnUsed, adjointColumnUsed;
     Complex determinant{1, 0};
     FactorLists lists;
     MemoryAccount* account = nullptr;  // the tables are charged to it
@@ -77,6 +85,18 @@ inline void AddToMatrix(EquationSystem& s, int row, int column, Extended re, Ext
     s.matrixIm[row][column] += im;
     MarkColumn(s.pattern[row], column);
     MarkColumn(s.columnPattern[column], row);
+}
+
+// The only ways stamps enter the excitations: keep the column marks a superset of the
+// non-zeros in rows 1..E (row 0, the sink, is cleared whatever the marks).
+inline void AddToNormal(EquationSystem& s, int row, int column, Extended re) {
+    s.normalRe[row][column] += re;
+    if (row != 0) s.normalColumnUsed[column] = 1;
+}
+inline void SetAdjoint(EquationSystem& s, int row, int column, Extended re, Extended im) {
+    s.adjointRe[row][column] = re;
+    s.adjointIm[row][column] = im;
+    if (row != 0) s.adjointColumnUsed[column] = 1;
 }
 
 // Factorises rows and columns 1..E in place (M = L U, L lower with the pivots on its

@@ -40,8 +40,7 @@ bool BuildSystem(const Netlist& circuit, double zRootRe, double zRootIm, int out
     const bool outputHasUnknowns = outputNode >= 1 && outputNode <= circuit.variableCount;
     for (int p = 1; p <= P; ++p) {
         const int u = outputHasUnknowns ? Lookup(columns, p, outputNode) : 0;
-        system.adjointRe[u][p] = -static_cast<Extended>(zRootRe);
-        system.adjointIm[u][p] = -static_cast<Extended>(zRootIm);
+        SetAdjoint(system, u, p, -static_cast<Extended>(zRootRe), -static_cast<Extended>(zRootIm));
     }
 
     StampContext context{circuit, system};
@@ -65,14 +64,14 @@ bool BuildSystem(const Netlist& circuit, double zRootRe, double zRootIm, int out
                 break;
             case ElementKind::CurrentSource:
                 for (int p = 1; p <= P; ++p) {
-                    system.normalRe[Lookup(rows, p, el.node1)][p] -= value;
-                    system.normalRe[Lookup(rows, p, el.node2)][p] += value;
+                    AddToNormal(system, Lookup(rows, p, el.node1), p, -value);
+                    AddToNormal(system, Lookup(rows, p, el.node2), p, value);
                 }
                 break;
             case ElementKind::VoltageSource:
                 for (int p = 1; p <= P; ++p) {
                     const int r = Lookup(rows, p, el.branchVariable);
-                    system.normalRe[r][p] -= value;
+                    AddToNormal(system, r, p, -value);
                     AddToMatrix(system, r, Lookup(columns, p, el.node1), -1, 0);
                     AddToMatrix(system, r, Lookup(columns, p, el.node2), 1, 0);
                 }

@@ -3,7 +3,9 @@
 // adding or subtracting +0 changes no bit (a running sum that starts at +0 is never -0), so
 // every result is bit-identical to the reference. Memory is walked row by row; the
 // transposed substitutions read compact column copies of the factors.
+#include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "analysis/solver_loops.h"
 
@@ -190,10 +192,25 @@ void CollectFactors(EquationSystem& s) {
               f.upperColValue);
 }
 
+// The first position 1..n of a right-hand side that is not +0 (n + 1 when all are). Every
+// position before it is +0, so the reference sweeps leave it +0 and add only +0 products
+// from it: those positions are skipped.
+int FirstNonZero(const Complex* x, int n) {
+    for (int a = 1; a <= n; ++a) {
+        if (x[a].re != 0 || x[a].im != 0 || std::signbit(x[a].re) || std::signbit(x[a].im)) {
+            return a;
+        }
+    }
+    return n + 1;
+}
+
 // The four sweeps of the reference loops, one right-hand side at a time, each sum over the
-// non-zero factor entries in the same ascending order.
+// non-zero factor entries in the same ascending order. A right-hand side that is +0
+// throughout has the solution +0 throughout and is left as it is; a forward sweep starts
+// at the first entry that is not +0.
 void Substitute(EquationSystem& s) {
     const int n = s.E;
+    const int P = s.P;
     FactorLists& f = s.lists;
     f.diagonalNorm.resize(n + 1);
     for (int a = 1; a <= n; ++a) {
@@ -215,42 +232,85 @@ void Substitute(EquationSystem& s) {
         }
         return sum;
     };
-    f.b.resize(n + 1);
-    f.d.resize(n + 1);
-    Complex* b = f.b.data();
-    Complex* d = f.d.data();
-    for (int c = 1; c <= s.P; ++c) {
-        for (int a = 1; a <= n; ++a) {
-            b[a] = {s.normalRe[a][c], s.normalIm[a][c]};
-            d[a] = {s.adjointRe[a][c], s.adjointIm[a][c]};
+    // The marked columns at once, row by row: each row of the excitations is one block.
+    // A column without a mark is +0 throughout and is not read.
+    const std::size_t stride = static_cast<std::size_t>(n) + 1;
+    f.b.resize(stride * P);
+    f.d.resize(stride * P);
+    std::vector<int>& normalColumns = f.normalColumns;
+    std::vector<int>& adjointColumns = f.adjointColumns;
+    normalColumns.clear();
+    adjointColumns.clear();
+    for (int c = 1; c <= P; ++c) {
+        if (s.normalColumnUsed[c]) normalColumns.push_back(c);
+        if (s.adjointColumnUsed[c]) adjointColumns.push_back(c);
+    }
+    for (int a = 1; a <= n; ++a) {
+        const Extended* bRe = s.normalRe[a];
+        const Extended* bIm = s.normalIm[a];
+        const Extended* dRe = s.adjointRe[a];
+        const Extended* dIm = s.adjointIm[a];
+        for (int c : normalColumns) f.b[(c - 1) * stride + a] = {bRe[c], bIm[c]};
+        for (int c : adjointColumns) f.d[(c - 1) * stride + a] = {dRe[c], dIm[c]};
+    }
+    f.solvedNormal.assign(P + 1, 0);
+    f.solvedAdjoint.assign(P + 1, 0);
+    for (int c = 1; c <= P; ++c) {
+        Complex* b = f.b.data() + (c - 1) * stride;
+        Complex* d = f.d.data() + (c - 1) * stride;
+        const int firstB = s.normalColumnUsed[c] ? FirstNonZero(b, n) : n + 1;
+        if (firstB <= n) {
+            f.solvedNormal[c] = 1;
+            if (firstB == 1) b[1] = divide(b[1], 1);
+            for (int a = std::max(firstB, 2); a <= n; ++a) {
+                const int lower = f.rowStart[a];
+                const Complex sum = dot(f.rowColumn.data() + lower, f.rowValue.data() + lower,
+                                        f.rowStart[a + 1] - lower, b);
+                b[a] = divide({b[a].re - sum.re, b[a].im - sum.im}, a);
+            }
+            for (int a = n - 1; a >= 1; --a) {
+                const int upper = f.upperStart[a];
+                const Complex sum = dot(f.upperColumn.data() + upper, f.upperValue.data() + upper,
+                                        f.upperStart[a + 1] - upper, b);
+                b[a] = {b[a].re - sum.re, b[a].im - sum.im};
+            }
         }
-        b[1] = divide(b[1], 1);
-        for (int a = 2; a <= n; ++a) {
-            const int lower = f.rowStart[a];
-            Complex sum = dot(f.rowColumn.data() + lower, f.rowValue.data() + lower,
-                              f.rowStart[a + 1] - lower, b);
-            b[a] = divide({b[a].re - sum.re, b[a].im - sum.im}, a);
-            const int upper = f.upperColStart[a];
-            sum = dot(f.upperColRow.data() + upper, f.upperColValue.data() + upper,
-                      f.upperColStart[a + 1] - upper, d);
-            d[a] = {d[a].re - sum.re, d[a].im - sum.im};
+        const int firstD = s.adjointColumnUsed[c] ? FirstNonZero(d, n) : n + 1;
+        if (firstD <= n) {
+            f.solvedAdjoint[c] = 1;
+            for (int a = std::max(firstD, 2); a <= n; ++a) {
+                const int upper = f.upperColStart[a];
+                const Complex sum = dot(f.upperColRow.data() + upper,
+                                        f.upperColValue.data() + upper,
+                                        f.upperColStart[a + 1] - upper, d);
+                d[a] = {d[a].re - sum.re, d[a].im - sum.im};
+            }
+            d[n] = divide(d[n], n);
+            for (int a = n - 1; a >= 1; --a) {
+                const int lower = f.lowerColStart[a];
+                const Complex sum = dot(f.lowerColRow.data() + lower,
+                                        f.lowerColValue.data() + lower,
+                                        f.lowerColStart[a + 1] - lower, d);
+                d[a] = divide({d[a].re - sum.re, d[a].im - sum.im}, a);
+            }
         }
-        d[n] = divide(d[n], n);
-        for (int a = n - 1; a >= 1; --a) {
-            const int lower = f.lowerColStart[a];
-            Complex sum = dot(f.lowerColRow.data() + lower, f.lowerColValue.data() + lower,
-                              f.lowerColStart[a + 1] - lower, d);
-            d[a] = divide({d[a].re - sum.re, d[a].im - sum.im}, a);
-            const int upper = f.upperStart[a];
-            sum = dot(f.upperColumn.data() + upper, f.upperValue.data() + upper,
-                      f.upperStart[a + 1] - upper, b);
-            b[a] = {b[a].re - sum.re, b[a].im - sum.im};
-        }
-        for (int a = 1; a <= n; ++a) {
-            s.normalRe[a][c] = b[a].re;
-            s.normalIm[a][c] = b[a].im;
-            s.adjointRe[a][c] = d[a].re;
-            s.adjointIm[a][c] = d[a].im;
+    }
+    for (int a = 1; a <= n; ++a) {
+        Extended* bRe = s.normalRe[a];
+        Extended* bIm = s.normalIm[a];
+        Extended* dRe = s.adjointRe[a];
+        Extended* dIm = s.adjointIm[a];
+        for (int c = 1; c <= P; ++c) {
+            if (f.solvedNormal[c]) {
+                const Complex& v = f.b[(c - 1) * stride + a];
+                bRe[c] = v.re;
+                bIm[c] = v.im;
+            }
+            if (f.solvedAdjoint[c]) {
+                const Complex& v = f.d[(c - 1) * stride + a];
+                dRe[c] = v.re;
+                dIm[c] = v.im;
+            }
         }
     }
 }

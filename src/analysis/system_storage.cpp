@@ -1,4 +1,5 @@
 // Storage of the nodal system: row-handle tables charged to the system's account.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -56,6 +57,9 @@ bool AllocateSystem(EquationSystem& s, int E, int P, MemoryAccount* account) {
         return false;
     }
     s.patternValid = true;  // all zero, all bits clear
+    // Callers may write the excitations before the first clear.
+    s.normalColumnUsed.assign(P + 1, 1);
+    s.adjointColumnUsed.assign(P + 1, 1);
     s.determinant = {1, 0};
     return true;
 }
@@ -103,13 +107,24 @@ void ClearSystem(EquationSystem& s, SolverLoops loops) {
     for (int k = 0; k < rows; ++k) {
         for (int w = 0; w < PatternWords; ++w) s.columnPattern[k][w] = 0;
     }
-    s.patternValid = true;
+    const bool skipping = loops == SolverLoops::Skipping && s.patternValid;
     for (int i = 0; i < rows; ++i) {
+        // Row 0, the sink, is written whatever the marks say.
+        const bool all = !skipping || i == 0;
         for (int c = 0; c <= s.P; ++c) {
-            s.normalRe[i][c] = 0;
-            s.normalIm[i][c] = 0;
-            s.adjointRe[i][c] = 0;
-            s.adjointIm[i][c] = 0;
+            if (all || s.normalColumnUsed[c]) {
+                s.normalRe[i][c] = 0;
+                s.normalIm[i][c] = 0;
+            }
+            if (all || s.adjointColumnUsed[c]) {
+                s.adjointRe[i][c] = 0;
+                s.adjointIm[i][c] = 0;
+            }
         }
     }
+    // After the plain loops the callers may write anywhere.
+    const std::uint8_t mark = skipping ? 0 : 1;
+    std::fill(s.normalColumnUsed.begin(), s.normalColumnUsed.end(), mark);
+    std::fill(s.adjointColumnUsed.begin(), s.adjointColumnUsed.end(), mark);
+    s.patternValid = true;
 }

@@ -102,13 +102,13 @@ TransferFunction Analysis::Transfer(const NumeratorOptions& selection) const {
     auto transfer = std::make_shared<TransferNumerator>();
     {
         FaultCheck check;
-        BuildTransferNumerator(netlist, data_->MutableStore(), selection,
+        BuildTransferNumerator(netlist, data_->store, selection,
                                data_->options.minimumNonZero, *transfer);
         check.Throw();
     }
     t.transfer_ = std::move(transfer);
     if (selection.type == NumeratorType::Partial)
-        t.partial_ = SelectPartialNumerator(netlist, data_->MutableStore(), selection);
+        t.partial_ = SelectPartialNumerator(netlist, data_->store, selection);
     return t;
 }
 

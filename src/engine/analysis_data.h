@@ -2,7 +2,6 @@
 // transfer function taken from it.
 #pragma once
 
-#include <mutex>
 #include <string>
 
 #include "engine/engine.h"
@@ -14,10 +13,6 @@ struct AnalysisData {
     AnalysisOptions options;
     PolynomialStore store;
     std::string log;
-    // The store's polynomials cache their value at one point during a deviation step or a
-    // spectrum line: such computations take the store one at a time.
-    mutable std::mutex cacheMutex;
-    PolynomialStore& MutableStore() const { return const_cast<PolynomialStore&>(store); }
 };
 
 // A bound check of an option: "\"label\" must be within lo..hi".

@@ -146,6 +146,9 @@ struct RootOptions {
     // A stalled search relaxes the tolerance tenfold at most this often, then fails (an error
     // naming the polynomial); the desktop's search never gives up.
     int maxRelaxations = 40;
+    // Each root found by the deflating search takes Newton steps on the undeflated
+    // polynomial; clustered roots come out far more accurate. The desktop searches without.
+    bool polish = true;
 };
 
 struct RootsResult {

@@ -73,12 +73,18 @@ struct ResponseContext {
                         "for sensitivity\" equal to \"Output node\"");
     }
 
-    Deviations Deviation(const ResponsePoint& point, const DeviationOptions& options,
-                         const std::function<void(const std::string&)>& write,
-                         Netlist& netlist) const {
+    // The node numerators of the deviation steps: one table per computation, so that any
+    // number of threads read one analysis at once.
+    NumeratorValues Values() const {
+        return NumeratorValues(data.circuit.netlist(), data.store, PhaseRangesOf(transfer));
+    }
+
+    Deviations Deviation(NumeratorValues& values, const ResponsePoint& point,
+                         const DeviationOptions& options,
+                         const std::function<void(const std::string&)>& write) const {
         bool unknownKind = false;
-        const Deviations d = DeviationStep(netlist, data.MutableStore(), PointOf(point),
-                                           PhaseRangesOf(transfer), options, write, unknownKind);
+        const Deviations d = DeviationStep(data.circuit.netlist(), values, PointOf(point),
+                                           options, write, unknownKind);
         if (unknownKind) throw Error(ErrorKind::Fatal, "?\?!!");
         return d;
     }
@@ -106,9 +112,7 @@ SweepResult TransferFunction::Sweep(const SweepOptions& options, bool deviations
     DeviationOptions deviation;
     deviation.combination = settings.combination;
     deviation.variability = static_cast<double>(settings.variability);
-    std::unique_lock<std::mutex> lock(data_->cacheMutex, std::defer_lock);
-    if (deviations) lock.lock();
-    Netlist& netlist = const_cast<Netlist&>(data_->circuit.netlist());  // read only: no listing
+    NumeratorValues values = context.Values();
 
     SweepCounters counters;
     FaultCheck check;
@@ -120,7 +124,7 @@ SweepResult TransferFunction::Sweep(const SweepOptions& options, bool deviations
                                     context.units, &point))
                 return;
             if (!deviations) return;
-            const Deviations d = context.Deviation(point, deviation, nullptr, netlist);
+            const Deviations d = context.Deviation(values, point, deviation, nullptr);
             r.gainDeviation[i] = d.gainDb;
             r.phaseDeviation[i] = d.phaseDegrees;
         },
@@ -145,16 +149,14 @@ SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
     DeviationOptions deviation;
     deviation.combination = settings.combination;
     deviation.variability = static_cast<double>(settings.variability);
-    std::unique_lock<std::mutex> lock(data_->cacheMutex, std::defer_lock);
-    if (deviations) lock.lock();
-    Netlist& netlist = const_cast<Netlist&>(data_->circuit.netlist());
+    NumeratorValues values = context.Values();
     FaultCheck check;
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
         ResponsePoint point;
         EvaluateCurvePoint(curve, r.frequency.data(), static_cast<int>(i), frequencies[i], -1,
                            context.units, &point);
         if (!deviations) continue;
-        const Deviations d = context.Deviation(point, deviation, nullptr, netlist);
+        const Deviations d = context.Deviation(values, point, deviation, nullptr);
         r.gainDeviation[i] = d.gainDb;
         r.phaseDeviation[i] = d.phaseDegrees;
     }
@@ -171,8 +173,8 @@ SensitivityResult TransferFunction::Sensitivities(Extended frequency, const Swee
     result.listing.push_back("Selected sensitivities dLnT(jw)/dLn(x):");
     result.listing.push_back("Frequency:" + RealToText(result.frequency, 13, 6) + " " +
                              UnitLabel(options));
-    std::lock_guard<std::mutex> lock(data_->cacheMutex);
-    Netlist netlist = data_->circuit.netlist();  // the listing keeps each element's Re S
+    const Netlist& netlist = data_->circuit.netlist();
+    NumeratorValues values = context.Values();
     FaultCheck check;
     const ResponsePoint point = ComputeResponsePoint(context.curve, frequency, context.units);
     DeviationOptions deviation;
@@ -180,10 +182,9 @@ SensitivityResult TransferFunction::Sensitivities(Extended frequency, const Swee
     deviation.list = true;
     deviation.variability = static_cast<double>(settings.variability);
     const Deviations d = context.Deviation(
-        point, deviation,
+        values, point, deviation,
         std::function<void(const std::string&)>(
-            [&](const std::string& line) { result.listing.push_back(line); }),
-        netlist);
+            [&](const std::string& line) { result.listing.push_back(line); }));
     result.defined = d.defined;
     result.gainDeviationDb = deviation.variability * d.gainDb;
     result.phaseDeviationDegrees = deviation.variability * d.phaseDegrees;
@@ -192,12 +193,9 @@ SensitivityResult TransferFunction::Sensitivities(Extended frequency, const Swee
     } else {
         std::array<std::complex<double>, 26> groups{};
         std::array<bool, 26> used{};
-        for (int e = 1; e <= netlist.elementCount; ++e) {
-            const Element& element = netlist.elements[e];
-            if (!element.inSensitivity) continue;
-            bool known = true;
-            const ComplexValue s = ::ElementSensitivity(netlist, data_->MutableStore(), element,
-                                                      PointOf(point), PhaseRangesOf(*transfer_), known);
+        for (const ElementValue& listed : d.listed) {
+            const Element& element = netlist.elements[listed.element];
+            const ComplexValue& s = listed.s;
             const std::complex<double> value(static_cast<double>(s.re), static_cast<double>(s.im));
             result.elements.push_back({element.name, element.group, value});
             if (element.group >= 'a' && element.group <= 'z') {
@@ -219,7 +217,7 @@ SpectrumResult TransferFunction::Spectrum(Extended inputFrequency,
     ResponseContext context(*data_, *transfer_, selection_, options);
     HarmonicsInputs inputs;
     inputs.circuit = &data_->circuit.netlist();
-    inputs.store = &data_->MutableStore();
+    inputs.store = &data_->store;
     inputs.outputNode = selection_.outputNode;
     inputs.ranges = PhaseRangesOf(*transfer_);
     inputs.samplingMode = options.sampling;
@@ -229,7 +227,6 @@ SpectrumResult TransferFunction::Spectrum(Extended inputFrequency,
     result.listing.push_back("Output spectrum for " + label_);
     result.listing.push_back("Input frequency:" +
                              RealToText(static_cast<double>(inputFrequency), 21, 15) + " " + unit);
-    std::lock_guard<std::mutex> lock(data_->cacheMutex);
     FaultCheck check;
     for (const HarmonicLine& line :
          OutputHarmonics(inputs, inputFrequency, options.fmin, options.fmax)) {

@@ -19,6 +19,7 @@ RootSearch SearchOf(const RootOptions& options, int phases) {
     search.realApprox = static_cast<double>(options.realApprox);
     search.imagApprox = static_cast<double>(options.imagApprox);
     search.maxRelaxations = options.maxRelaxations;
+    search.polish = options.polish;
     return search;
 }
 

@@ -21,7 +21,7 @@ TransientResult TransferFunction::Transient(const TransientOptions& options,
     CheckRange("Segments/phase", options.segmentsPerPhase, 1, 600);
 
     const TransientSystem system =
-        BuildTransientSystem(data_->circuit.netlist(), data_->MutableStore(), selection_);
+        BuildTransientSystem(data_->circuit.netlist(), data_->store, selection_);
     const int P = system.phases;
     TransientSettings settings;
     settings.mode = options.sampling;

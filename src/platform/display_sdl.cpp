@@ -189,10 +189,12 @@ private:
         renderer_ = nullptr;
     }
 
+    // A 640 x 480 texture copied once per frame needs no GPU: the software renderer draws
+    // into the window's own surface and spares the start of an accelerated context.
     bool EnsureRenderer() {
         if (renderer_ != nullptr) return true;
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         return renderer_ != nullptr;
     }
 
@@ -312,6 +314,8 @@ std::unique_ptr<Display> OpenWindowDisplay(std::string& whyNot) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the exit routine owns SIGINT
     // Only the servers named are tried (a variable SDL_VIDEODRIVER still wins).
     SDL_SetHint(SDL_HINT_VIDEODRIVER, ServersNamed().c_str());
+    // The window's surface in plain memory, not through an accelerated renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         whyNot = "the display cannot be reached (" + DisplayNamed() + "): " + SDL_GetError();
         return nullptr;

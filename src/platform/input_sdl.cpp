@@ -11,8 +11,6 @@
 namespace platform {
 namespace {
 
-constexpr int IdleWaitMs = 100;  // an idle wait wakes this often to repaint exposures
-
 int ButtonBit(Uint8 button) {
     switch (button) {
         case SDL_BUTTON_LEFT: return LeftButton;
@@ -39,10 +37,12 @@ public:
         return true;
     }
 
+    // Blocks until the window system has an event: an exposure is one too, and the
+    // repaint follows it, so an idle desktop does not wake at all.
     void Wait() override {
         if (!queue_.empty() || !window::IsOpen()) return;
         MaskedFaults masked;
-        SDL_WaitEventTimeout(nullptr, IdleWaitMs);
+        SDL_WaitEvent(nullptr);
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "polynomials/interpolation.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "base/number_text.h"
@@ -100,13 +101,74 @@ void CleanUpPolynomial(Polynomial& p, int N, const std::array<Extended, MaxSampl
     p.degree = static_cast<std::int16_t>(degree);
 }
 
+namespace {
+
+// Most numerators of a large circuit are sampled as exactly zero, and all of them with the
+// same bits. The transform and the clean-up of such samples give one result, kept here the
+// first time and copied for the others.
+class ZeroNumerators {
+  public:
+    explicit ZeroNumerators(int N) : N_(N) {}
+
+    // The samples are all zeros with the bits of the kept ones: p receives the kept result.
+    bool CopyKept(Polynomial& p) const {
+        if (!kept_ || !SameBits(p.coefficients, inputRe_) || !SameBits(p.imaginary, inputIm_)) {
+            return false;
+        }
+        std::memcpy(p.coefficients, outputRe_.data(), Bytes());
+        std::memcpy(p.imaginary, outputIm_.data(), Bytes());
+        p.degree = degree_;
+        return true;
+    }
+    // Before a transform: whether these samples are all zeros, and so worth keeping.
+    bool AllZero(const Polynomial& p) const {
+        for (int i = 0; i < N_; ++i) {
+            if (p.coefficients[i] != 0 || p.imaginary[i] != 0) return false;
+        }
+        return true;
+    }
+    void KeepInput(const Polynomial& p) {
+        std::memcpy(inputRe_.data(), p.coefficients, Bytes());
+        std::memcpy(inputIm_.data(), p.imaginary, Bytes());
+    }
+    void KeepOutput(const Polynomial& p) {
+        std::memcpy(outputRe_.data(), p.coefficients, Bytes());
+        std::memcpy(outputIm_.data(), p.imaginary, Bytes());
+        degree_ = p.degree;
+        kept_ = true;
+    }
+
+  private:
+    std::size_t Bytes() const { return sizeof(double) * static_cast<std::size_t>(N_); }
+    bool SameBits(const double* a, const std::array<double, MaxSamplePoints>& b) const {
+        return std::memcmp(a, b.data(), Bytes()) == 0;
+    }
+
+    int N_;
+    bool kept_ = false;
+    std::array<double, MaxSamplePoints> inputRe_{}, inputIm_{}, outputRe_{}, outputIm_{};
+    std::int16_t degree_ = 0;
+};
+
+}  // namespace
+
 void InterpolateStore(PolynomialStore& store, const CleanUpParameters& parameters,
                       MessageSink& sink) {
     const TransformPlan plan = MakeTransformPlan(store.N, store.m);
     const auto powers = RadiusPowers(parameters.radius, store.N);
-    auto interpolate = [&](Polynomial& p, PolynomialRole role) {
+    auto transform = [&](Polynomial& p, PolynomialRole role) {
         InverseTransform(plan, p.coefficients, p.imaginary);
         CleanUpPolynomial(p, store.N, powers, parameters, role, store.normaliser);
+    };
+    // Set up after the denominator: the kept result depends on its normaliser.
+    ZeroNumerators zeros(store.N);
+    auto interpolate = [&](Polynomial& p, PolynomialRole role) {
+        if (role == PolynomialRole::Denominator) return transform(p, role);
+        if (zeros.CopyKept(p)) return;
+        const bool zero = zeros.AllZero(p);
+        if (zero) zeros.KeepInput(p);
+        transform(p, role);
+        if (zero) zeros.KeepOutput(p);
     };
     sink.writeLine("Interpolating the denominator");
     interpolate(store.denominator, PolynomialRole::Denominator);

@@ -16,7 +16,7 @@ int NumeratorIndex(const Netlist& circuit, const NumeratorSelection& selection, 
 
 namespace {
 
-Polynomial& TableEntry(PolynomialStore& store, Network network, int v, int j) {
+const Polynomial& TableEntry(const PolynomialStore& store, Network network, int v, int j) {
     return network == Network::Adjoint ? store.Adjoint(v, j) : store.Normal(v, j);
 }
 
@@ -26,15 +26,15 @@ bool PhaseInRange(int phase, int P) {
 
 }  // namespace
 
-Polynomial* SelectPartialNumerator(const Netlist& circuit, PolynomialStore& store,
-                                   const NumeratorSelection& selection) {
+const Polynomial* SelectPartialNumerator(const Netlist& circuit, const PolynomialStore& store,
+                                         const NumeratorSelection& selection) {
     if (!PhaseInRange(selection.inputPhase, store.P)) return nullptr;
     const int v = NumeratorIndex(circuit, selection, selection.outputNode, selection.outputPhase);
     if (v == 0 || v > store.E) return nullptr;
     return &TableEntry(store, selection.network, v, selection.inputPhase);
 }
 
-void BuildTransferNumerator(const Netlist& circuit, PolynomialStore& store,
+void BuildTransferNumerator(const Netlist& circuit, const PolynomialStore& store,
                             const NumeratorSelection& selection, Extended minimumNonZero,
                             TransferNumerator& transfer) {
     const int P = store.P;

@@ -26,12 +26,12 @@ int NumeratorIndex(const Netlist& circuit, const NumeratorSelection& selection, 
                    int phase);
 
 // nullptr when the output node has no variable in the output phase.
-Polynomial* SelectPartialNumerator(const Netlist& circuit, PolynomialStore& store,
-                                   const NumeratorSelection& selection);
+const Polynomial* SelectPartialNumerator(const Netlist& circuit, const PolynomialStore& store,
+                                         const NumeratorSelection& selection);
 
 // Sums the selected numerators of the store into a_k of (z^(1/P))^k; trailing
 // coefficients below minimumNonZero do not count for the degree.
-void BuildTransferNumerator(const Netlist& circuit, PolynomialStore& store,
+void BuildTransferNumerator(const Netlist& circuit, const PolynomialStore& store,
                             const NumeratorSelection& selection, Extended minimumNonZero,
                             TransferNumerator& transfer);
 

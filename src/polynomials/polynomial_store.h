@@ -15,8 +15,6 @@ struct Polynomial {
     double* imaginary = nullptr;     // N + 1 reals: samples' imaginary parts, then scratch
     std::int16_t degree = 0;
     std::int16_t shift = 0;
-    double cachedRe = 0, cachedIm = 0;
-    bool cacheValid = false;
 };
 
 // Which kind of network function a polynomial of the store is.

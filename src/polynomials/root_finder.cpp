@@ -10,6 +10,7 @@
 #include "base/complex_arith.h"
 #include "base/extended.h"
 #include "base/number_text.h"
+#include "polynomials/root_polish.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ RootSearchResult FindRoots(const RootSearch& search, const RootSink& sink, RootL
         return result;
     }
 
+    const int fullDegree = s.n;
     if (!search.monic) {
         const Extended lead = s.a[s.n];
         for (int i = 0; i <= s.n; ++i) s.a[i] = static_cast<double>(s.a[i] / lead);
@@ -247,6 +249,7 @@ RootSearchResult FindRoots(const RootSearch& search, const RootSink& sink, RootL
     }
 
     sink.writeLine("");
+    if (search.polish) PolishRoots(search.coefficients.first(loaded), fullDegree, roots);
     if (inZ) MapToFractionalPlane(roots, search.phases, search.shift);
     result.status = RootStatus::Found;
     result.errorTolerance = s.errorTol;

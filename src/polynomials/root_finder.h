@@ -39,6 +39,9 @@ struct RootSearch {
     // Stall reports (each relaxing the error tolerance tenfold) before the search gives up;
     // 0: it never gives up, as the desktop's search does (a key interrupts it).
     int maxRelaxations = 0;
+    // Newton steps on the undeflated polynomial for every root found (in z for a store
+    // polynomial, before the mapping). The desktop's search deflates without them.
+    bool polish = false;
 };
 
 // Where the search reports: `append` continues the progress line, `writeLine` writes a whole

@@ -110,7 +110,6 @@ void SaveFrequencyReference() {
               reference->coefficients.data());
     reference->denominator.coefficients = reference->coefficients.data();
     reference->denominator.imaginary = nullptr;  // the sweep reads only the coefficients
-    reference->denominator.cacheValid = false;
     reference->phases = static_cast<std::int16_t>(current.phases);
     reference->samplingMode = current.samplingMode;
     std::copy(current.gain, current.gain + SweepPoints, reference->gain.begin());

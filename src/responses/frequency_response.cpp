@@ -39,6 +39,17 @@ ComplexValue EvaluateHorner(const double* coefficients, int degree, ComplexValue
     return v;
 }
 
+ComplexValue EvaluateOnCircle(const double* coefficients, int degree, ComplexValue x,
+                              Extended angle) {
+    int low = 0;
+    while (low <= degree && coefficients[low] == 0) ++low;
+    if (low == 0) return EvaluateHorner(coefficients, degree, x);
+    if (low > degree) return {};
+    const ComplexValue v = EvaluateHorner(coefficients + low, degree - low, x);
+    const Extended re = std::cos(low * angle), im = std::sin(low * angle);
+    return {v.re * re - v.im * im, v.re * im + v.im * re};
+}
+
 ComplexValue DivideResponse(ComplexValue n, ComplexValue d) {
     if (d.re == 0 || d.im == 0) {
         Extended q = d.re * d.re + d.im * d.im;
@@ -96,9 +107,10 @@ ResponsePoint ComputeResponsePoint(const ResponseCurve& curve, Extended frequenc
     const Extended theta = NormalisedFrequency(frequency, units);
     const Extended x = theta / curve.phases;
     p.w = {std::cos(x), std::sin(x)};
-    p.n = EvaluateHorner(curve.numerator->a.data(), curve.numerator->degree, p.w);
+    p.n = EvaluateOnCircle(curve.numerator->a.data(), curve.numerator->degree, p.w, x);
     p.z = {std::cos(theta), std::sin(theta)};
-    p.d = EvaluateHorner(curve.denominator->coefficients, curve.denominator->degree, p.z);
+    p.d = EvaluateOnCircle(curve.denominator->coefficients, curve.denominator->degree, p.z,
+                           theta);
     p.h = DivideResponse(p.n, p.d);
     const Extended feedThrough = curve.samplingMode == SamplingMode::None ? FeedThrough(curve) : 0;
     p.g = GuardResponse(CorrectSampling(p.h, curve.samplingMode, theta, curve.phases, feedThrough));

@@ -49,6 +49,11 @@ Extended NormalisedFrequency(Extended frequency, const SweepUnits& units);
 // sum c_k x^k by Horner's rule from c_degree down to c_0.
 ComplexValue EvaluateHorner(const double* coefficients, int degree, ComplexValue x);
 
+// The same on the unit circle, x = e^(j angle), with the low-order zero coefficients c_0..
+// c_(t-1) taken out: Horner's rule from c_degree down to c_t, times x^t = e^(j t angle).
+ComplexValue EvaluateOnCircle(const double* coefficients, int degree, ComplexValue x,
+                              Extended angle);
+
 // N/D: the conjugate formula when a part of D is zero (|D|^2 = 0 taken as 1e-20), otherwise
 // the formula that divides by both parts of D.
 ComplexValue DivideResponse(ComplexValue n, ComplexValue d);

@@ -43,7 +43,7 @@ Extended SwitchingFrequency(const SweepUnits& units) {
 
 HarmonicLine ComputeHarmonicLine(const HarmonicsInputs& inputs, int i, int s, Extended fin) {
     const Netlist& circuit = *inputs.circuit;
-    PolynomialStore& store = *inputs.store;
+    const PolynomialStore& store = *inputs.store;
     const int phases = store.P > 0 ? store.P : 1;
     const Extended fs = inputs.units.samplingFrequencyHz;
     HarmonicLine line;
@@ -67,8 +67,7 @@ HarmonicLine ComputeHarmonicLine(const HarmonicsInputs& inputs, int i, int s, Ex
         const int v = NumeratorIndex(circuit, normal, inputs.outputNode, k);
         for (int l = inputs.ranges.inputFirst; v != 0 && l <= inputs.ranges.inputLast; ++l) {
             if (l < 1 || l > store.P || v > store.E) continue;
-            Polynomial& p = store.Normal(v, l);
-            p.cacheValid = false;
+            const Polynomial& p = store.Normal(v, l);
             AddTo(b, ToComplex(EvaluatePolynomial(p, z, w)));
             if (l != k || p.degree != denominatorDegree) continue;
             // The output phase's own direct feed-through, which reaches the output unheld.
@@ -85,7 +84,6 @@ HarmonicLine ComputeHarmonicLine(const HarmonicsInputs& inputs, int i, int s, Ex
         const bool unsampled = inputs.samplingMode == SamplingMode::None;
         AddTo(a, ComplexMul(b, Exp(unsampled ? phi2 : phi1)));
     }
-    store.denominator.cacheValid = false;
     const ComplexValue d = EvaluatePolynomial(store.denominator, z, w);
     const Complex h = ToComplex(DivideResponse(ToValue(a), d));
 

@@ -12,7 +12,7 @@
 // What one line reads besides its (i, s).
 struct HarmonicsInputs {
     const Netlist* circuit = nullptr;
-    PolynomialStore* store = nullptr;  // the normal numerators and the denominator
+    const PolynomialStore* store = nullptr;  // the normal numerators and the denominator
     int outputNode = 1;
     PhaseRanges ranges;  // output phases i1..i2, input phases j1..j2
     SamplingMode samplingMode = SamplingMode::SampleHold;
@@ -30,8 +30,8 @@ struct HarmonicLine {
 // fs' = the sampling frequency in the plot's unit (2 pi fs for rad/s).
 Extended SwitchingFrequency(const SweepUnits& units);
 
-// Line (i, s) for input frequency fin (plot unit). The numerators' caches are cleared and
-// refilled at the line's own point.
+// Line (i, s) for input frequency fin (plot unit), from the numerators evaluated at the
+// line's own point.
 HarmonicLine ComputeHarmonicLine(const HarmonicsInputs& inputs, int i, int s, Extended fin);
 
 // The lines with fmin <= f <= fmax, i ascending and s = -1 before s = +1.

@@ -1,7 +1,8 @@
-// The sensitivity kernel: cached polynomial values, the adjoint products of each element
-// kind, and the statistic or deterministic combination with correlated groups.
+// The sensitivity kernel: the node numerators of one point, the adjoint products of each
+// element kind, and the statistic or deterministic combination with correlated groups.
 #include "responses/sensitivity.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -25,83 +26,47 @@ void AddTo(Complex& sum, Complex a) {
     sum.im += a.im;
 }
 
-// The node numerators of one point: Vn of the normal network, Va of the adjoint one and Va'
-// (VaCharge) its charge rows only, with every lookup that leaves the maps or the store
-// treated as ground (value 0).
-class NodeValues {
-  public:
-    NodeValues(const Netlist& circuit, PolynomialStore& store, const SensitivityPoint& point)
-        : circuit_(circuit), store_(store), z_(point.z), w_(point.w) {}
-
-    // Normal entry (columnMap[k][x], j).
-    Complex Vn(int x, int k, int j) const {
-        return Value(circuit_.columnMap, x, k, j, false, false);
-    }
-    // Adjoint entry (rowMap[k][x], i).
-    Complex Va(int x, int k, int i) const { return Value(circuit_.rowMap, x, k, i, true, false); }
-    // The same, also 0 off the charge rows.
-    Complex VaCharge(int x, int k, int i) const {
-        return Value(circuit_.rowMap, x, k, i, true, true);
-    }
-
-  private:
-    Complex Value(const IndexMap& map, int x, int k, int phase, bool adjoint,
-                  bool chargeRowsOnly) const {
-        if (x < 0 || x > MaxVariables || k < 1 || k > MaxPhases) return {};
-        const int v = map[k][x];
-        if (v < 1 || v > store_.E || phase < 1 || phase > store_.P) return {};
-        if (chargeRowsOnly && (v > MaxEquations || !circuit_.isChargeRow[v])) return {};
-        Polynomial& p = adjoint ? store_.Adjoint(v, phase) : store_.Normal(v, phase);
-        return ToComplex(EvaluatePolynomial(p, z_, w_));
-    }
-
-    const Netlist& circuit_;
-    PolynomialStore& store_;
-    ComplexValue z_, w_;
-};
-
 int PhaseCount(const PolynomialStore& store) {
     return store.P > 0 ? store.P : 1;
 }
 
-// sum_i sum_j sum_k [Vn(r,k;j) - Vn(s,k;j)] [Va(p,k;i) - Va(q,k;i)]
-Complex Pair(const NodeValues& v, const PhaseRanges& ranges, int phases, int p, int q, int r,
-             int s) {
+// The triple sums over output phase i, input phase j and phase k factor: the voltage
+// differences summed over j times the adjoint differences summed over i, per phase k.
+
+// sum_k [Vn(r,k) - Vn(s,k)] [Va(p,k) - Va(q,k)]
+Complex Pair(NumeratorValues& v, int p, int q, int r, int s) {
     Complex sum;
-    for (int i = ranges.outputFirst; i <= ranges.outputLast; ++i)
-        for (int j = ranges.inputFirst; j <= ranges.inputLast; ++j)
-            for (int k = 1; k <= phases; ++k) {
-                const Complex normal = Sub(v.Vn(r, k, j), v.Vn(s, k, j));
-                const Complex adjoint = Sub(v.Va(p, k, i), v.Va(q, k, i));
-                AddTo(sum, ComplexMul(normal, adjoint));
-            }
+    for (int k = 1; k <= v.Phases(); ++k) {
+        const Complex normal = Sub(v.Normal(r, k), v.Normal(s, k));
+        const Complex adjoint = Sub(v.Adjoint(p, k), v.Adjoint(q, k));
+        AddTo(sum, ComplexMul(normal, adjoint));
+    }
     return sum;
 }
 
 // The charge a capacitor moves in its charge rows: its voltage in phase k against its
 // voltage at the end of the previous phase, delayed by one phase interval (1/w).
-Complex Charge(const NodeValues& v, const PhaseRanges& ranges, int phases, Complex w, int a,
-               int b) {
+Complex Charge(NumeratorValues& v, Complex w, int a, int b) {
     Complex sum;
-    for (int i = ranges.outputFirst; i <= ranges.outputLast; ++i)
-        for (int j = ranges.inputFirst; j <= ranges.inputLast; ++j)
-            for (int k = 1; k <= phases; ++k) {
-                const int previous = k == 1 ? phases : k - 1;
-                const Complex ak = Sub(v.VaCharge(a, k, i), v.VaCharge(b, k, i));
-                const Complex now = ComplexMul(Sub(v.Vn(a, k, j), v.Vn(b, k, j)), ak);
-                const Complex before =
-                    ComplexDiv(ComplexMul(Sub(v.Vn(a, previous, j), v.Vn(b, previous, j)), ak), w);
-                AddTo(sum, Sub(now, before));
-            }
+    const int phases = v.Phases();
+    for (int k = 1; k <= phases; ++k) {
+        const Complex ak = Sub(v.AdjointCharge(a, k), v.AdjointCharge(b, k));
+        if (IsZero(ak)) continue;
+        const int previous = k == 1 ? phases : k - 1;
+        const Complex now = ComplexMul(Sub(v.Normal(a, k), v.Normal(b, k)), ak);
+        const Complex before =
+            ComplexDiv(ComplexMul(Sub(v.Normal(a, previous), v.Normal(b, previous)), ak), w);
+        AddTo(sum, Sub(now, before));
+    }
     return sum;
 }
 
-// sum_i sum_j [Va(p,j;i) - Va(q,j;i)]: a source acts in its input phase j.
-Complex Source(const NodeValues& v, const PhaseRanges& ranges, int p, int q) {
+// sum_j [Va(p,j) - Va(q,j)]: a source acts in its input phase j.
+Complex Source(NumeratorValues& v, int p, int q) {
     Complex sum;
-    for (int i = ranges.outputFirst; i <= ranges.outputLast; ++i)
-        for (int j = ranges.inputFirst; j <= ranges.inputLast; ++j)
-            AddTo(sum, Sub(v.Va(p, j, i), v.Va(q, j, i)));
+    const PhaseRanges& ranges = v.Ranges();
+    for (int j = ranges.inputFirst; j <= ranges.inputLast; ++j)
+        AddTo(sum, Sub(v.Adjoint(p, j), v.Adjoint(q, j)));
     return sum;
 }
 
@@ -124,56 +89,142 @@ PhaseRanges PhaseRangesOf(const TransferNumerator& transfer) {
     return ranges;
 }
 
-ComplexValue EvaluatePolynomial(Polynomial& p, ComplexValue z, ComplexValue w) {
-    if (p.cacheValid) return {p.cachedRe, p.cachedIm};
+ComplexValue EvaluatePolynomial(const Polynomial& p, ComplexValue z, ComplexValue w) {
     ComplexValue v = EvaluateHorner(p.coefficients, p.degree, z);
     for (int m = 0; m < p.shift; ++m) v = ToValue(ComplexMul(ToComplex(v), ToComplex(w)));
-    p.cachedRe = static_cast<double>(v.re);
-    p.cachedIm = static_cast<double>(v.im);
-    p.cacheValid = true;
-    return {p.cachedRe, p.cachedIm};
+    return {static_cast<double>(v.re), static_cast<double>(v.im)};
 }
 
-void ClearPolynomialCaches(PolynomialStore& store) {
-    store.denominator.cacheValid = false;
-    for (Polynomial& p : store.normal) p.cacheValid = false;
-    for (Polynomial& p : store.adjoint) p.cacheValid = false;
+NumeratorValues::NumeratorValues(const Netlist& circuit, const PolynomialStore& store,
+                                 const PhaseRanges& ranges)
+    : circuit_(circuit), store_(store), ranges_(ranges), phases_(PhaseCount(store)) {
+    const std::size_t indices = static_cast<std::size_t>(std::max(store.E, 0)) + 1;
+    normal_.resize(indices);
+    adjoint_.resize(indices);
+    normalAt_.assign(indices, 0);
+    adjointAt_.assign(indices, 0);
+    powers_.resize(static_cast<std::size_t>(std::max(store.N, 1)) * phases_);
+    for (Terms* terms : {&normalTerms_, &adjointTerms_}) {
+        terms->start.assign(indices, -1);
+        terms->end.assign(indices, -1);
+    }
 }
 
-ComplexValue ElementSensitivity(const Netlist& circuit, PolynomialStore& store,
-                                const Element& element, const SensitivityPoint& point,
-                                const PhaseRanges& ranges, bool& known) {
+void NumeratorValues::MoveTo(ComplexValue w) {
+    w_ = w;
+    ++point_;
+    if (point_ == 0) {  // the counter wrapped: no stale value may look current
+        std::fill(normalAt_.begin(), normalAt_.end(), 0);
+        std::fill(adjointAt_.begin(), adjointAt_.end(), 0);
+        point_ = 1;
+    }
+    const Complex step = ToComplex(w);
+    Complex power{1, 0};
+    for (Complex& p : powers_) {
+        p = power;
+        power = ComplexMul(power, step);
+    }
+}
+
+void NumeratorValues::Gather(Terms& terms, int index, bool adjoint) const {
+    // Terms of one index lie together; an index gathered later goes to the end.
+    const int first = adjoint ? ranges_.outputFirst : ranges_.inputFirst;
+    const int last = adjoint ? ranges_.outputLast : ranges_.inputLast;
+    const int begin = static_cast<int>(terms.exponent.size());
+    for (int j = std::max(first, 1); j <= std::min(last, store_.P); ++j) {
+        const Polynomial& p = adjoint ? store_.Adjoint(index, j) : store_.Normal(index, j);
+        for (int k = 0; k <= p.degree; ++k) {
+            if (p.coefficients[k] == 0) continue;
+            terms.exponent.push_back(k * phases_ + p.shift);
+            terms.coefficient.push_back(p.coefficients[k]);
+        }
+    }
+    terms.start[index] = begin;
+    terms.end[index] = static_cast<int>(terms.exponent.size());
+}
+
+Complex NumeratorValues::Sum(const Terms& terms, int index) const {
+    Extended re = 0, im = 0;
+    for (int t = terms.start[index]; t < terms.end[index]; ++t) {
+        const Complex& power = powers_[terms.exponent[t]];
+        const double c = terms.coefficient[t];
+        re += c * power.re;
+        im += c * power.im;
+    }
+    return {re, im};
+}
+
+const Complex& NumeratorValues::NormalSum(int v) {
+    if (normalTerms_.start[v] < 0) Gather(normalTerms_, v, false);
+    normal_[v] = Sum(normalTerms_, v);
+    normalAt_[v] = point_;
+    return normal_[v];
+}
+
+const Complex& NumeratorValues::AdjointSum(int r) {
+    if (adjointTerms_.start[r] < 0) Gather(adjointTerms_, r, true);
+    adjoint_[r] = Sum(adjointTerms_, r);
+    adjointAt_[r] = point_;
+    return adjoint_[r];
+}
+
+namespace {
+
+// 1/(D N) and 1/N of a point, formed once for all its elements.
+struct Divisors {
+    Complex overDN, overN;
+    explicit Divisors(const SensitivityPoint& point) {
+        overN = ComplexDiv({1, 0}, ToComplex(point.n));
+        overDN = ComplexDiv(ComplexDiv({1, 0}, ToComplex(point.d)), ToComplex(point.n));
+    }
+};
+
+ComplexValue Sensitivity(NumeratorValues& v, const Element& element, const SensitivityPoint& point,
+                         const Divisors& divisors, bool& known) {
     known = true;
-    const NodeValues v(circuit, store, point);
-    const int phases = PhaseCount(store);
-    const Complex d = ToComplex(point.d), n = ToComplex(point.n);
     const int a = element.node1, b = element.node2;
     const auto overDN = [&](Extended x, Complex product) {
-        return ToValue(ComplexDiv(ComplexDiv(Scale(x, product), d), n));
+        return ToValue(ComplexMul(Scale(x, product), divisors.overDN));
+    };
+    const auto overN = [&](Extended x, Complex product) {
+        return ToValue(ComplexMul(Scale(x, product), divisors.overN));
     };
     switch (element.kind) {
         case ElementKind::Resistor:
-            return overDN(-1.0L / element.value, Pair(v, ranges, phases, a, b, a, b));
+            return overDN(-1.0L / element.value, Pair(v, a, b, a, b));
         case ElementKind::Transconductor:
             return overDN(element.value,
-                          Pair(v, ranges, phases, a, b, element.controlPlus, element.controlMinus));
+                          Pair(v, a, b, element.controlPlus, element.controlMinus));
         case ElementKind::VoltageAmplifier:
-            return overDN(-1.0L / element.value,
-                          Pair(v, ranges, phases, 0, element.branchVariable, a, b));
+            return overDN(-1.0L / element.value, Pair(v, 0, element.branchVariable, a, b));
         case ElementKind::Capacitor:
-            return overDN(element.value, Charge(v, ranges, phases, ToComplex(point.w), a, b));
+            return overDN(element.value, Charge(v, ToComplex(point.w), a, b));
         case ElementKind::CurrentSource:
-            return ToValue(ComplexDiv(Scale(element.value, Source(v, ranges, a, b)), n));
+            return overN(element.value, Source(v, a, b));
         case ElementKind::VoltageSource:
-            return ToValue(
-                ComplexDiv(Scale(element.value, Source(v, ranges, element.branchVariable, 0)), n));
+            return overN(element.value, Source(v, element.branchVariable, 0));
     }
     known = false;
     return {};
 }
 
-Deviations DeviationStep(Netlist& circuit, PolynomialStore& store, const SensitivityPoint& point,
-                         const PhaseRanges& ranges, const DeviationOptions& options,
+}  // namespace
+
+ComplexValue ElementSensitivity(NumeratorValues& v, const Element& element,
+                                const SensitivityPoint& point, bool& known) {
+    return Sensitivity(v, element, point, Divisors(point), known);
+}
+
+ComplexValue ElementSensitivity(const Netlist& circuit, const PolynomialStore& store,
+                                const Element& element, const SensitivityPoint& point,
+                                const PhaseRanges& ranges, bool& known) {
+    NumeratorValues values(circuit, store, ranges);
+    values.MoveTo(point.w);
+    return ElementSensitivity(values, element, point, known);
+}
+
+Deviations DeviationStep(const Netlist& circuit, NumeratorValues& values,
+                         const SensitivityPoint& point, const DeviationOptions& options,
                          const std::function<void(const std::string&)>& write, bool& unknownKind) {
     unknownKind = false;
     Deviations result;
@@ -181,18 +232,19 @@ Deviations DeviationStep(Netlist& circuit, PolynomialStore& store, const Sensiti
     Extended sumRe = 0, sumIm = 0;
     std::array<Complex, 26> groups{};
     std::array<bool, 26> used{};
-    ClearPolynomialCaches(store);
+    values.MoveTo(point.w);
     // Every rule divides by N, most also by D: the sensitivities do not exist there.
     const bool zero = (point.n.re == 0 && point.n.im == 0) || (point.d.re == 0 && point.d.im == 0);
     if (zero) {
         result.defined = false;
         return result;
     }
+    const Divisors divisors(point);
     for (int e = 1; e <= circuit.elementCount; ++e) {
-        Element& element = circuit.elements[e];
+        const Element& element = circuit.elements[e];
         if (!element.inSensitivity) continue;
         bool known = true;
-        ComplexValue s = ElementSensitivity(circuit, store, element, point, ranges, known);
+        ComplexValue s = Sensitivity(values, element, point, divisors, known);
         if (!known) {
             unknownKind = true;
             return result;
@@ -201,9 +253,9 @@ Deviations DeviationStep(Netlist& circuit, PolynomialStore& store, const Sensiti
             if (write)
                 write(ElementSensitivityLine(element.name, static_cast<double>(s.re),
                                              static_cast<double>(s.im)));
-            element.sensitivity = static_cast<double>(s.re);
+            result.listed.push_back({e, s});
         }
-        if (options.discount) s.re -= element.sensitivity;
+        if (static_cast<std::size_t>(e) < options.discount.size()) s.re -= options.discount[e];
         const int g = GroupIndex(element.group);
         if (!statistic) {
             sumRe += s.re;
@@ -236,6 +288,14 @@ Deviations DeviationStep(Netlist& circuit, PolynomialStore& store, const Sensiti
         write(DeviationLine(options.variability * result.gainDb,
                             options.variability * result.phaseDegrees));
     return result;
+}
+
+Deviations DeviationStep(const Netlist& circuit, const PolynomialStore& store,
+                         const SensitivityPoint& point, const PhaseRanges& ranges,
+                         const DeviationOptions& options,
+                         const std::function<void(const std::string&)>& write, bool& unknownKind) {
+    NumeratorValues values(circuit, store, ranges);
+    return DeviationStep(circuit, values, point, options, write, unknownKind);
 }
 
 std::string ElementSensitivityLine(const std::string& name, double re, double im) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-Polynomial& TableEntry(PolynomialStore& store, Network network, int v, int j) {
+const Polynomial& TableEntry(const PolynomialStore& store, Network network, int v, int j) {
     return network == Network::Adjoint ? store.Adjoint(v, j) : store.Normal(v, j);
 }
 
@@ -23,7 +23,7 @@ int Slot(long h) {
 
 }  // namespace
 
-TransientSystem BuildTransientSystem(const Netlist& circuit, PolynomialStore& store,
+TransientSystem BuildTransientSystem(const Netlist& circuit, const PolynomialStore& store,
                                      const NumeratorSelection& selection) {
     TransientSystem system;
     system.phases = std::clamp(store.P, 1, MaxPhases);

@@ -38,7 +38,7 @@ struct TransientSystem {
 // The output node's numerators in every phase, from the table of the selected network: all
 // input phases for "Global"; for "Partial" the chosen input phase, and only in the chosen
 // output phase. A phase in which the node has no variable leaves the output 0.
-TransientSystem BuildTransientSystem(const Netlist& circuit, PolynomialStore& store,
+TransientSystem BuildTransientSystem(const Netlist& circuit, const PolynomialStore& store,
                                      const NumeratorSelection& selection);
 
 // Plot points per phase step: 2 for "sample/hold", 3 for "impulse", Q + 1 for "none".

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "shell/commands.h"
@@ -47,6 +48,33 @@ void FatalError(const std::string& text) {
     platform::SetCloseAction(EndAfterFatalError);  // closing the window is the key too
     if (ReadKey() == 0) ReadKey();  // an extended key arrives as 0 and its scan code
     EndAfterFatalError();
+}
+
+namespace {
+constexpr double ProgressDrawInterval = 0.02;  // seconds
+}
+
+void ProgressText::Append(const std::string& text) {
+    pending_ += text;
+    // Text longer than the log holds would be drawn from a different place than the same
+    // text appended piece by piece: at half of it, the text is drawn.
+    if (pending_.size() * 2 >= static_cast<std::size_t>(MessageLog().capacity)) return Flush();
+    // The clock is read every few pieces only: a piece is often a single dot.
+    if (++sinceClock_ < 32) return;
+    sinceClock_ = 0;
+    if (platform::Seconds() - lastDrawn_ >= ProgressDrawInterval) Flush();
+}
+
+void ProgressText::WriteLine(const std::string& text) {
+    Flush();
+    WriteMessage(text);
+}
+
+void ProgressText::Flush() {
+    lastDrawn_ = platform::Seconds();
+    if (pending_.empty()) return;
+    AppendText(MessageLog(), pending_);
+    pending_.clear();
 }
 
 bool CheckAnalysis() {

@@ -54,15 +54,66 @@ void DrawScrollBar(const Widget& log) {
     if (thumbLength > 0) BevelBox(left, thumbTop, 6, thumbLength, false, true);
 }
 
+// The pen's way through one character: a wrap, a new page, then the character itself.
+// Returns whether the character starts a new page.
+struct Pen {
+    int x, y;
+};
+bool AdvancePen(const Widget& log, Pen& pen, char c) {
+    bool newPage = false;
+    if (pen.x + 7 > log.textWidth && c != CarriageReturn) {
+        pen.x = LeftMargin;
+        pen.y += LineHeight;
+    }
+    if (pen.y + 12 > log.height) {
+        pen = {LeftMargin, 0};
+        newPage = true;
+    }
+    switch (c) {
+        case CarriageReturn: pen.x = LeftMargin; break;
+        case LineFeed: pen.y += LineHeight; break;
+        case Tab: pen.x = (pen.x / TabWidth + 1) * TabWidth; break;
+        default: pen.x += gr::textwidth(std::string(1, c)); break;
+    }
+    return newPage;
+}
+
+// Where the last page of the pending text begins (the text before it is covered by that
+// page as soon as it is drawn); writePos when the text fits on the current page.
+int LastPageStart(const Widget& log) {
+    SmallText();
+    Pen pen{log.penX, log.penY};
+    int start = log.writePos;
+    for (int i = log.drawPos; i != log.writePos; i = Next(log, i)) {
+        if (AdvancePen(log, pen, log.buffer[i])) start = i;
+    }
+    return start;
+}
+
 void DrawPending(Widget& log, int pageLimit) {
     int pagesDrawn = 0;
     if (log.drawPos == log.writePos) {
         NewPage(log, pagesDrawn);
         return;
     }
+    // Pages that a later page of the same text covers are laid out, not drawn.
+    const int shownFrom = pageLimit < 0 ? LastPageStart(log) : log.writePos;
+    bool hidden = shownFrom != log.writePos;
     SmallText();
     while (log.drawPos != log.writePos) {
         char c = log.buffer[log.drawPos];
+        if (hidden && log.drawPos == shownFrom) hidden = false;
+        if (hidden) {
+            Pen pen{log.penX, log.penY};
+            if (AdvancePen(log, pen, c)) {
+                log.viewPos = log.drawPos;
+                ++pagesDrawn;
+            }
+            log.penX = pen.x;
+            log.penY = pen.y;
+            log.drawPos = Next(log, log.drawPos);
+            continue;
+        }
         if (log.penX + 7 > log.textWidth && c != CarriageReturn) {
             log.penX = LeftMargin;
             log.penY += LineHeight;

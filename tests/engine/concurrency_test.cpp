@@ -61,7 +61,7 @@ TEST(EngineThreads, TwoCircuitsAtOnceMatchOneAfterTheOther) {
     }
 }
 
-TEST(EngineThreads, OneAnalysisSweptFromManyThreads) {
+TEST(EngineThreads, OneAnalysisReadFromManyThreadsWithoutALock) {
     bliv::ReadOptions read;
     bliv::AnalysisOptions options;
     options.sensitivityNode = 6;
@@ -71,13 +71,26 @@ TEST(EngineThreads, OneAnalysisSweptFromManyThreads) {
     selection.outputNode = 6;
     const bliv::TransferFunction transfer = analysis.Transfer(selection);
     const bliv::SweepResult alone = transfer.Sweep({}, true);
-    std::vector<bliv::SweepResult> results(6);
+    const std::vector<std::string> listing = transfer.Sensitivities(0.3L).listing;
+    const std::vector<std::string> spectrum = transfer.Spectrum(0.3L).listing;
+    struct Outcome {
+        bliv::SweepResult sweep;
+        std::vector<std::string> listing, spectrum;
+    };
+    std::vector<Outcome> results(6);
     std::vector<std::thread> threads;
-    for (auto& result : results) threads.emplace_back([&] { result = transfer.Sweep({}, true); });
+    for (auto& result : results)
+        threads.emplace_back([&] {
+            result.sweep = transfer.Sweep({}, true);
+            result.listing = transfer.Sensitivities(0.3L).listing;
+            result.spectrum = transfer.Spectrum(0.3L).listing;
+        });
     for (auto& t : threads) t.join();
     for (const auto& result : results) {
-        EXPECT_EQ(result.gainDb, alone.gainDb);
-        EXPECT_EQ(result.gainDeviation, alone.gainDeviation);
+        EXPECT_EQ(result.sweep.gainDb, alone.gainDb);
+        EXPECT_EQ(result.sweep.gainDeviation, alone.gainDeviation);
+        EXPECT_EQ(result.listing, listing);
+        EXPECT_EQ(result.spectrum, spectrum);
     }
 }
 

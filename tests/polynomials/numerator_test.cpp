@@ -39,7 +39,7 @@ struct NumeratorFixture : ::testing::Test {
 
 TEST_F(NumeratorFixture, PartialNumeratorComesFromTheSelectedTable) {
     NumeratorSelection s{1, NumeratorType::Partial, 2, 1, Network::Normal};
-    Polynomial* p = SelectPartialNumerator(*circuit, store, s);
+    const Polynomial* p = SelectPartialNumerator(*circuit, store, s);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p, &store.Normal(circuit->columnMap[1][1], 2));
     s.network = Network::Adjoint;

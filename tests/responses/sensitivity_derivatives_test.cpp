@@ -101,7 +101,6 @@ PhaseRanges RangesOf(const TransferNumerator& t) {
 std::vector<Cx> Sensitivities(Analysed& a, double theta) {
     const ResponsePoint p = PointAt(a, theta);
     SensitivityPoint at{p.z, p.w, p.n, p.d};
-    ClearPolynomialCaches(a.store);
     std::vector<Cx> s;
     for (int e = 1; e <= a.circuit->elementCount; ++e) {
         bool known = false;

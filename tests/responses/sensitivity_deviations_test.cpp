@@ -28,7 +28,7 @@ class SensitivityDeviations : public SensitivityDesktop {
         point_ = {p.z, p.w, p.n, p.d};
     }
 
-    Deviations Step(Combination combination, bool discount = false) {
+    Deviations Step(Combination combination, std::span<const double> discount = {}) {
         DeviationOptions options;
         options.combination = combination;
         options.discount = discount;
@@ -131,8 +131,14 @@ TEST_F(SensitivityDeviations, ListingWritesEveryLineAndKeepsTheGainSensitivities
         Circuit(), Store(), point_, TransferPhaseRanges(), options,
         [&](const std::string& line) { lines.push_back(line); }, unknownKind);
     ASSERT_EQ(lines.size(), 5u);
-    const Element& ma = Circuit().elements[ElementNamed("Gm_MA")];
-    const Element& md = Circuit().elements[ElementNamed("Gm_MD")];
+    // The step returns every selected element's S and leaves the elements as they are.
+    std::vector<double> listed(Circuit().elementCount + 1, 0);
+    ASSERT_EQ(d.listed.size(), 3u);
+    for (const ElementValue& value : d.listed) {
+        listed[value.element] = static_cast<double>(value.s.re);
+        EXPECT_EQ(Circuit().elements[value.element].sensitivity, 0);
+    }
+    EXPECT_EQ(d.listed[0].element, ElementNamed("Gm_MA"));
     EXPECT_EQ(lines[0].rfind("Gm_MA:", 0), 0u);
     EXPECT_EQ(lines[1].rfind("Gm_MD:", 0), 0u);
     // The imaginary parts of these are rounding noise around 0.
@@ -140,13 +146,13 @@ TEST_F(SensitivityDeviations, ListingWritesEveryLineAndKeepsTheGainSensitivities
     EXPECT_EQ(lines[3].substr(0, 19), "Group b:  -1.000000");
     EXPECT_EQ(lines[4], DeviationLine(2 * d.gainDb, 2 * d.phaseDegrees));
     EXPECT_NEAR(d.gainDb, std::sqrt(2.0) * Db, 1e-7);
-    EXPECT_NEAR(ma.sensitivity + md.sensitivity, -1, 1e-9);
-    EXPECT_NEAR(Circuit().elements[ElementNamed("RL")].sensitivity, 1, 1e-9);
+    EXPECT_NEAR(listed[ElementNamed("Gm_MA")] + listed[ElementNamed("Gm_MD")], -1, 1e-9);
+    EXPECT_NEAR(listed[ElementNamed("RL")], 1, 1e-9);
 
     // Taken off again, element by element, the gain deviation vanishes at this point; the
     // phase deviation stays.
     const Deviations plain = Step(Combination::Statistic);
-    const Deviations discounted = Step(Combination::Statistic, true);
+    const Deviations discounted = Step(Combination::Statistic, listed);
     EXPECT_NEAR(discounted.gainDb, 0, 1e-9);
     EXPECT_NEAR(discounted.phaseDegrees, plain.phaseDegrees, 1e-12);
 }
@@ -176,19 +182,13 @@ TEST_F(SensitivityDeviations, ZeroTransferFunctionLeavesTheSensitivitiesUndefine
     EXPECT_EQ(d.phaseDegrees, 0);
 }
 
-TEST_F(SensitivityDeviations, CachedValuesLastUntilTheCachesAreCleared) {
-    Polynomial& p = Store().denominator;
-    const ComplexValue first = EvaluatePolynomial(p, point_.z, point_.w);
-    const ComplexValue again = EvaluatePolynomial(p, {1, 0}, {1, 0});
-    EXPECT_EQ(first.re, again.re);
-    EXPECT_EQ(first.im, again.im);
-    ClearPolynomialCaches(Store());
+TEST_F(SensitivityDeviations, PolynomialValueIsHornerTimesTheShift) {
+    const Polynomial& p = Store().denominator;
     const ComplexValue atOne = EvaluatePolynomial(p, {1, 0}, {1, 0});
     EXPECT_NEAR(static_cast<double>(atOne.re), 0.2, 1e-12);  // D(z) = z - 0.8, monic
     EXPECT_EQ(static_cast<double>(atOne.im), 0);
     // The shift: numerator of unknown 1 for an input in phase 1 times w^shift.
-    Polynomial& n = Store().Normal(1, 1);
-    ClearPolynomialCaches(Store());
+    const Polynomial& n = Store().Normal(1, 1);
     const ComplexValue w{std::cos(0.3L), std::sin(0.3L)};
     const ComplexValue z{std::cos(0.6L), std::sin(0.6L)};
     const ComplexValue shifted = EvaluatePolynomial(n, z, w);

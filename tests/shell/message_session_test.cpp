@@ -1,6 +1,8 @@
 // Messages through the log: the 255-character limit, notices, and the fatal error's end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "session_harness.h"
 #include "shell/commands.h"
 #include "shell/message_log.h"
@@ -95,6 +97,62 @@ TEST(ExitLog, IsWrittenAtAnOrdinaryEndAndAfterAScriptError) {
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(run.File("exit.txt").rfind("BLIV - version 4.1a of 09/05/1997\r\n", 0), 0u);
     }
+}
+
+// Progress pieces written through ProgressText end in the log, and on the screen, exactly as
+// when each piece is appended and drawn on its own; the lines keep their place among them.
+// The text spans several pages and more than the log holds.
+TEST(ProgressText, PiecesKeepTheirTextOrderAndPixels) {
+    const auto write = [](bool throughProgress) {
+        return [throughProgress] {
+            ProgramCommands().listDenominator = [throughProgress](Widget&) {
+                const auto append = [](const std::string& piece) {
+                    AppendText(MessageLog(), piece);
+                };
+                ProgressText progress;
+                for (int line = 0; line < 4; ++line) {
+                    const std::string text = "Interpolating line " + std::to_string(line);
+                    if (throughProgress) {
+                        progress.WriteLine(text);
+                    } else {
+                        WriteMessage(text);
+                    }
+                    for (int i = 0; i < 2500; ++i) {
+                        const std::string piece = i % 50 == 0 ? std::to_string(i) + " " : ".";
+                        throughProgress ? progress.Append(piece) : append(piece);
+                    }
+                    throughProgress ? progress.Append("\r\n") : append("\r\n");
+                }
+                progress.Flush();
+                WriteMessage("done");
+                const Widget& log = MessageLog();
+                std::FILE* bar = std::fopen("bar.txt", "w");
+                std::fprintf(bar, "%d\n", log.owner->x + 5 + log.x + log.textWidth + 5);
+                std::fclose(bar);
+            };
+        };
+    };
+    const std::string script =
+        "menu \"denominator\"\nlog \"log.txt\"\nscreenshot \"screen.png\"\n";
+    SessionResult each = RunForked(script, write(false));
+    SessionResult batched = RunForked(script, write(true));
+    ASSERT_EQ(each.status, 0) << each.err;
+    ASSERT_EQ(batched.status, 0) << batched.err;
+    EXPECT_EQ(batched.File("log.txt"), each.File("log.txt"));
+    EXPECT_NE(each.File("log.txt").find("Interpolating line 2\r\n0 ......"), std::string::npos);
+    Image a, b;
+    ASSERT_TRUE(ReadPng(each.directory + "/screen.png", a));
+    ASSERT_TRUE(ReadPng(batched.directory + "/screen.png", b));
+    // The scroll bar's thumb may leave a stale row below the track, which depends on
+    // every thumb drawn before: its column is left out.
+    const int barLeft = std::stoi(each.File("bar.txt"));
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if ((x < barLeft || x > barLeft + 6) && a.Pixel(x, y) != b.Pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -26,9 +26,11 @@ bliv::AnalysisOptions OptionsFromForm() {
 }
 
 void RunAnalysis() {
+    // A dot per numerator: drawn in pieces, not once per dot.
+    ProgressText text;
     const bliv::Progress progress{
-        [](const std::string& line) { WriteMessage(line); },
-        [](const std::string& text) { AppendText(MessageLog(), text); },
+        [&text](const std::string& line) { text.WriteLine(line); },
+        [&text](const std::string& piece) { text.Append(piece); },
         nullptr,
     };
     std::string log;  // the message log holds it already
@@ -36,6 +38,7 @@ void RunAnalysis() {
         bliv::AnalyseInto(Circuit(), OptionsFromForm(), Store(), &platform::BudgetAccount(),
                           progress, log);
     } catch (const bliv::Error& error) {
+        text.Flush();
         ReportEngineError(error);
     }
 }

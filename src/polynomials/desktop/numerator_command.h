@@ -8,7 +8,7 @@
 
 // The command forms: read the Numerator Parameters form (and "Minimum non zero value").
 NumeratorSelection SelectionFromForm();
-Polynomial* SelectPartialNumerator();
+const Polynomial* SelectPartialNumerator();
 void BuildTransferNumerator();
 std::string NumeratorLabel();
 // The commands: "denominator" (and the end of "Analyze"), and "List" of Numerator

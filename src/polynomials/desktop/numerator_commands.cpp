@@ -19,7 +19,7 @@ NumeratorSelection SelectionFromForm() {
     return selection;
 }
 
-Polynomial* SelectPartialNumerator() {
+const Polynomial* SelectPartialNumerator() {
     return SelectPartialNumerator(Circuit(), Store(), SelectionFromForm());
 }
 

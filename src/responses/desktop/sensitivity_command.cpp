@@ -15,12 +15,19 @@
 
 namespace {
 
-DeviationOptions OptionsFromForm(bool list) {
+// The gain sensitivities listed last, kept in the elements' sensitivity fields.
+std::vector<double> ListedGainSensitivities(const Netlist& circuit) {
+    std::vector<double> listed(static_cast<std::size_t>(circuit.elementCount) + 1, 0);
+    for (int e = 1; e <= circuit.elementCount; ++e) listed[e] = circuit.elements[e].sensitivity;
+    return listed;
+}
+
+DeviationOptions OptionsFromForm(bool list, std::span<const double> discount) {
     const SensitivityForm& form = Forms().sensitivity;
     DeviationOptions options;
     options.combination =
         DeviationIsStatistic() ? Combination::Statistic : Combination::Deterministic;
-    options.discount = GainSensitivitiesDiscounted();
+    options.discount = discount;
     options.list = list;
     options.variability = static_cast<double>(form.variability->realValue);
     return options;
@@ -38,11 +45,17 @@ void SensitivityDeviationStep(const ResponseCurve&, const ResponsePoint& point, 
     at.n = point.n;
     at.d = point.d;
     bool unknownKind = false;
+    Netlist& circuit = Circuit();
+    std::vector<double> discount;
+    if (GainSensitivitiesDiscounted()) discount = ListedGainSensitivities(circuit);
     const Deviations deviations = DeviationStep(
-        Circuit(), Store(), at, TransferPhaseRanges(), OptionsFromForm(listOnly),
+        circuit, Store(), at, TransferPhaseRanges(), OptionsFromForm(listOnly, discount),
         [](const std::string& line) { WriteMessage(line); }, unknownKind);
     if (unknownKind) FatalError("?\?!!");
     if (listOnly) {
+        // The listed gain sensitivities become the discount of later sweeps.
+        for (const ElementValue& listed : deviations.listed)
+            circuit.elements[listed.element].sensitivity = static_cast<double>(listed.s.re);
         if (!deviations.defined) WriteMessage("* Sensitivities undefined: zero N or D");
         return;
     }

@@ -1,0 +1,13 @@
+// Newton steps on the undeflated polynomial from the roots a deflating search found: the
+// rounding that deflation carries from root to root is taken out again.
+#pragma once
+
+#include <span>
+
+#include "polynomials/root_finder.h"
+
+// Polishes roots 1..roots.count of sum c_i x^i, i = 0..degree, in extended precision. Each
+// root takes Newton steps while they lower |p| (at most a few dozen); a root that would move
+// further than half the way to its nearest neighbour keeps its value, so that two roots of a
+// cluster never end on the same one.
+void PolishRoots(std::span<const double> coefficients, int degree, RootList& roots);
