@@ -27,7 +27,7 @@ std::vector<double> DenominatorInW(const TransferFunction& f) {
 
 RootOptions RootOptionsOf(std::optional<double> tol, std::optional<double> magTol,
                           std::optional<double> realApprox, std::optional<double> imagApprox,
-                          int maxRelaxations) {
+                          int maxRelaxations, bool polish) {
     RootOptions o;
     o.errorTolerance = ExtendedOr(tol, o.errorTolerance);
     o.magnitudeTolerance = ExtendedOr(magTol, o.magnitudeTolerance);
@@ -35,6 +35,7 @@ RootOptions RootOptionsOf(std::optional<double> tol, std::optional<double> magTo
     o.imagApprox = ExtendedOr(imagApprox, o.imagApprox);
     if (maxRelaxations < 0) throw py::value_error("max_relaxations must be at least 0");
     o.maxRelaxations = maxRelaxations;
+    o.polish = polish;
     return o;
 }
 
@@ -242,12 +243,13 @@ void BindTransfer(py::module_& m) {
              "The numerator's lines as the message log shows them.")
         .def("poles",
              [](const Transfer& t, std::optional<double> tol, std::optional<double> magTol,
-                std::optional<double> re, std::optional<double> im, int relax, bool listing) {
-                 return Roots(t, true, listing, RootOptionsOf(tol, magTol, re, im, relax));
+                std::optional<double> re, std::optional<double> im, int relax, bool polish,
+                bool listing) {
+                 return Roots(t, true, listing, RootOptionsOf(tol, magTol, re, im, relax, polish));
              },
              py::kw_only(), py::arg("tol") = py::none(), py::arg("mag_tol") = py::none(),
              py::arg("real_approx") = py::none(), py::arg("imag_approx") = py::none(),
-             py::arg("max_relaxations") = 40, py::arg("listing") = false,
+             py::arg("max_relaxations") = 40, py::arg("polish") = true, py::arg("listing") = false,
              "Roots of D(z) in the w = z^(1/P) plane (each root of z appears P times), by the "
              "desktop's root finder.\n\n"
              "Parameters\n----------\n"
@@ -257,17 +259,20 @@ void BindTransfer(py::module_& m) {
              "0.9 + 0.1j).\n"
              "max_relaxations : int\n    A stalled search relaxes the tolerance tenfold at most "
              "this often, then fails.\n"
+             "polish : bool\n    Polish each root by Newton steps on the undeflated polynomial "
+             "(default); False keeps the deflating search's roots, as the desktop lists them.\n"
              "listing : bool\n    Also return the listing lines and the convergence reports.\n\n"
              "Returns\n-------\nnumpy.ndarray of complex\n    Or (roots, listing lines, reports) "
              "with listing=True.\n")
         .def("zeros",
              [](const Transfer& t, std::optional<double> tol, std::optional<double> magTol,
-                std::optional<double> re, std::optional<double> im, int relax, bool listing) {
-                 return Roots(t, false, listing, RootOptionsOf(tol, magTol, re, im, relax));
+                std::optional<double> re, std::optional<double> im, int relax, bool polish,
+                bool listing) {
+                 return Roots(t, false, listing, RootOptionsOf(tol, magTol, re, im, relax, polish));
              },
              py::kw_only(), py::arg("tol") = py::none(), py::arg("mag_tol") = py::none(),
              py::arg("real_approx") = py::none(), py::arg("imag_approx") = py::none(),
-             py::arg("max_relaxations") = 40, py::arg("listing") = false,
+             py::arg("max_relaxations") = 40, py::arg("polish") = true, py::arg("listing") = false,
              "Roots of the numerator in the w = z^(1/P) plane; options as poles().")
         .def("freq", &Freq, py::arg("f"), py::kw_only(), py::arg("fs") = 1.0,
              py::arg("sampling") = "sh", py::arg("unit") = "hz", py::arg("deviations") = false,

@@ -73,6 +73,10 @@ const OptionGroup RootGroup{"Root finder (Poles and Zeros Parameters form)",
                                 {"magnitude-tol", 0, "X", "1E-11", "\"Magnitude tol. \""},
                                 {"real-approx", 0, "X", "0.9", "\"Real approx.\", the first guess"},
                                 {"imag-approx", 0, "X", "0.1", "\"Imag approx.\", the first guess"},
+                                {"no-polish", 0, nullptr, nullptr,
+                                 "keep the roots as the deflating search finds them (as the "
+                                 "desktop lists them) instead of polishing each by Newton steps "
+                                 "on the undeflated polynomial"},
                             }};
 
 const OptionGroup SweepGroup{
@@ -200,6 +204,7 @@ bliv::RootOptions RootOptionsOf(const Arguments& args) {
         RealField(args, "magnitude-tol", "Magnitude tol. ", o.magnitudeTolerance);
     o.realApprox = RealField(args, "real-approx", "Real approx.", o.realApprox);
     o.imagApprox = RealField(args, "imag-approx", "Imag approx.", o.imagApprox);
+    o.polish = !args.Has("no-polish");
     return o;
 }
 

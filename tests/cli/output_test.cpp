@@ -9,6 +9,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,30 @@ TEST_F(Output, JsonHoldsTheSameBitsAsTheCsv) {
             }
         }
     }
+}
+
+// The low-pass's denominator is where polishing moves the last digits.
+TEST_F(Output, RootsArePolishedUnlessAskedNotTo) {
+    const ProcessResult polished = Cli({"roots", "-n", "10"});
+    const ProcessResult searched = Cli({"roots", "-n", "10", "--no-polish"});
+    EXPECT_NE(polished.out, searched.out);
+    const auto values = [](const std::string& csv) {
+        std::vector<double> v;
+        std::istringstream lines(csv);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty() || line[0] == '#' || !std::isdigit(static_cast<unsigned char>(line.back())))
+                continue;
+            std::istringstream fields(line.substr(line.find(',') + 1));
+            double re = 0, im = 0;
+            char comma = 0;
+            if (fields >> re >> comma >> im) v.push_back(re), v.push_back(im);
+        }
+        return v;
+    };
+    const std::vector<double> a = values(polished.out), b = values(searched.out);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-8) << i;
 }
 
 TEST_F(Output, ASeededNoiseInputRepeatsAndAnotherSeedDiffers) {

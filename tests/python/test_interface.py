@@ -79,6 +79,13 @@ def test_pole_pairs_of_the_biquad(biquad):
     assert listing[0] == "Denominator roots in the z^(1/2) domain:" and len(listing) == 5
 
 
+def test_roots_are_polished_unless_asked_not_to():
+    h = bliv.read(example("si_lowpass3.net")).analyze(sens_node=10).transfer(10)
+    polished, searched = h.poles(), h.poles(polish=False)
+    assert not np.array_equal(polished, searched)
+    np.testing.assert_allclose(polished, searched, atol=1e-8)
+
+
 def test_frequency_units_and_the_sweep_grid(biquad):
     h = biquad.analyze().transfer(6)
     f = np.array([0.01, 0.1, 0.3])
