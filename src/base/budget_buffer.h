@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 class MemoryAccount {
@@ -32,7 +33,9 @@ public:
         BudgetBuffer buffer;
         buffer.data_ = static_cast<T*>(AllocateCharged(count * sizeof(T), account));
         if (buffer.data_ != nullptr) {
-            for (std::size_t i = 0; i < count; ++i) new (buffer.data_ + i) T();
+            // The block is zero-filled already: what a trivial type's value-initialisation gives.
+            if constexpr (!std::is_trivially_default_constructible_v<T>)
+                for (std::size_t i = 0; i < count; ++i) new (buffer.data_ + i) T();
             buffer.count_ = count;
             buffer.account_ = account;
         }
@@ -51,7 +54,8 @@ public:
     ~BudgetBuffer() { Release(); }
 
     void Release() {
-        for (std::size_t i = count_; i > 0; --i) data_[i - 1].~T();
+        if constexpr (!std::is_trivially_destructible_v<T>)
+            for (std::size_t i = count_; i > 0; --i) data_[i - 1].~T();
         if (data_ != nullptr) ReleaseCharged(data_, count_ * sizeof(T), account_);
         data_ = nullptr;
         count_ = 0;
