@@ -10,11 +10,11 @@
 #include <utility>
 
 class MemoryAccount {
-public:
+  public:
     virtual bool Take(std::size_t bytes) = 0;  // false: refused, nothing taken
     virtual void Give(std::size_t bytes) = 0;
 
-protected:
+  protected:
     ~MemoryAccount() = default;
 };
 
@@ -26,7 +26,7 @@ void ReleaseCharged(void* block, std::size_t bytes, MemoryAccount* account);
 // released and given back by the last owner. A record is a buffer of one.
 template <typename T>
 class BudgetBuffer {
-public:
+  public:
     BudgetBuffer() = default;
     // Empty when refused.
     static BudgetBuffer Allocate(std::size_t count, MemoryAccount* account) {
@@ -69,7 +69,7 @@ public:
     T* operator->() const { return data_; }
     T& operator*() const { return *data_; }
 
-private:
+  private:
     void Swap(BudgetBuffer& other) noexcept {
         std::swap(data_, other.data_);
         std::swap(count_, other.count_);

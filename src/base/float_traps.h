@@ -5,13 +5,13 @@
 namespace base {
 
 class MaskedTraps {
-public:
+  public:
     MaskedTraps();
     ~MaskedTraps();  // clears the flags raised inside, then restores the traps
     MaskedTraps(const MaskedTraps&) = delete;
     MaskedTraps& operator=(const MaskedTraps&) = delete;
 
-private:
+  private:
     int saved_;
 };
 

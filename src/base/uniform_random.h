@@ -7,7 +7,7 @@
 #include <random>
 
 class UniformRandom {
-public:
+  public:
     explicit UniformRandom(std::uint32_t seed = 1) : generator_(seed) {}
     void Seed(std::uint32_t seed) { generator_.seed(seed); }
     double Next() {
@@ -16,6 +16,6 @@ public:
         return static_cast<double>((high << 26) | low) * (1.0 / 9007199254740992.0);
     }
 
-private:
+  private:
     std::mt19937 generator_;
 };

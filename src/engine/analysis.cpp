@@ -64,8 +64,7 @@ void AnalyseInto(const Netlist& netlist, const AnalysisOptions& options, Polynom
     check.Throw();
 }
 
-Analysis Analyse(const Circuit& circuit, const AnalysisOptions& options,
-                 const Progress& progress) {
+Analysis Analyse(const Circuit& circuit, const AnalysisOptions& options, const Progress& progress) {
     auto data = std::make_shared<AnalysisData>();
     data->circuit = circuit;
     data->options = options;
@@ -75,10 +74,18 @@ Analysis Analyse(const Circuit& circuit, const AnalysisOptions& options,
     return analysis;
 }
 
-const Circuit& Analysis::circuit() const { return data_->circuit; }
-const AnalysisOptions& Analysis::options() const { return data_->options; }
-const PolynomialStore& Analysis::store() const { return data_->store; }
-const std::string& Analysis::log() const { return data_->log; }
+const Circuit& Analysis::circuit() const {
+    return data_->circuit;
+}
+const AnalysisOptions& Analysis::options() const {
+    return data_->options;
+}
+const PolynomialStore& Analysis::store() const {
+    return data_->store;
+}
+const std::string& Analysis::log() const {
+    return data_->log;
+}
 
 std::vector<std::string> Analysis::DenominatorListing() const {
     std::vector<std::string> lines{"Denominator:"};
@@ -92,8 +99,7 @@ TransferFunction Analysis::Transfer(const NumeratorOptions& selection) const {
     CheckRange("Output node", selection.outputNode, 1, std::max<int>(netlist.variableCount, 1));
     if (selection.type == NumeratorType::Partial) {
         CheckRange("Partial numerator input phase ", selection.inputPhase, 1, netlist.phaseCount);
-        CheckRange("Partial numerator output phase", selection.outputPhase, 1,
-                   netlist.phaseCount);
+        CheckRange("Partial numerator output phase", selection.outputPhase, 1, netlist.phaseCount);
     }
     TransferFunction t;
     t.data_ = data_;
@@ -102,8 +108,8 @@ TransferFunction Analysis::Transfer(const NumeratorOptions& selection) const {
     auto transfer = std::make_shared<TransferNumerator>();
     {
         FaultCheck check;
-        BuildTransferNumerator(netlist, data_->store, selection,
-                               data_->options.minimumNonZero, *transfer);
+        BuildTransferNumerator(netlist, data_->store, selection, data_->options.minimumNonZero,
+                               *transfer);
         check.Throw();
     }
     t.transfer_ = std::move(transfer);
@@ -112,7 +118,9 @@ TransferFunction Analysis::Transfer(const NumeratorOptions& selection) const {
     return t;
 }
 
-int TransferFunction::phases() const { return data_->store.P; }
+int TransferFunction::phases() const {
+    return data_->store.P;
+}
 
 std::vector<std::string> TransferFunction::Listing() const {
     const int P = data_->store.P;

@@ -16,12 +16,13 @@ std::string Upper(std::string text) {
     return text;
 }
 
-bool IsGroup(char c) { return c == '*' || (c >= 'a' && c <= 'z'); }
+bool IsGroup(char c) {
+    return c == '*' || (c >= 'a' && c <= 'z');
+}
 
 }  // namespace
 
-Circuit ParseCircuit(const std::string& text, const ReadOptions& options,
-                     const std::string& name) {
+Circuit ParseCircuit(const std::string& text, const ReadOptions& options, const std::string& name) {
     if (options.phases < 1 || options.phases > MaxPhases)
         CheckRange("Number of phases", options.phases, 1, MaxPhases);
     auto netlist = std::make_shared<Netlist>();
@@ -36,7 +37,8 @@ Circuit ParseCircuit(const std::string& text, const ReadOptions& options,
         case ParseFailure::None:
             break;
         case ParseFailure::InvalidNumber:
-            throw Error(ErrorKind::Input, "Invalid numerical format", name, outcome.failureLineNumber);
+            throw Error(ErrorKind::Input, "Invalid numerical format", name,
+                        outcome.failureLineNumber);
         case ParseFailure::Fatal:
             throw Error(ErrorKind::Fatal, outcome.failureText, name, outcome.failureLineNumber);
     }
@@ -120,8 +122,8 @@ Circuit Circuit::WithSelection(const std::vector<SelectedElement>& selected) con
 Circuit Circuit::WithGroupText(const std::string& text, const std::string& name) const {
     auto netlist = std::make_shared<Netlist>(*netlist_);
     if (!ApplyGroupFile(text, *netlist))
-        throw Error(ErrorKind::Input,
-                    "The file " + name + " does not correspond to the netlist", name);
+        throw Error(ErrorKind::Input, "The file " + name + " does not correspond to the netlist",
+                    name);
     Circuit result = *this;
     result.netlist_ = std::move(netlist);
     return result;
@@ -134,7 +136,9 @@ Circuit Circuit::WithGroupFile(const std::string& path) const {
     return WithGroupText(text, path);
 }
 
-std::string Circuit::GroupFileText() const { return FormatGroupFile(*netlist_); }
+std::string Circuit::GroupFileText() const {
+    return FormatGroupFile(*netlist_);
+}
 
 Circuit Circuit::WithScaledValues(const std::vector<double>& factors) const {
     auto netlist = std::make_shared<Netlist>(*netlist_);

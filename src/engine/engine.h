@@ -36,14 +36,14 @@ enum class ErrorKind {
 };
 
 class Error : public std::runtime_error {
-public:
+  public:
     Error(ErrorKind kind, const std::string& message, std::string path = {}, int line = 0);
     ErrorKind kind() const { return kind_; }
     const std::string& message() const { return message_; }  // the system's own text
     const std::string& path() const { return path_; }        // empty when no file is involved
     int line() const { return line_; }                       // 1-based; 0 when unknown
 
-private:
+  private:
     ErrorKind kind_;
     std::string message_;
     std::string path_;
@@ -78,7 +78,7 @@ struct SelectedElement {
 };
 
 class Circuit {
-public:
+  public:
     const Netlist& netlist() const { return *netlist_; }
     const std::string& path() const { return path_; }
     // The message-log lines of the read, from "Reading file ..." (or "Number of nodes: " for
@@ -106,7 +106,7 @@ public:
     const std::string& text() const;
     const ReadOptions& readOptions() const { return readOptions_; }
 
-private:
+  private:
     friend Circuit ParseCircuit(const std::string&, const ReadOptions&, const std::string&);
     friend Circuit ReadCircuit(const std::string&, const ReadOptions&);
     std::shared_ptr<const Netlist> netlist_;
@@ -159,19 +159,19 @@ struct RootsResult {
 
 // The Frequency Response Parameters form and the sampling fields.
 struct SweepOptions {
-    Extended fmin = 0.01L;  // "Minimum frequency"
-    Extended fmax = 3;      // "Maximum frequency"
-    int segments = 150;     // "Segments", 1..600
-    bool logScale = false;  // "Scale"
-    bool hertz = false;     // "Frequency unit": rad/s or Hertz
-    Extended samplingFrequencyHz = 1;  // "Sampling frequency (Hz)"
+    Extended fmin = 0.01L;                             // "Minimum frequency"
+    Extended fmax = 3;                                 // "Maximum frequency"
+    int segments = 150;                                // "Segments", 1..600
+    bool logScale = false;                             // "Scale"
+    bool hertz = false;                                // "Frequency unit": rad/s or Hertz
+    Extended samplingFrequencyHz = 1;                  // "Sampling frequency (Hz)"
     SamplingMode sampling = SamplingMode::SampleHold;  // "Sampling mode"
 };
 
 // The Sensitivity Analysis Parameters form's combination fields.
 struct DeviationSettings {
     Combination combination = Combination::Statistic;  // "Deviation"
-    Extended variability = 0.05L;                       // "Variability"
+    Extended variability = 0.05L;                      // "Variability"
 };
 
 struct SweepResult {
@@ -193,7 +193,7 @@ struct SensitivityResult {
     std::vector<ElementSensitivity> elements;
     std::vector<std::pair<char, std::complex<double>>> groups;  // lettered groups used
     double gainDeviationDb = 0, phaseDeviationDegrees = 0;      // V times the deviations
-    bool defined = true;  // false: N or D is exactly zero there
+    bool defined = true;               // false: N or D is exactly zero there
     std::vector<std::string> listing;  // the lines as the message log shows them
 };
 
@@ -211,14 +211,14 @@ struct SpectrumResult {
 
 // The Transient Response Parameters form.
 struct TransientOptions {
-    long firstStep = 0;       // "First phase step", 0..30000
-    long steps = 79;          // "Phase steps", 1..600 (fewer when the arrays would overflow)
+    long firstStep = 0;        // "First phase step", 0..30000
+    long steps = 79;           // "Phase steps", 1..600 (fewer when the arrays would overflow)
     int segmentsPerPhase = 3;  // "Segments/phase", 1..600
-    SignalKind input = SignalKind::Step;  // "Input"
-    Extended amplitude = 1;               // "Amplitude (A)"
-    Extended sinFrequencyHz = 0.1L;       // "Sin freq. (Hz)"
-    Extended sinPhaseDegrees = 0;         // "Sin phase"
-    std::string inputFile = "signal.dat";  // "Input file", read when no pairs are given
+    SignalKind input = SignalKind::Step;             // "Input"
+    Extended amplitude = 1;                          // "Amplitude (A)"
+    Extended sinFrequencyHz = 0.1L;                  // "Sin freq. (Hz)"
+    Extended sinPhaseDegrees = 0;                    // "Sin phase"
+    std::string inputFile = "signal.dat";            // "Input file", read when no pairs are given
     std::optional<std::vector<SignalPoint>> signal;  // pairs in memory instead of the file
     std::uint32_t seed = 1;                          // of the noise
     Extended samplingFrequencyHz = 1;
@@ -235,7 +235,7 @@ class Analysis;
 
 // One network function of an analysis: the selected numerator over the denominator.
 class TransferFunction {
-public:
+  public:
     int phases() const;
     const std::string& label() const { return label_; }  // "N(3)", "N(3,1,2)^"
     const NumeratorOptions& selection() const { return selection_; }
@@ -254,20 +254,18 @@ public:
 
     // The sweep of the form: S + 1 points from fmin to fmax; with deviations when asked.
     SweepResult Sweep(const SweepOptions& options = {}, bool deviations = false,
-                      const DeviationSettings& settings = {},
-                      const Progress& progress = {}) const;
+                      const DeviationSettings& settings = {}, const Progress& progress = {}) const;
     // The response at any frequencies (in the options' unit; the grid fields are not used),
     // the delay between neighbours as in a sweep.
-    SweepResult ResponseAt(const std::vector<double>& frequencies,
-                           const SweepOptions& options = {}, bool deviations = false,
-                           const DeviationSettings& settings = {}) const;
+    SweepResult ResponseAt(const std::vector<double>& frequencies, const SweepOptions& options = {},
+                           bool deviations = false, const DeviationSettings& settings = {}) const;
     SensitivityResult Sensitivities(Extended frequency, const SweepOptions& options = {},
                                     const DeviationSettings& settings = {}) const;
     SpectrumResult Spectrum(Extended inputFrequency, const SweepOptions& options = {}) const;
     TransientResult Transient(const TransientOptions& options = {},
                               const Progress& progress = {}) const;
 
-private:
+  private:
     friend class Analysis;
     std::shared_ptr<const struct AnalysisData> data_;
     NumeratorOptions selection_;
@@ -277,7 +275,7 @@ private:
 };
 
 class Analysis {
-public:
+  public:
     const Circuit& circuit() const;
     const AnalysisOptions& options() const;
     const PolynomialStore& store() const;
@@ -287,7 +285,7 @@ public:
     std::vector<std::string> DenominatorListing() const;
     TransferFunction Transfer(const NumeratorOptions& selection = {}) const;
 
-private:
+  private:
     friend Analysis Analyse(const Circuit&, const AnalysisOptions&, const Progress&);
     std::shared_ptr<const AnalysisData> data_;
 };

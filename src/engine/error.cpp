@@ -23,9 +23,13 @@ Error::Error(ErrorKind kind, const std::string& message, std::string path, int l
       path_(std::move(path)),
       line_(line) {}
 
-FaultCheck::FaultCheck() { feholdexcept(&saved_); }
+FaultCheck::FaultCheck() {
+    feholdexcept(&saved_);
+}
 
-FaultCheck::~FaultCheck() { fesetenv(&saved_); }
+FaultCheck::~FaultCheck() {
+    fesetenv(&saved_);
+}
 
 void FaultCheck::Throw() const {
     const int raised = fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);

@@ -7,7 +7,7 @@
 namespace bliv {
 
 class FaultCheck {
-public:
+  public:
     FaultCheck();   // holds the caller's environment; flags cleared, traps masked
     ~FaultCheck();  // restores it
     FaultCheck(const FaultCheck&) = delete;
@@ -16,7 +16,7 @@ public:
     // operation") for a flag raised since the start.
     void Throw() const;
 
-private:
+  private:
     std::fenv_t saved_;
 };
 

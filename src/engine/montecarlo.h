@@ -81,7 +81,7 @@ struct MonteCarloOptions {
     DeviationSettings deviation;
     Distribution distribution = Distribution::Normal;  // Statistic only
     std::vector<ElementSpread> spreads;
-    long samples = 1000;     // Statistic; Deterministic always has one
+    long samples = 1000;  // Statistic; Deterministic always has one
     std::uint64_t seed = 1;
     // The percentiles of gain and phase per point, in percent, 0..100.
     std::vector<double> percentiles{0.135, 2.275, 50, 97.725, 99.865};
@@ -108,9 +108,9 @@ struct MonteCarloRun {
 struct VariedElement {
     int element = 0;  // 1..elementCount
     std::string name;
-    char group = '*';     // 'a'..'z' shares a variate; anything else draws its own
-    double spread = 0;    // sigma: the standard deviation, or the shift of Deterministic
-    int variate = 0;      // index of its variate within a sample's draws
+    char group = '*';   // 'a'..'z' shares a variate; anything else draws its own
+    double spread = 0;  // sigma: the standard deviation, or the shift of Deterministic
+    int variate = 0;    // index of its variate within a sample's draws
 };
 
 // A checked study: the circuit, the options, the nominal sweep and the first-order band. It
@@ -118,7 +118,7 @@ struct VariedElement {
 struct MonteCarloPlan {
     Circuit circuit;
     MonteCarloOptions options;
-    long samples = 0;  // the study's size: options.samples, or 1 for Deterministic
+    long samples = 0;                   // the study's size: options.samples, or 1 for Deterministic
     std::vector<VariedElement> varied;  // element order
     int variates = 0;                   // draws per sample
     SweepResult nominal;                // with the deviations of options.deviation.combination
@@ -189,23 +189,23 @@ struct CurveStatistics {
 struct WorstSample {
     long index = 0;
     std::uint64_t streamSeed = 0;  // SampleStreamSeed(seed, index)
-    double marginDb = 0;  // least distance inside the mask over its points; negative: outside
+    double marginDb = 0;   // least distance inside the mask over its points; negative: outside
     double frequency = 0;  // where that least margin is
 };
 
 struct MaskYield {
     long passed = 0, total = 0;
-    double yield = 0;                    // passed / total
-    double lower95 = 0, upper95 = 0;     // Wilson score interval, 95 %
-    std::vector<WorstSample> worst;      // least margin first; ties by index
+    double yield = 0;                 // passed / total
+    double lower95 = 0, upper95 = 0;  // Wilson score interval, 95 %
+    std::vector<WorstSample> worst;   // least margin first; ties by index
 };
 
 struct MonteCarloResult {
-    std::vector<double> frequency;   // the nominal sweep's points
+    std::vector<double> frequency;  // the nominal sweep's points
     std::vector<double> percentileLevels;
     CurveStatistics gainDb, phaseDegrees;
-    long samples = 0;    // the samples the statistics hold: a prefix [0, samples)
-    long requested = 0;  // the study's size
+    long samples = 0;      // the samples the statistics hold: a prefix [0, samples)
+    long requested = 0;    // the study's size
     bool complete = true;  // samples == requested
     std::uint64_t seed = 0;
     std::optional<MaskYield> yield;  // with a mask

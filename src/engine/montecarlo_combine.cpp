@@ -23,9 +23,9 @@ std::vector<const MonteCarloPartial*> Prefix(const MonteCarloPlan& plan,
         if (partial.study != plan.study || partial.points != points ||
             partial.phaseDegrees.size() != partial.gainDb.size() ||
             partial.gainDb.size() % static_cast<std::size_t>(points) != 0)
-            throw Error(ErrorKind::Range,
-                        "A partial result of samples from " + std::to_string(partial.first) +
-                            " belongs to another study");
+            throw Error(ErrorKind::Range, "A partial result of samples from " +
+                                              std::to_string(partial.first) +
+                                              " belongs to another study");
         if (partial.first < 0 || partial.end() > plan.samples)
             throw Error(ErrorKind::Range, "Samples " + std::to_string(partial.first) + ".." +
                                               std::to_string(partial.end()) +
@@ -33,10 +33,9 @@ std::vector<const MonteCarloPartial*> Prefix(const MonteCarloPlan& plan,
                                               std::to_string(plan.samples));
         if (partial.count() > 0) ordered.push_back(&partial);
     }
-    std::sort(ordered.begin(), ordered.end(),
-              [](const MonteCarloPartial* a, const MonteCarloPartial* b) {
-                  return a->first < b->first;
-              });
+    std::sort(
+        ordered.begin(), ordered.end(),
+        [](const MonteCarloPartial* a, const MonteCarloPartial* b) { return a->first < b->first; });
     std::vector<const MonteCarloPartial*> prefix;
     long end = 0;
     for (std::size_t k = 0; k < ordered.size(); ++k) {

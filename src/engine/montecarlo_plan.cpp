@@ -13,10 +13,12 @@ namespace bliv {
 
 namespace {
 
-constexpr double NeperToDb = 8.685889638;        // as the deviation step scales Re S
+constexpr double NeperToDb = 8.685889638;       // as the deviation step scales Re S
 constexpr double RadianToDegree = 57.29577951;  // and Im S
 
-bool IsLettered(char group) { return group >= 'a' && group <= 'z'; }
+bool IsLettered(char group) {
+    return group >= 'a' && group <= 'z';
+}
 
 std::string Number(double value) {
     std::string text = std::to_string(value);
@@ -28,10 +30,11 @@ std::string Number(double value) {
 void CheckOptions(const MonteCarloOptions& options) {
     const double v = static_cast<double>(options.deviation.variability);
     if (!(v >= 0) || !std::isfinite(v))
-        throw Error(ErrorKind::Range, "Variability must be a number of at least 0, not " + Number(v));
-    if (options.deviation.combination == Combination::Statistic && options.samples < 1)
         throw Error(ErrorKind::Range,
-                    "The number of samples must be at least 1, not " + std::to_string(options.samples));
+                    "Variability must be a number of at least 0, not " + Number(v));
+    if (options.deviation.combination == Combination::Statistic && options.samples < 1)
+        throw Error(ErrorKind::Range, "The number of samples must be at least 1, not " +
+                                          std::to_string(options.samples));
     for (const double level : options.percentiles)
         if (!(level >= 0 && level <= 100))
             throw Error(ErrorKind::Range, "Percentile " + Number(level) + " is outside 0..100");
@@ -102,9 +105,8 @@ void WeightedBand(const TransferFunction& transfer, const MonteCarloPlan& plan,
         spreadOf[static_cast<std::size_t>(element.element)] = element.spread;
     const Netlist& netlist = plan.circuit.netlist();
     for (std::size_t p = 0; p < plan.nominal.frequency.size(); ++p) {
-        const SensitivityResult s = transfer.Sensitivities(plan.nominal.frequency[p],
-                                                           plan.options.sweep,
-                                                           plan.options.deviation);
+        const SensitivityResult s = transfer.Sensitivities(
+            plan.nominal.frequency[p], plan.options.sweep, plan.options.deviation);
         double re = 0, im = 0;
         std::array<std::complex<double>, 26> groups{};
         if (s.defined) {
@@ -154,8 +156,7 @@ void MaskPoints(const GainMask& mask, MonteCarloPlan& plan) {
         plan.maskUpperDb.push_back(upper);
     }
     if (plan.maskedPoints.empty())
-        throw Error(ErrorKind::Range, "The mask covers none of the sweep's frequencies",
-                    mask.name);
+        throw Error(ErrorKind::Range, "The mask covers none of the sweep's frequencies", mask.name);
 }
 
 std::uint64_t Fingerprint(const MonteCarloPlan& plan) {
@@ -193,9 +194,10 @@ MonteCarloPlan PlanMonteCarlo(const Circuit& circuit, const MonteCarloOptions& o
         Analyse(circuit, options.analysis).Transfer(options.numerator);
     plan.nominal = transfer.Sweep(options.sweep, true, options.deviation);
     if (!plan.nominal.complete)
-        throw Error(ErrorKind::Numerical,
-                    "The nominal sweep ends after " + std::to_string(plan.nominal.frequency.size()) +
-                        " of " + std::to_string(options.sweep.segments + 1) + " points");
+        throw Error(ErrorKind::Numerical, "The nominal sweep ends after " +
+                                              std::to_string(plan.nominal.frequency.size()) +
+                                              " of " + std::to_string(options.sweep.segments + 1) +
+                                              " points");
 
     const std::size_t points = plan.nominal.frequency.size();
     plan.firstOrderGainDb.assign(points, 0);

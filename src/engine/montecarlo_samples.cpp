@@ -38,7 +38,8 @@ bool ComputeSample(const MonteCarloPlan& plan, long index, const std::atomic<boo
         gain[p] = sweep.gainDb[p];
         // Within +-180 degrees of the nominal phase, so that a wrap does not split the samples.
         const double nominal = plan.nominal.phaseDegrees[p];
-        phase[p] = sweep.phaseDegrees[p] - 360.0 * std::round((sweep.phaseDegrees[p] - nominal) / 360.0);
+        phase[p] =
+            sweep.phaseDegrees[p] - 360.0 * std::round((sweep.phaseDegrees[p] - nominal) / 360.0);
     }
     return true;
 }
@@ -100,8 +101,9 @@ MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
                 std::lock_guard<std::mutex> lock(state.mutex);
                 if (i < state.failedIndex) {
                     state.failedIndex = i;
-                    state.failure.emplace(e.kind(), "Sample " + std::to_string(i) + ": " +
-                                                        e.message(), e.path(), e.line());
+                    state.failure.emplace(e.kind(),
+                                          "Sample " + std::to_string(i) + ": " + e.message(),
+                                          e.path(), e.line());
                 }
                 state.stop = true;
                 break;
@@ -138,8 +140,8 @@ MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
     if (callbackError) std::rethrow_exception(callbackError);
     if (state.failure) throw *state.failure;
 
-    const long prefix = static_cast<long>(
-        std::find(finished.begin(), finished.end(), 0) - finished.begin());
+    const long prefix =
+        static_cast<long>(std::find(finished.begin(), finished.end(), 0) - finished.begin());
     partial.gainDb.resize(static_cast<std::size_t>(prefix) * points);
     partial.phaseDegrees.resize(static_cast<std::size_t>(prefix) * points);
     return partial;

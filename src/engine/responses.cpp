@@ -10,7 +10,9 @@ namespace bliv {
 
 namespace {
 
-const char* UnitLabel(const SweepOptions& options) { return options.hertz ? "Hz" : "rd/s"; }
+const char* UnitLabel(const SweepOptions& options) {
+    return options.hertz ? "Hz" : "rd/s";
+}
 
 SweepUnits UnitsOf(const SweepOptions& options) {
     if (!(options.samplingFrequencyHz > 0))
@@ -21,7 +23,9 @@ SweepUnits UnitsOf(const SweepOptions& options) {
     return units;
 }
 
-SensitivityPoint PointOf(const ResponsePoint& p) { return {p.z, p.w, p.n, p.d}; }
+SensitivityPoint PointOf(const ResponsePoint& p) {
+    return {p.z, p.w, p.n, p.d};
+}
 
 struct Arrays {
     explicit Arrays(std::size_t n, bool deviations) {
@@ -35,8 +39,7 @@ struct Arrays {
         }
     }
     void Truncate(std::size_t n) {
-        for (auto* v : {&r.frequency, &r.gainDb, &r.phaseDegrees, &r.delaySeconds})
-            v->resize(n);
+        for (auto* v : {&r.frequency, &r.gainDb, &r.phaseDegrees, &r.delaySeconds}) v->resize(n);
         if (!r.gainDeviation.empty()) {
             r.gainDeviation.resize(n);
             r.phaseDeviation.resize(n);
@@ -83,8 +86,8 @@ struct ResponseContext {
                          const DeviationOptions& options,
                          const std::function<void(const std::string&)>& write) const {
         bool unknownKind = false;
-        const Deviations d = DeviationStep(data.circuit.netlist(), values, PointOf(point),
-                                           options, write, unknownKind);
+        const Deviations d = DeviationStep(data.circuit.netlist(), values, PointOf(point), options,
+                                           write, unknownKind);
         if (unknownKind) throw Error(ErrorKind::Fatal, "?\?!!");
         return d;
     }
@@ -181,10 +184,10 @@ SensitivityResult TransferFunction::Sensitivities(Extended frequency, const Swee
     deviation.combination = settings.combination;
     deviation.list = true;
     deviation.variability = static_cast<double>(settings.variability);
-    const Deviations d = context.Deviation(
-        values, point, deviation,
-        std::function<void(const std::string&)>(
-            [&](const std::string& line) { result.listing.push_back(line); }));
+    const Deviations d =
+        context.Deviation(values, point, deviation,
+                          std::function<void(const std::string&)>(
+                              [&](const std::string& line) { result.listing.push_back(line); }));
     result.defined = d.defined;
     result.gainDeviationDb = deviation.variability * d.gainDb;
     result.phaseDeviationDegrees = deviation.variability * d.phaseDegrees;
@@ -225,8 +228,8 @@ SpectrumResult TransferFunction::Spectrum(Extended inputFrequency,
     SpectrumResult result;
     const char* unit = UnitLabel(options);
     result.listing.push_back("Output spectrum for " + label_);
-    result.listing.push_back("Input frequency:" +
-                             RealToText(static_cast<double>(inputFrequency), 21, 15) + " " + unit);
+    result.listing.push_back(
+        "Input frequency:" + RealToText(static_cast<double>(inputFrequency), 21, 15) + " " + unit);
     FaultCheck check;
     for (const HarmonicLine& line :
          OutputHarmonics(inputs, inputFrequency, options.fmin, options.fmax)) {

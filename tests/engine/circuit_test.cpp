@@ -14,8 +14,8 @@ TEST(EngineCircuit, TheIntroducedLineIsTheAnalysisOwnNotACommentReadingTheSame) 
         const char* line;
     };
     const Case cases[] = {
-        {"a comment that reads like the line", "1\n* Introduced 9 extra zeros\nR1 1 0 1\n", 2,
-         0, ""},
+        {"a comment that reads like the line", "1\n* Introduced 9 extra zeros\nR1 1 0 1\n", 2, 0,
+         ""},
         {"a charge row in two phases",
          "2\n* Introduced 9 extra zeros\nC1 1 0 1\nS1 1 2 1\nR1 2 0 1\n", 2, 1,
          "Introduced 1 extra zeros/poles at zero in z^(1/2)"},

@@ -90,9 +90,8 @@ TEST_P(EngineAgreesWithDesktop, ListingsAndSweepTable) {
     EXPECT_NE(desktop.log.find(analysis.log()), std::string::npos);
     EXPECT_NE(desktop.log.find(Block(analysis.DenominatorListing())), std::string::npos);
     EXPECT_NE(desktop.log.find(Block(transfer.Listing())), std::string::npos);
-    EXPECT_EQ(SweepTableText(sweep.frequency.data(), sweep.gainDb.data(),
-                             sweep.phaseDegrees.data(), sweep.delaySeconds.data(),
-                             static_cast<int>(sweep.frequency.size())),
+    EXPECT_EQ(SweepTableText(sweep.frequency.data(), sweep.gainDb.data(), sweep.phaseDegrees.data(),
+                             sweep.delaySeconds.data(), static_cast<int>(sweep.frequency.size())),
               desktop.table);
     std::filesystem::remove_all(work);
 }

@@ -20,10 +20,9 @@ struct ErrorCase {
 bliv::TransferFunction MemoryCell(int node = 3) {
     bliv::NumeratorOptions selection;
     selection.outputNode = node;
-    return bliv::Analyse(bliv::ParseCircuit(
-                             "4\nI1 0 4 1\nS1 4 1 1\nS2 4 0 2\nS3 1 2 1\nS4 1 3 2\n"
-                             "M1 1 2 0 1 0.01\nR1 3 0 1\n",
-                             {}, "cell.net"))
+    return bliv::Analyse(bliv::ParseCircuit("4\nI1 0 4 1\nS1 4 1 1\nS2 4 0 2\nS3 1 2 1\nS4 1 3 2\n"
+                                            "M1 1 2 0 1 0.01\nR1 3 0 1\n",
+                                            {}, "cell.net"))
         .Transfer(selection);
 }
 
@@ -33,8 +32,7 @@ TEST(EngineErrors, EachFailureIsAnErrorWithTheDesktopsText) {
          bliv::ErrorKind::Input, "Invalid numerical format", 3},
         {"forbidden circuit", [] { bliv::ParseCircuit("2\n\nV1 0 0 1\n", {}, "f.net"); },
          bliv::ErrorKind::Fatal, "V1: 0(v+),0(v-),1(Vs): Forbidden circuit", 3},
-        {"singular system",
-         [] { bliv::Analyse(bliv::ParseCircuit("2\nR1 1 0 1\n", {}, "f.net")); },
+        {"singular system", [] { bliv::Analyse(bliv::ParseCircuit("2\nR1 1 0 1\n", {}, "f.net")); },
          bliv::ErrorKind::Fatal, "System determinant too small", 0},
         {"missing file", [] { bliv::ReadCircuit("/nonexistent/x.net"); }, bliv::ErrorKind::Input,
          "File /nonexistent/x.net not found", 0},
@@ -72,7 +70,8 @@ TEST(EngineErrors, EachFailureIsAnErrorWithTheDesktopsText) {
              MemoryCell().Sweep(sweep);
          },
          bliv::ErrorKind::Range, "Sampling frequency must be positive", 0},
-        {"radius", [] {
+        {"radius",
+         [] {
              bliv::AnalysisOptions options;
              options.radius = 0;
              bliv::Analyse(bliv::ParseCircuit("1\nR1 1 0 1\nI1 0 1 1\n"), options);
@@ -86,7 +85,8 @@ TEST(EngineErrors, EachFailureIsAnErrorWithTheDesktopsText) {
              roots.maxRelaxations = 2;
              bliv::NumeratorOptions selection;
              selection.outputNode = 10;
-             bliv::Analyse(bliv::ReadCircuit(std::string(BLIV_SOURCE_DIR) + "/examples/si_lowpass3.net"))
+             bliv::Analyse(
+                 bliv::ReadCircuit(std::string(BLIV_SOURCE_DIR) + "/examples/si_lowpass3.net"))
                  .Transfer(selection)
                  .Poles(roots);
          },

@@ -10,4 +10,6 @@ struct CircuitState {
 CircuitState& CircuitSubsystem();
 void ResetCircuitState();  // the circuit and the Directory window's listing
 
-inline Netlist& Circuit() { return CircuitSubsystem().netlist; }
+inline Netlist& Circuit() {
+    return CircuitSubsystem().netlist;
+}

@@ -16,7 +16,15 @@ PolynomialState& PolynomialSubsystem();
 // Releases the store and resets the poles-and-zeros plot, the zoom and the grid flag.
 void ResetPolynomialState();
 
-inline PolynomialStore& Store() { return PolynomialSubsystem().store; }
-inline TransferNumerator& Transfer() { return PolynomialSubsystem().transfer; }
-inline RootList& Poles() { return PolynomialSubsystem().poles; }
-inline RootList& Zeros() { return PolynomialSubsystem().zeros; }
+inline PolynomialStore& Store() {
+    return PolynomialSubsystem().store;
+}
+inline TransferNumerator& Transfer() {
+    return PolynomialSubsystem().transfer;
+}
+inline RootList& Poles() {
+    return PolynomialSubsystem().poles;
+}
+inline RootList& Zeros() {
+    return PolynomialSubsystem().zeros;
+}

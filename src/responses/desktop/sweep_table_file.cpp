@@ -13,5 +13,5 @@ SweepTableWrite WriteSweepTable(const std::string& path, std::string& error) {
     const std::string text = SweepTableText(plot.frequency.data(), plot.gain.data(),
                                             plot.phase.data(), plot.delay.data(), validCount + 1);
     return platform::WriteWholeFile(path, text, error) ? SweepTableWrite::Written
-                                                      : SweepTableWrite::Failed;
+                                                       : SweepTableWrite::Failed;
 }
