@@ -23,6 +23,13 @@ SweepUnits UnitsOf(const SweepOptions& options) {
     return units;
 }
 
+DeviationOptions DeviationOptionsOf(const DeviationSettings& settings) {
+    DeviationOptions options;
+    options.combination = settings.combination;
+    options.variability = static_cast<double>(settings.variability);
+    return options;
+}
+
 SensitivityPoint PointOf(const ResponsePoint& p) {
     return {p.z, p.w, p.n, p.d};
 }
@@ -37,6 +44,18 @@ struct Arrays {
             r.gainDeviation.assign(n, 0);
             r.phaseDeviation.assign(n, 0);
         }
+    }
+    // The curve through which the sweep kernels write into these arrays.
+    ResponseCurve Curve(ResponseCurve curve) {
+        curve.gain = r.gainDb.data();
+        curve.phase = r.phaseDegrees.data();
+        curve.delay = r.delaySeconds.data();
+        return curve;
+    }
+    // Stores the deviations of point i.
+    void Store(std::size_t i, const Deviations& d) {
+        r.gainDeviation[i] = d.gainDb;
+        r.phaseDeviation[i] = d.phaseDegrees;
     }
     void Truncate(std::size_t n) {
         for (auto* v : {&r.frequency, &r.gainDb, &r.phaseDegrees, &r.delaySeconds}) v->resize(n);
@@ -108,13 +127,8 @@ SweepResult TransferFunction::Sweep(const SweepOptions& options, bool deviations
 
     Arrays arrays(static_cast<std::size_t>(options.segments) + 1, deviations);
     SweepResult& r = arrays.r;
-    ResponseCurve curve = context.curve;
-    curve.gain = r.gainDb.data();
-    curve.phase = r.phaseDegrees.data();
-    curve.delay = r.delaySeconds.data();
-    DeviationOptions deviation;
-    deviation.combination = settings.combination;
-    deviation.variability = static_cast<double>(settings.variability);
+    ResponseCurve curve = arrays.Curve(context.curve);
+    const DeviationOptions deviation = DeviationOptionsOf(settings);
     NumeratorValues values = context.Values();
 
     SweepCounters counters;
@@ -127,9 +141,8 @@ SweepResult TransferFunction::Sweep(const SweepOptions& options, bool deviations
                                     context.units, &point))
                 return;
             if (!deviations) return;
-            const Deviations d = context.Deviation(values, point, deviation, nullptr);
-            r.gainDeviation[i] = d.gainDb;
-            r.phaseDeviation[i] = d.phaseDegrees;
+            arrays.Store(static_cast<std::size_t>(i),
+                         context.Deviation(values, point, deviation, nullptr));
         },
         [&] { return progress.cancelled && progress.cancelled(); });
     check.Throw();
@@ -145,13 +158,8 @@ SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
     if (deviations) context.CheckDeviations();
     Arrays arrays(frequencies.size(), deviations);
     SweepResult& r = arrays.r;
-    ResponseCurve curve = context.curve;
-    curve.gain = r.gainDb.data();
-    curve.phase = r.phaseDegrees.data();
-    curve.delay = r.delaySeconds.data();
-    DeviationOptions deviation;
-    deviation.combination = settings.combination;
-    deviation.variability = static_cast<double>(settings.variability);
+    ResponseCurve curve = arrays.Curve(context.curve);
+    const DeviationOptions deviation = DeviationOptionsOf(settings);
     NumeratorValues values = context.Values();
     FaultCheck check;
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
@@ -159,9 +167,7 @@ SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
         EvaluateCurvePoint(curve, r.frequency.data(), static_cast<int>(i), frequencies[i], -1,
                            context.units, &point);
         if (!deviations) continue;
-        const Deviations d = context.Deviation(values, point, deviation, nullptr);
-        r.gainDeviation[i] = d.gainDb;
-        r.phaseDeviation[i] = d.phaseDegrees;
+        arrays.Store(i, context.Deviation(values, point, deviation, nullptr));
     }
     check.Throw();
     return std::move(arrays.r);
@@ -180,10 +186,8 @@ SensitivityResult TransferFunction::Sensitivities(Extended frequency, const Swee
     NumeratorValues values = context.Values();
     FaultCheck check;
     const ResponsePoint point = ComputeResponsePoint(context.curve, frequency, context.units);
-    DeviationOptions deviation;
-    deviation.combination = settings.combination;
+    DeviationOptions deviation = DeviationOptionsOf(settings);
     deviation.list = true;
-    deviation.variability = static_cast<double>(settings.variability);
     const Deviations d =
         context.Deviation(values, point, deviation,
                           std::function<void(const std::string&)>(
