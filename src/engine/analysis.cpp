@@ -3,6 +3,7 @@
 #include "analysis/analysis_driver.h"
 #include "engine/analysis_data.h"
 #include "engine/fault_check.h"
+#include "engine/option_range.h"
 #include "engine/store_analysis.h"
 #include "polynomials/listing.h"
 

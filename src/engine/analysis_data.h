@@ -15,7 +15,4 @@ struct AnalysisData {
     std::string log;
 };
 
-// A bound check of an option: "\"label\" must be within lo..hi".
-void CheckRange(const char* label, long value, long lo, long hi);
-
 }  // namespace bliv

@@ -3,7 +3,8 @@
 
 #include "base/read_file.h"
 #include "circuit/netlist_parse.h"
-#include "engine/analysis_data.h"
+#include "engine/engine.h"
+#include "engine/option_range.h"
 #include "engine/fault_check.h"
 #include "responses/group_file.h"
 
@@ -151,13 +152,6 @@ Circuit Circuit::WithScaledValues(const std::vector<double>& factors) const {
     result.netlist_ = std::move(netlist);
     result.text_.reset();
     return result;
-}
-
-void CheckRange(const char* label, long value, long lo, long hi) {
-    if (value >= lo && value <= hi) return;
-    throw Error(ErrorKind::Range, "\"" + std::string(label) + "\" must be within " +
-                                      std::to_string(lo) + ".." + std::to_string(hi) + ", not " +
-                                      std::to_string(value));
 }
 
 }  // namespace bliv

@@ -4,6 +4,7 @@
 #include "base/number_text.h"
 #include "engine/analysis_data.h"
 #include "engine/fault_check.h"
+#include "engine/option_range.h"
 #include "responses/output_harmonics.h"
 
 namespace bliv {

@@ -4,6 +4,7 @@
 #include "base/uniform_random.h"
 #include "engine/analysis_data.h"
 #include "engine/fault_check.h"
+#include "engine/option_range.h"
 #include "responses/transient_response.h"
 
 namespace bliv {
