@@ -4,8 +4,8 @@
 #include "base/read_file.h"
 #include "circuit/netlist_parse.h"
 #include "engine/engine.h"
-#include "engine/option_range.h"
 #include "engine/fault_check.h"
+#include "engine/option_range.h"
 #include "responses/group_file.h"
 
 namespace bliv {
