@@ -1,10 +1,21 @@
 // The two implementations behind SolveSystem; shared helpers of both.
 #pragma once
 
+#include <cstring>
+
 #include "analysis/complex_solver.h"
 
 bool SolvePlain(EquationSystem& s, std::span<std::int16_t> permutation, Extended tolerance);
 bool SolveSkipping(EquationSystem& s, std::span<std::int16_t> permutation, Extended tolerance);
+
+// Copies of extended values through memory: bit-exact, and cheaper than the floating-point
+// unit's extended loads and stores.
+inline void CopyExtended(Extended& to, const Extended& from) {
+    std::memcpy(&to, &from, sizeof(Extended));
+}
+inline void CopyComplex(Complex& to, const Complex& from) {
+    std::memcpy(&to, &from, sizeof(Complex));
+}
 
 inline Complex MatrixEntry(const EquationSystem& s, int i, int k) {
     return {s.matrixRe[i][k], s.matrixIm[i][k]};

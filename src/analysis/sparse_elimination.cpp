@@ -183,7 +183,7 @@ void CollectFactors(EquationSystem& s) {
             for (int e = start[a]; e < start[a + 1]; ++e) {
                 const int slot = next[column[e]]++;
                 colRow[slot] = a;
-                colValue[slot] = value[e];
+                CopyComplex(colValue[slot], value[e]);
             }
         }
     };
@@ -250,8 +250,16 @@ void Substitute(EquationSystem& s) {
         const Extended* bIm = s.normalIm[a];
         const Extended* dRe = s.adjointRe[a];
         const Extended* dIm = s.adjointIm[a];
-        for (int c : normalColumns) f.b[(c - 1) * stride + a] = {bRe[c], bIm[c]};
-        for (int c : adjointColumns) f.d[(c - 1) * stride + a] = {dRe[c], dIm[c]};
+        for (int c : normalColumns) {
+            Complex& to = f.b[(c - 1) * stride + a];
+            CopyExtended(to.re, bRe[c]);
+            CopyExtended(to.im, bIm[c]);
+        }
+        for (int c : adjointColumns) {
+            Complex& to = f.d[(c - 1) * stride + a];
+            CopyExtended(to.re, dRe[c]);
+            CopyExtended(to.im, dIm[c]);
+        }
     }
     f.solvedNormal.assign(P + 1, 0);
     f.solvedAdjoint.assign(P + 1, 0);
@@ -303,13 +311,13 @@ void Substitute(EquationSystem& s) {
         for (int c = 1; c <= P; ++c) {
             if (f.solvedNormal[c]) {
                 const Complex& v = f.b[(c - 1) * stride + a];
-                bRe[c] = v.re;
-                bIm[c] = v.im;
+                CopyExtended(bRe[c], v.re);
+                CopyExtended(bIm[c], v.im);
             }
             if (f.solvedAdjoint[c]) {
                 const Complex& v = f.d[(c - 1) * stride + a];
-                dRe[c] = v.re;
-                dIm[c] = v.im;
+                CopyExtended(dRe[c], v.re);
+                CopyExtended(dIm[c], v.im);
             }
         }
     }
