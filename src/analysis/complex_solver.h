@@ -15,6 +15,12 @@ enum class SolverLoops : std::uint8_t { Plain, Skipping };
 
 constexpr int PatternWords = 8;  // 512 bits: one per column 0..500
 
+// One right-hand side under substitution: its entries, and the first that is not +0.
+struct SubstitutionSweep {
+    Complex* x;
+    int first;
+};
+
 // Compact copies of the factors that the skipping substitutions walk.
 struct FactorLists {
     std::vector<int> rowStart, rowColumn;  // strictly lower (L) part, by rows
@@ -32,6 +38,7 @@ struct FactorLists {
     // solution).
     std::vector<std::uint8_t> solvedNormal, solvedAdjoint;
     std::vector<int> normalColumns, adjointColumns;  // the marked ones
+    std::vector<SubstitutionSweep> normalSweeps, adjointSweeps;  // the columns to substitute
     std::vector<int> inverse;            // position -> original row, while factorising
     std::vector<int> pivotColumns;       // non-zero entries of the current pivot row
     std::vector<Complex> pivotValues;

@@ -263,44 +263,67 @@ void Substitute(EquationSystem& s) {
     }
     f.solvedNormal.assign(P + 1, 0);
     f.solvedAdjoint.assign(P + 1, 0);
+    // The columns' sweeps run side by side, row after row: each column sees the operations
+    // of its own sweep in the same order, while the divisions of different columns overlap.
+    std::vector<SubstitutionSweep>& normal = f.normalSweeps;
+    std::vector<SubstitutionSweep>& adjoint = f.adjointSweeps;
+    normal.clear();
+    adjoint.clear();
     for (int c = 1; c <= P; ++c) {
         Complex* b = f.b.data() + (c - 1) * stride;
         Complex* d = f.d.data() + (c - 1) * stride;
         const int firstB = s.normalColumnUsed[c] ? FirstNonZero(b, n) : n + 1;
         if (firstB <= n) {
             f.solvedNormal[c] = 1;
-            if (firstB == 1) b[1] = divide(b[1], 1);
-            for (int a = std::max(firstB, 2); a <= n; ++a) {
-                const int lower = f.rowStart[a];
-                const Complex sum = dot(f.rowColumn.data() + lower, f.rowValue.data() + lower,
-                                        f.rowStart[a + 1] - lower, b);
-                b[a] = divide({b[a].re - sum.re, b[a].im - sum.im}, a);
-            }
-            for (int a = n - 1; a >= 1; --a) {
-                const int upper = f.upperStart[a];
-                const Complex sum = dot(f.upperColumn.data() + upper, f.upperValue.data() + upper,
-                                        f.upperStart[a + 1] - upper, b);
-                b[a] = {b[a].re - sum.re, b[a].im - sum.im};
-            }
+            normal.push_back({b, firstB});
         }
         const int firstD = s.adjointColumnUsed[c] ? FirstNonZero(d, n) : n + 1;
         if (firstD <= n) {
             f.solvedAdjoint[c] = 1;
-            for (int a = std::max(firstD, 2); a <= n; ++a) {
-                const int upper = f.upperColStart[a];
-                const Complex sum = dot(f.upperColRow.data() + upper,
-                                        f.upperColValue.data() + upper,
-                                        f.upperColStart[a + 1] - upper, d);
-                d[a] = {d[a].re - sum.re, d[a].im - sum.im};
+            adjoint.push_back({d, firstD});
+        }
+    }
+    for (int a = 1; a <= n; ++a) {
+        const int lower = f.rowStart[a];
+        for (const SubstitutionSweep& sweep : normal) {
+            if (a < sweep.first) continue;
+            Complex* b = sweep.x;
+            if (a == 1) {
+                b[1] = divide(b[1], 1);
+                continue;
             }
-            d[n] = divide(d[n], n);
-            for (int a = n - 1; a >= 1; --a) {
-                const int lower = f.lowerColStart[a];
-                const Complex sum = dot(f.lowerColRow.data() + lower,
-                                        f.lowerColValue.data() + lower,
-                                        f.lowerColStart[a + 1] - lower, d);
-                d[a] = divide({d[a].re - sum.re, d[a].im - sum.im}, a);
-            }
+            const Complex sum = dot(f.rowColumn.data() + lower, f.rowValue.data() + lower,
+                                    f.rowStart[a + 1] - lower, b);
+            b[a] = divide({b[a].re - sum.re, b[a].im - sum.im}, a);
+        }
+    }
+    for (int a = n - 1; a >= 1; --a) {
+        const int upper = f.upperStart[a];
+        for (const SubstitutionSweep& sweep : normal) {
+            Complex* b = sweep.x;
+            const Complex sum = dot(f.upperColumn.data() + upper, f.upperValue.data() + upper,
+                                    f.upperStart[a + 1] - upper, b);
+            b[a] = {b[a].re - sum.re, b[a].im - sum.im};
+        }
+    }
+    for (int a = 2; a <= n; ++a) {
+        const int upper = f.upperColStart[a];
+        for (const SubstitutionSweep& sweep : adjoint) {
+            if (a < sweep.first) continue;
+            Complex* d = sweep.x;
+            const Complex sum = dot(f.upperColRow.data() + upper, f.upperColValue.data() + upper,
+                                    f.upperColStart[a + 1] - upper, d);
+            d[a] = {d[a].re - sum.re, d[a].im - sum.im};
+        }
+    }
+    for (const SubstitutionSweep& sweep : adjoint) sweep.x[n] = divide(sweep.x[n], n);
+    for (int a = n - 1; a >= 1; --a) {
+        const int lower = f.lowerColStart[a];
+        for (const SubstitutionSweep& sweep : adjoint) {
+            Complex* d = sweep.x;
+            const Complex sum = dot(f.lowerColRow.data() + lower, f.lowerColValue.data() + lower,
+                                    f.lowerColStart[a + 1] - lower, d);
+            d[a] = divide({d[a].re - sum.re, d[a].im - sum.im}, a);
         }
     }
     for (int a = 1; a <= n; ++a) {
