@@ -21,7 +21,8 @@ struct SubstitutionSweep {
     int first;
 };
 
-// Compact copies of the factors that the skipping substitutions walk.
+// Compact copies of the factors that the skipping substitutions walk. The lists only grow:
+// of each, the entries below its start[n + 1] are in use.
 struct FactorLists {
     std::vector<int> rowStart, rowColumn;  // strictly lower (L) part, by rows
     std::vector<Complex> rowValue;

@@ -143,41 +143,56 @@ void CollectFactors(EquationSystem& s) {
     FactorLists& f = s.lists;
     f.rowStart.assign(n + 2, 0);
     f.upperStart.assign(n + 2, 0);
-    f.rowColumn.clear();
-    f.rowValue.clear();
-    f.upperColumn.clear();
-    f.upperValue.clear();
-    f.diagonal.assign(n + 1, {});
+    // Room for every marked entry; the lists only grow, and start[n + 1] says how much of
+    // them is in use. Values are moved and tested as bits: no arithmetic happens here.
+    std::size_t marked = 0;
     for (int a = 1; a <= n; ++a) {
-        f.rowStart[a] = static_cast<int>(f.rowColumn.size());
-        f.upperStart[a] = static_cast<int>(f.upperColumn.size());
+        for (int w = 0; w < PatternWords; ++w) marked += std::popcount(s.pattern[a][w]);
+    }
+    if (f.rowValue.size() < marked) {
+        f.rowColumn.resize(marked);
+        f.rowValue.resize(marked);
+        f.upperColumn.resize(marked);
+        f.upperValue.resize(marked);
+    }
+    f.diagonal.resize(n + 1);
+    int lowerCount = 0, upperCount = 0;
+    for (int a = 1; a <= n; ++a) {
+        f.rowStart[a] = lowerCount;
+        f.upperStart[a] = upperCount;
+        const Extended* re = s.matrixRe[a];
+        const Extended* im = s.matrixIm[a];
         ForEachColumn(s.pattern[a], [&](int k) {
             if (k == 0 || k == a) return;
-            const Complex v = MatrixEntry(s, a, k);
-            if (IsZero(v)) return;
+            if (IsZeroBits(re[k]) && IsZeroBits(im[k])) return;
+            Complex& to = k < a ? f.rowValue[lowerCount] : f.upperValue[upperCount];
             if (k < a) {
-                f.rowColumn.push_back(k);
-                f.rowValue.push_back(v);
+                f.rowColumn[lowerCount++] = k;
             } else {
-                f.upperColumn.push_back(k);
-                f.upperValue.push_back(v);
+                f.upperColumn[upperCount++] = k;
             }
+            CopyExtended(to.re, re[k]);
+            CopyExtended(to.im, im[k]);
         });
-        f.diagonal[a] = MatrixEntry(s, a, a);
+        CopyExtended(f.diagonal[a].re, re[a]);
+        CopyExtended(f.diagonal[a].im, im[a]);
     }
-    f.rowStart[n + 1] = static_cast<int>(f.rowColumn.size());
-    f.upperStart[n + 1] = static_cast<int>(f.upperColumn.size());
+    f.rowStart[n + 1] = lowerCount;
+    f.upperStart[n + 1] = upperCount;
 
     // Transposes by counting; rows are visited in ascending order, so each column list
     // comes out with its rows ascending.
     auto transpose = [n](const std::vector<int>& start, const std::vector<int>& column,
                          const std::vector<Complex>& value, std::vector<int>& colStart,
                          std::vector<int>& colRow, std::vector<Complex>& colValue) {
+        const int count = start[n + 1];
         colStart.assign(n + 2, 0);
-        for (int k : column) ++colStart[k + 1];
+        for (int e = 0; e < count; ++e) ++colStart[column[e] + 1];
         for (int a = 1; a <= n; ++a) colStart[a + 1] += colStart[a];
-        colRow.resize(column.size());
-        colValue.resize(column.size());
+        if (colValue.size() < static_cast<std::size_t>(count)) {
+            colRow.resize(count);
+            colValue.resize(count);
+        }
         std::vector<int> next(colStart.begin(), colStart.end());
         for (int a = 1; a <= n; ++a) {
             for (int e = start[a]; e < start[a + 1]; ++e) {
