@@ -1,34 +1,11 @@
 // The two implementations behind SolveSystem; shared helpers of both.
 #pragma once
 
-#include <cstdint>
-#include <cstring>
-#include <limits>
-
 #include "analysis/complex_solver.h"
+#include "analysis/extended_bits.h"
 
 bool SolvePlain(EquationSystem& s, std::span<std::int16_t> permutation, Extended tolerance);
 bool SolveSkipping(EquationSystem& s, std::span<std::int16_t> permutation, Extended tolerance);
-
-// Copies of extended values through memory: bit-exact, and cheaper than the floating-point
-// unit's extended loads and stores.
-inline void CopyExtended(Extended& to, const Extended& from) {
-    std::memcpy(&to, &from, sizeof(Extended));
-}
-inline void CopyComplex(Complex& to, const Complex& from) {
-    std::memcpy(&to, &from, sizeof(Complex));
-}
-
-// x == 0 (either sign), read from its bits: a zero has exponent and significand all clear.
-// Arithmetic produces no other encoding that compares equal to zero.
-inline bool IsZeroBits(const Extended& x) {
-    static_assert(sizeof(Extended) >= 10 && std::numeric_limits<Extended>::digits == 64);
-    std::uint64_t significand = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&significand, &x, 8);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x) + 8, 2);
-    return significand == 0 && (signAndExponent & 0x7fff) == 0;
-}
 
 inline Complex MatrixEntry(const EquationSystem& s, int i, int k) {
     return {s.matrixRe[i][k], s.matrixIm[i][k]};

@@ -212,9 +212,7 @@ void CollectFactors(EquationSystem& s) {
 // from it: those positions are skipped.
 int FirstNonZero(const Complex* x, int n) {
     for (int a = 1; a <= n; ++a) {
-        if (x[a].re != 0 || x[a].im != 0 || std::signbit(x[a].re) || std::signbit(x[a].im)) {
-            return a;
-        }
+        if (!IsPositiveZeroBits(x[a].re) || !IsPositiveZeroBits(x[a].im)) return a;
     }
     return n + 1;
 }
@@ -232,8 +230,10 @@ void Substitute(EquationSystem& s) {
         const Complex& m = f.diagonal[a];
         f.diagonalNorm[a] = m.re * m.re + m.im * m.im;
     }
-    // ComplexDiv by the pivot of row a, with its norm formed once.
+    // ComplexDiv by the pivot of row a, with its norm formed once. A zero x gives +0 / norm,
+    // which is +0 for any positive norm: the divisions are left out then.
     auto divide = [&](const Complex& x, int a) {
+        if (IsZeroBits(x.re) && IsZeroBits(x.im) && f.diagonalNorm[a] > 0) return Complex{0, 0};
         const Complex& m = f.diagonal[a];
         const Complex q = MulNonZero({m.re, -m.im}, x);
         return Complex{q.re / f.diagonalNorm[a], q.im / f.diagonalNorm[a]};
