@@ -143,18 +143,14 @@ void CollectFactors(EquationSystem& s) {
     FactorLists& f = s.lists;
     f.rowStart.assign(n + 2, 0);
     f.upperStart.assign(n + 2, 0);
-    // Room for every marked entry; the lists only grow, and start[n + 1] says how much of
-    // them is in use. Values are moved and tested as bits: no arithmetic happens here.
-    std::size_t marked = 0;
-    for (int a = 1; a <= n; ++a) {
-        for (int w = 0; w < PatternWords; ++w) marked += std::popcount(s.pattern[a][w]);
-    }
-    if (f.rowValue.size() < marked) {
-        f.rowColumn.resize(marked);
-        f.rowValue.resize(marked);
-        f.upperColumn.resize(marked);
-        f.upperValue.resize(marked);
-    }
+    // The lists only grow, and start[n + 1] says how much of them is in use. Values are
+    // moved and tested as bits: no arithmetic happens here.
+    auto makeRoom = [](std::vector<int>& column, std::vector<Complex>& value, int used) {
+        if (static_cast<std::size_t>(used) < value.size()) return;
+        const std::size_t size = std::max<std::size_t>(64, 2 * value.size());
+        column.resize(size);
+        value.resize(size);
+    };
     f.diagonal.resize(n + 1);
     int lowerCount = 0, upperCount = 0;
     for (int a = 1; a <= n; ++a) {
@@ -165,14 +161,18 @@ void CollectFactors(EquationSystem& s) {
         ForEachColumn(s.pattern[a], [&](int k) {
             if (k == 0 || k == a) return;
             if (IsZeroBits(re[k]) && IsZeroBits(im[k])) return;
-            Complex& to = k < a ? f.rowValue[lowerCount] : f.upperValue[upperCount];
+            Complex* to = nullptr;
             if (k < a) {
+                makeRoom(f.rowColumn, f.rowValue, lowerCount);
+                to = &f.rowValue[lowerCount];
                 f.rowColumn[lowerCount++] = k;
             } else {
+                makeRoom(f.upperColumn, f.upperValue, upperCount);
+                to = &f.upperValue[upperCount];
                 f.upperColumn[upperCount++] = k;
             }
-            CopyExtended(to.re, re[k]);
-            CopyExtended(to.im, im[k]);
+            CopyExtended(to->re, re[k]);
+            CopyExtended(to->im, im[k]);
         });
         CopyExtended(f.diagonal[a].re, re[a]);
         CopyExtended(f.diagonal[a].im, im[a]);
@@ -250,8 +250,8 @@ void Substitute(EquationSystem& s) {
     // The marked columns at once, row by row: each row of the excitations is one block.
     // A column without a mark is +0 throughout and is not read.
     const std::size_t stride = static_cast<std::size_t>(n) + 1;
-    f.b.resize(stride * P);
-    f.d.resize(stride * P);
+    Complex* const bValues = f.b.Resize(stride * P);
+    Complex* const dValues = f.d.Resize(stride * P);
     std::vector<int>& normalColumns = f.normalColumns;
     std::vector<int>& adjointColumns = f.adjointColumns;
     normalColumns.clear();
@@ -266,12 +266,12 @@ void Substitute(EquationSystem& s) {
         const Extended* dRe = s.adjointRe[a];
         const Extended* dIm = s.adjointIm[a];
         for (int c : normalColumns) {
-            Complex& to = f.b[(c - 1) * stride + a];
+            Complex& to = bValues[(c - 1) * stride + a];
             CopyExtended(to.re, bRe[c]);
             CopyExtended(to.im, bIm[c]);
         }
         for (int c : adjointColumns) {
-            Complex& to = f.d[(c - 1) * stride + a];
+            Complex& to = dValues[(c - 1) * stride + a];
             CopyExtended(to.re, dRe[c]);
             CopyExtended(to.im, dIm[c]);
         }
@@ -285,8 +285,8 @@ void Substitute(EquationSystem& s) {
     normal.clear();
     adjoint.clear();
     for (int c = 1; c <= P; ++c) {
-        Complex* b = f.b.data() + (c - 1) * stride;
-        Complex* d = f.d.data() + (c - 1) * stride;
+        Complex* b = bValues + (c - 1) * stride;
+        Complex* d = dValues + (c - 1) * stride;
         const int firstB = s.normalColumnUsed[c] ? FirstNonZero(b, n) : n + 1;
         if (firstB <= n) {
             f.solvedNormal[c] = 1;
@@ -348,12 +348,12 @@ void Substitute(EquationSystem& s) {
         Extended* dIm = s.adjointIm[a];
         for (int c = 1; c <= P; ++c) {
             if (f.solvedNormal[c]) {
-                const Complex& v = f.b[(c - 1) * stride + a];
+                const Complex& v = bValues[(c - 1) * stride + a];
                 CopyExtended(bRe[c], v.re);
                 CopyExtended(bIm[c], v.im);
             }
             if (f.solvedAdjoint[c]) {
-                const Complex& v = f.d[(c - 1) * stride + a];
+                const Complex& v = dValues[(c - 1) * stride + a];
                 CopyExtended(dRe[c], v.re);
                 CopyExtended(dIm[c], v.im);
             }
