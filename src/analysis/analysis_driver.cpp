@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "analysis/equations.h"
+#include "analysis/extended_bits.h"
 #include "base/number_text.h"
 
 namespace {
@@ -116,14 +117,15 @@ void StoreNumeratorSamples(SamplingContext& context, const SamplePoint& point, N
     for (int i = 1; i <= E; ++i) {
         const int row = order[i];
         for (int j = 1; j <= P; ++j) {
-            const Complex solution =
-                used[j] ? Complex{sourceRe[row][j], sourceIm[row][j]} : Complex{};
             // An index whose phase cannot be found is left unshifted.
             const int q = phaseOf[i] != 0 ? phaseOf[i] : j;
             const int shift = adjoint ? (q - j + P) % P : (j - q + P) % P;
-            // A zero solution stays +0 through every product and quotient below.
+            // A zero solution stays +0 through every product and quotient below; it is
+            // recognised by its bits, without loading it.
             Complex x;
-            if (!IsZero(solution)) {
+            if (used[j] &&
+                !(IsZeroBits(sourceRe[row][j]) && IsZeroBits(sourceIm[row][j]))) {
+                const Complex solution{sourceRe[row][j], sourceIm[row][j]};
                 x = ComplexMul(solution, s.determinant);
                 if (q != j) x = ComplexMul(x, point.shiftFactor[shift]);
                 if (adjoint && !c.isChargeRow[i]) x = ComplexDiv(x, zRoot);

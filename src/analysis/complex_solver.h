@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -15,7 +18,37 @@ enum class SolverLoops : std::uint8_t { Plain, Skipping };
 
 constexpr int PatternWords = 8;  // 512 bits: one per column 0..500
 
-// Compact copies of the factors that the skipping substitutions walk.
+// Room for complex values that are written before they are read, left uninitialised:
+// zero-filling the right-hand sides of a large system costs more than solving them. Complex
+// is an aggregate, so its objects begin in the block as they are written.
+class ComplexScratch {
+public:
+    // Room for count values; earlier contents are lost when it grows.
+    Complex* Resize(std::size_t count) {
+        if (count > capacity_) {
+            block_.reset(static_cast<Complex*>(std::malloc(sizeof(Complex) * count)));
+            if (!block_) throw std::bad_alloc();
+            capacity_ = count;
+        }
+        return block_.get();
+    }
+
+private:
+    struct FreeBlock {
+        void operator()(Complex* block) const { std::free(block); }
+    };
+    std::unique_ptr<Complex, FreeBlock> block_;
+    std::size_t capacity_ = 0;
+};
+
+// One right-hand side under substitution: its entries, and the first that is not +0.
+struct SubstitutionSweep {
+    Complex* x;
+    int first;
+};
+
+// Compact copies of the factors that the skipping substitutions walk. The lists only grow:
+// of each, the entries below its start[n + 1] are in use.
 struct FactorLists {
     std::vector<int> rowStart, rowColumn;  // strictly lower (L) part, by rows
     std::vector<Complex> rowValue;
@@ -27,11 +60,12 @@ struct FactorLists {
     std::vector<Complex> upperColValue;
     std::vector<Complex> diagonal;
     std::vector<Extended> diagonalNorm;  // re^2 + im^2 of each pivot, as the division forms it
-    std::vector<Complex> b, d;           // the right-hand sides, column after column
+    ComplexScratch b, d;                 // the right-hand sides, column after column
     // Per column 1..P: the substitution ran (0: the column was +0 throughout, and so is its
     // solution).
     std::vector<std::uint8_t> solvedNormal, solvedAdjoint;
     std::vector<int> normalColumns, adjointColumns;  // the marked ones
+    std::vector<SubstitutionSweep> normalSweeps, adjointSweeps;  // the columns to substitute
     std::vector<int> inverse;            // position -> original row, while factorising
     std::vector<int> pivotColumns;       // non-zero entries of the current pivot row
     std::vector<Complex> pivotValues;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis/complex_solver.h"
+#include "analysis/extended_bits.h"
 
 bool SolvePlain(EquationSystem& s, std::span<std::int16_t> permutation, Extended tolerance);
 bool SolveSkipping(EquationSystem& s, std::span<std::int16_t> permutation, Extended tolerance);

@@ -143,47 +143,62 @@ void CollectFactors(EquationSystem& s) {
     FactorLists& f = s.lists;
     f.rowStart.assign(n + 2, 0);
     f.upperStart.assign(n + 2, 0);
-    f.rowColumn.clear();
-    f.rowValue.clear();
-    f.upperColumn.clear();
-    f.upperValue.clear();
-    f.diagonal.assign(n + 1, {});
+    // The lists only grow, and start[n + 1] says how much of them is in use. Values are
+    // moved and tested as bits: no arithmetic happens here.
+    auto makeRoom = [](std::vector<int>& column, std::vector<Complex>& value, int used) {
+        if (static_cast<std::size_t>(used) < value.size()) return;
+        const std::size_t size = std::max<std::size_t>(64, 2 * value.size());
+        column.resize(size);
+        value.resize(size);
+    };
+    f.diagonal.resize(n + 1);
+    int lowerCount = 0, upperCount = 0;
     for (int a = 1; a <= n; ++a) {
-        f.rowStart[a] = static_cast<int>(f.rowColumn.size());
-        f.upperStart[a] = static_cast<int>(f.upperColumn.size());
+        f.rowStart[a] = lowerCount;
+        f.upperStart[a] = upperCount;
+        const Extended* re = s.matrixRe[a];
+        const Extended* im = s.matrixIm[a];
         ForEachColumn(s.pattern[a], [&](int k) {
             if (k == 0 || k == a) return;
-            const Complex v = MatrixEntry(s, a, k);
-            if (IsZero(v)) return;
+            if (IsZeroBits(re[k]) && IsZeroBits(im[k])) return;
+            Complex* to = nullptr;
             if (k < a) {
-                f.rowColumn.push_back(k);
-                f.rowValue.push_back(v);
+                makeRoom(f.rowColumn, f.rowValue, lowerCount);
+                to = &f.rowValue[lowerCount];
+                f.rowColumn[lowerCount++] = k;
             } else {
-                f.upperColumn.push_back(k);
-                f.upperValue.push_back(v);
+                makeRoom(f.upperColumn, f.upperValue, upperCount);
+                to = &f.upperValue[upperCount];
+                f.upperColumn[upperCount++] = k;
             }
+            CopyExtended(to->re, re[k]);
+            CopyExtended(to->im, im[k]);
         });
-        f.diagonal[a] = MatrixEntry(s, a, a);
+        CopyExtended(f.diagonal[a].re, re[a]);
+        CopyExtended(f.diagonal[a].im, im[a]);
     }
-    f.rowStart[n + 1] = static_cast<int>(f.rowColumn.size());
-    f.upperStart[n + 1] = static_cast<int>(f.upperColumn.size());
+    f.rowStart[n + 1] = lowerCount;
+    f.upperStart[n + 1] = upperCount;
 
     // Transposes by counting; rows are visited in ascending order, so each column list
     // comes out with its rows ascending.
     auto transpose = [n](const std::vector<int>& start, const std::vector<int>& column,
                          const std::vector<Complex>& value, std::vector<int>& colStart,
                          std::vector<int>& colRow, std::vector<Complex>& colValue) {
+        const int count = start[n + 1];
         colStart.assign(n + 2, 0);
-        for (int k : column) ++colStart[k + 1];
+        for (int e = 0; e < count; ++e) ++colStart[column[e] + 1];
         for (int a = 1; a <= n; ++a) colStart[a + 1] += colStart[a];
-        colRow.resize(column.size());
-        colValue.resize(column.size());
+        if (colValue.size() < static_cast<std::size_t>(count)) {
+            colRow.resize(count);
+            colValue.resize(count);
+        }
         std::vector<int> next(colStart.begin(), colStart.end());
         for (int a = 1; a <= n; ++a) {
             for (int e = start[a]; e < start[a + 1]; ++e) {
                 const int slot = next[column[e]]++;
                 colRow[slot] = a;
-                colValue[slot] = value[e];
+                CopyComplex(colValue[slot], value[e]);
             }
         }
     };
@@ -197,9 +212,7 @@ void CollectFactors(EquationSystem& s) {
 // from it: those positions are skipped.
 int FirstNonZero(const Complex* x, int n) {
     for (int a = 1; a <= n; ++a) {
-        if (x[a].re != 0 || x[a].im != 0 || std::signbit(x[a].re) || std::signbit(x[a].im)) {
-            return a;
-        }
+        if (!IsPositiveZeroBits(x[a].re) || !IsPositiveZeroBits(x[a].im)) return a;
     }
     return n + 1;
 }
@@ -217,8 +230,10 @@ void Substitute(EquationSystem& s) {
         const Complex& m = f.diagonal[a];
         f.diagonalNorm[a] = m.re * m.re + m.im * m.im;
     }
-    // ComplexDiv by the pivot of row a, with its norm formed once.
+    // ComplexDiv by the pivot of row a, with its norm formed once. A zero x gives +0 / norm,
+    // which is +0 for any positive norm: the divisions are left out then.
     auto divide = [&](const Complex& x, int a) {
+        if (IsZeroBits(x.re) && IsZeroBits(x.im) && f.diagonalNorm[a] > 0) return Complex{0, 0};
         const Complex& m = f.diagonal[a];
         const Complex q = MulNonZero({m.re, -m.im}, x);
         return Complex{q.re / f.diagonalNorm[a], q.im / f.diagonalNorm[a]};
@@ -235,8 +250,8 @@ void Substitute(EquationSystem& s) {
     // The marked columns at once, row by row: each row of the excitations is one block.
     // A column without a mark is +0 throughout and is not read.
     const std::size_t stride = static_cast<std::size_t>(n) + 1;
-    f.b.resize(stride * P);
-    f.d.resize(stride * P);
+    Complex* const bValues = f.b.Resize(stride * P);
+    Complex* const dValues = f.d.Resize(stride * P);
     std::vector<int>& normalColumns = f.normalColumns;
     std::vector<int>& adjointColumns = f.adjointColumns;
     normalColumns.clear();
@@ -250,49 +265,80 @@ void Substitute(EquationSystem& s) {
         const Extended* bIm = s.normalIm[a];
         const Extended* dRe = s.adjointRe[a];
         const Extended* dIm = s.adjointIm[a];
-        for (int c : normalColumns) f.b[(c - 1) * stride + a] = {bRe[c], bIm[c]};
-        for (int c : adjointColumns) f.d[(c - 1) * stride + a] = {dRe[c], dIm[c]};
+        for (int c : normalColumns) {
+            Complex& to = bValues[(c - 1) * stride + a];
+            CopyExtended(to.re, bRe[c]);
+            CopyExtended(to.im, bIm[c]);
+        }
+        for (int c : adjointColumns) {
+            Complex& to = dValues[(c - 1) * stride + a];
+            CopyExtended(to.re, dRe[c]);
+            CopyExtended(to.im, dIm[c]);
+        }
     }
     f.solvedNormal.assign(P + 1, 0);
     f.solvedAdjoint.assign(P + 1, 0);
+    // The columns' sweeps run side by side, row after row: each column sees the operations
+    // of its own sweep in the same order, while the divisions of different columns overlap.
+    std::vector<SubstitutionSweep>& normal = f.normalSweeps;
+    std::vector<SubstitutionSweep>& adjoint = f.adjointSweeps;
+    normal.clear();
+    adjoint.clear();
     for (int c = 1; c <= P; ++c) {
-        Complex* b = f.b.data() + (c - 1) * stride;
-        Complex* d = f.d.data() + (c - 1) * stride;
+        Complex* b = bValues + (c - 1) * stride;
+        Complex* d = dValues + (c - 1) * stride;
         const int firstB = s.normalColumnUsed[c] ? FirstNonZero(b, n) : n + 1;
         if (firstB <= n) {
             f.solvedNormal[c] = 1;
-            if (firstB == 1) b[1] = divide(b[1], 1);
-            for (int a = std::max(firstB, 2); a <= n; ++a) {
-                const int lower = f.rowStart[a];
-                const Complex sum = dot(f.rowColumn.data() + lower, f.rowValue.data() + lower,
-                                        f.rowStart[a + 1] - lower, b);
-                b[a] = divide({b[a].re - sum.re, b[a].im - sum.im}, a);
-            }
-            for (int a = n - 1; a >= 1; --a) {
-                const int upper = f.upperStart[a];
-                const Complex sum = dot(f.upperColumn.data() + upper, f.upperValue.data() + upper,
-                                        f.upperStart[a + 1] - upper, b);
-                b[a] = {b[a].re - sum.re, b[a].im - sum.im};
-            }
+            normal.push_back({b, firstB});
         }
         const int firstD = s.adjointColumnUsed[c] ? FirstNonZero(d, n) : n + 1;
         if (firstD <= n) {
             f.solvedAdjoint[c] = 1;
-            for (int a = std::max(firstD, 2); a <= n; ++a) {
-                const int upper = f.upperColStart[a];
-                const Complex sum = dot(f.upperColRow.data() + upper,
-                                        f.upperColValue.data() + upper,
-                                        f.upperColStart[a + 1] - upper, d);
-                d[a] = {d[a].re - sum.re, d[a].im - sum.im};
+            adjoint.push_back({d, firstD});
+        }
+    }
+    for (int a = 1; a <= n; ++a) {
+        const int lower = f.rowStart[a];
+        for (const SubstitutionSweep& sweep : normal) {
+            if (a < sweep.first) continue;
+            Complex* b = sweep.x;
+            if (a == 1) {
+                b[1] = divide(b[1], 1);
+                continue;
             }
-            d[n] = divide(d[n], n);
-            for (int a = n - 1; a >= 1; --a) {
-                const int lower = f.lowerColStart[a];
-                const Complex sum = dot(f.lowerColRow.data() + lower,
-                                        f.lowerColValue.data() + lower,
-                                        f.lowerColStart[a + 1] - lower, d);
-                d[a] = divide({d[a].re - sum.re, d[a].im - sum.im}, a);
-            }
+            const Complex sum = dot(f.rowColumn.data() + lower, f.rowValue.data() + lower,
+                                    f.rowStart[a + 1] - lower, b);
+            b[a] = divide({b[a].re - sum.re, b[a].im - sum.im}, a);
+        }
+    }
+    for (int a = n - 1; a >= 1; --a) {
+        const int upper = f.upperStart[a];
+        for (const SubstitutionSweep& sweep : normal) {
+            Complex* b = sweep.x;
+            const Complex sum = dot(f.upperColumn.data() + upper, f.upperValue.data() + upper,
+                                    f.upperStart[a + 1] - upper, b);
+            b[a] = {b[a].re - sum.re, b[a].im - sum.im};
+        }
+    }
+    for (int a = 2; a <= n; ++a) {
+        const int upper = f.upperColStart[a];
+        for (const SubstitutionSweep& sweep : adjoint) {
+            if (a < sweep.first) continue;
+            Complex* d = sweep.x;
+            const Complex sum = dot(f.upperColRow.data() + upper, f.upperColValue.data() + upper,
+                                    f.upperColStart[a + 1] - upper, d);
+            d[a] = {d[a].re - sum.re, d[a].im - sum.im};
+        }
+    }
+    for (const SubstitutionSweep& sweep : adjoint) sweep.x[n] = divide(sweep.x[n], n);
+    for (int a = n - 1; a >= 1; --a) {
+        const int lower = f.lowerColStart[a];
+        for (const SubstitutionSweep& sweep : adjoint) {
+            Complex* d = sweep.x;
+            const Complex sum = dot(f.lowerColRow.data() + lower, f.lowerColValue.data() + lower,
+                                    f.lowerColStart[a + 1] - lower, d);
+            d[a] = divide({d[a].re - sum.re, d[a].im - sum.im}, a);
         }
     }
     for (int a = 1; a <= n; ++a) {
@@ -302,14 +348,14 @@ void Substitute(EquationSystem& s) {
         Extended* dIm = s.adjointIm[a];
         for (int c = 1; c <= P; ++c) {
             if (f.solvedNormal[c]) {
-                const Complex& v = f.b[(c - 1) * stride + a];
-                bRe[c] = v.re;
-                bIm[c] = v.im;
+                const Complex& v = bValues[(c - 1) * stride + a];
+                CopyExtended(bRe[c], v.re);
+                CopyExtended(bIm[c], v.im);
             }
             if (f.solvedAdjoint[c]) {
-                const Complex& v = f.d[(c - 1) * stride + a];
-                dRe[c] = v.re;
-                dIm[c] = v.im;
+                const Complex& v = dValues[(c - 1) * stride + a];
+                CopyExtended(dRe[c], v.re);
+                CopyExtended(dIm[c], v.im);
             }
         }
     }

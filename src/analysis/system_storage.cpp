@@ -7,6 +7,12 @@
 
 namespace {
 
+// +0 is all bits clear. Written through memory, not the floating-point unit, whose
+// extended stores cost several times an integer store.
+inline void SetToZero(Extended& x) {
+    std::memset(&x, 0, sizeof(Extended));
+}
+
 // One table of row handles with its rows, or nothing.
 template <typename T>
 T** AllocateRows(int rows, int length, MemoryAccount* account, std::size_t& bytes) {
@@ -89,18 +95,16 @@ void ClearSystem(EquationSystem& s, SolverLoops loops) {
             for (int w = 0; w < PatternWords; ++w) {
                 for (std::uint64_t word = bits[w]; word != 0; word &= word - 1) {
                     const int k = w * 64 + std::countr_zero(word);
-                    s.matrixRe[i][k] = 0;
-                    s.matrixIm[i][k] = 0;
+                    SetToZero(s.matrixRe[i][k]);
+                    SetToZero(s.matrixIm[i][k]);
                 }
                 bits[w] = 0;
             }
         }
     } else {
         for (int i = 0; i < rows; ++i) {
-            for (int k = 0; k <= s.E; ++k) {
-                s.matrixRe[i][k] = 0;
-                s.matrixIm[i][k] = 0;
-            }
+            std::memset(s.matrixRe[i], 0, sizeof(Extended) * (s.E + 1));
+            std::memset(s.matrixIm[i], 0, sizeof(Extended) * (s.E + 1));
             for (int w = 0; w < PatternWords; ++w) s.pattern[i][w] = 0;
         }
     }
@@ -113,12 +117,12 @@ void ClearSystem(EquationSystem& s, SolverLoops loops) {
         const bool all = !skipping || i == 0;
         for (int c = 0; c <= s.P; ++c) {
             if (all || s.normalColumnUsed[c]) {
-                s.normalRe[i][c] = 0;
-                s.normalIm[i][c] = 0;
+                SetToZero(s.normalRe[i][c]);
+                SetToZero(s.normalIm[i][c]);
             }
             if (all || s.adjointColumnUsed[c]) {
-                s.adjointRe[i][c] = 0;
-                s.adjointIm[i][c] = 0;
+                SetToZero(s.adjointRe[i][c]);
+                SetToZero(s.adjointIm[i][c]);
             }
         }
     }
