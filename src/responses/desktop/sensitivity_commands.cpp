@@ -6,7 +6,7 @@
 #include "responses/desktop/sensitivity_selection.h"
 #include "shell/commands.h"
 #include "shell/forms.h"
-#include "responses/desktop/spectrum_command.h"
+#include "responses/desktop/harmonics_command.h"
 #include "responses/desktop/response_commands.h"
 
 void RegisterSensitivityCommands() {

@@ -1,6 +1,6 @@
 // The output-spectrum command: the harmonic lines of the Spectrum Parameters form drawn over
 // the frequency-response plot or listed.
-#include "responses/desktop/spectrum_command.h"
+#include "responses/desktop/harmonics_command.h"
 
 #include <algorithm>
 #include <cmath>
