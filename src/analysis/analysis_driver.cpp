@@ -193,6 +193,12 @@ AnalysisFailure RunSampling(const Netlist& circuit, const AnalysisParameters& pa
     return AnalysisFailure::None;
 }
 
+std::string ParameterProblem(const AnalysisParameters& parameters) {
+    if (!(parameters.radius > 0)) return "Interpolation circle radius must be positive";
+    if (!(parameters.dispersion >= 1)) return "Polynomial dispersion factor must be at least 1";
+    return {};
+}
+
 CleanUpParameters CleanUpOf(const AnalysisParameters& parameters) {
     return {parameters.radius, parameters.dispersion, parameters.minimumNonZero};
 }

@@ -35,6 +35,11 @@ enum class AnalysisFailure : std::uint8_t {
 // The fatal-error text of a failure.
 std::string FailureText(AnalysisFailure failure);
 
+// Why the analysis cannot take these parameters (the text of the notice, without "* "), or ""
+// when it can: ln r must exist, and a dispersion factor below 1 would clear every coefficient
+// of the denominator and leave nothing to normalise by.
+std::string ParameterProblem(const AnalysisParameters& parameters);
+
 // N: the smallest power of two above the estimated order (not limited here); m = log2 N.
 int SamplePointCount(int estimatedOrder, int& m);
 

@@ -4,7 +4,6 @@
 #include "engine/analysis_data.h"
 #include "engine/fault_check.h"
 #include "engine/option_range.h"
-#include "engine/store_analysis.h"
 #include "polynomials/listing.h"
 
 namespace bliv {
@@ -30,46 +29,27 @@ MessageSink SinkInto(std::string& log, const Progress& progress) {
 
 }  // namespace
 
-void CheckAnalysisOptions(const AnalysisOptions& options) {
-    // ln r must exist, and a dispersion factor below 1 would clear every coefficient of the
-    // denominator and leave nothing to normalise by.
-    if (!(options.radius > 0))
-        throw Error(ErrorKind::Range, "Interpolation circle radius must be positive");
-    if (!(options.dispersion >= 1))
-        throw Error(ErrorKind::Range, "Polynomial dispersion factor must be at least 1");
+Analysis Analyse(const Circuit& circuit, const AnalysisOptions& options, const Progress& progress) {
     if (options.order) CheckRange("Estimated complexity order", *options.order, 0, 32767);
     CheckRange("Output node for sensitivity", options.sensitivityNode, -32767, 32767);
-}
-
-AnalysisParameters ParametersOf(const Netlist& netlist, const AnalysisOptions& options,
-                                MemoryAccount* account) {
     AnalysisParameters parameters;
-    parameters.estimatedOrder = options.order.value_or(netlist.complexityOrder);
+    parameters.estimatedOrder = options.order.value_or(circuit.netlist().complexityOrder);
     parameters.radius = options.radius;
     parameters.dispersion = options.dispersion;
     parameters.minimumNonZero = options.minimumNonZero;
     parameters.outputNode = options.sensitivityNode;
-    parameters.account = account;
-    return parameters;
-}
+    const std::string problem = ParameterProblem(parameters);
+    if (!problem.empty()) throw Error(ErrorKind::Range, problem);
 
-void AnalyseInto(const Netlist& netlist, const AnalysisOptions& options, PolynomialStore& store,
-                 MemoryAccount* account, const Progress& progress, std::string& log) {
-    CheckAnalysisOptions(options);
-    const AnalysisParameters parameters = ParametersOf(netlist, options, account);
-    MessageSink sink = SinkInto(log, progress);
-    FaultCheck check;
-    const AnalysisFailure failure = RunSampling(netlist, parameters, store, sink);
-    if (failure != AnalysisFailure::None) throw Error(ErrorKind::Fatal, FailureText(failure));
-    InterpolateStore(store, CleanUpOf(parameters), sink);
-    check.Throw();
-}
-
-Analysis Analyse(const Circuit& circuit, const AnalysisOptions& options, const Progress& progress) {
     auto data = std::make_shared<AnalysisData>();
     data->circuit = circuit;
     data->options = options;
-    AnalyseInto(circuit.netlist(), options, data->store, nullptr, progress, data->log);
+    MessageSink sink = SinkInto(data->log, progress);
+    FaultCheck check;
+    const AnalysisFailure failure = RunSampling(circuit.netlist(), parameters, data->store, sink);
+    if (failure != AnalysisFailure::None) throw Error(ErrorKind::Fatal, FailureText(failure));
+    InterpolateStore(data->store, CleanUpOf(parameters), sink);
+    check.Throw();
     Analysis analysis;
     analysis.data_ = std::move(data);
     return analysis;

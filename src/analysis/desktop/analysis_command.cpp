@@ -1,8 +1,6 @@
-// The "Analyze" command: reads its form into the engine's options, runs the engine's analysis
-// into the desktop's store, writes to the message log.
+// The "Analyze" command: reads its form, runs the analysis into the desktop's store, writes to
+// the message log.
 #include "analysis/desktop/analysis_command.h"
-#include "circuit/desktop/engine_failure.h"
-#include "engine/store_analysis.h"
 #include "platform/memory_budget.h"
 #include "polynomials/listing.h"
 #include "shell/forms.h"
@@ -14,33 +12,27 @@
 #include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/desktop/numerator_command.h"
 
-bliv::AnalysisOptions OptionsFromForm() {
+AnalysisParameters ParametersFromForm() {
     const AnalysisForm& form = Forms().analysis;
-    bliv::AnalysisOptions options;
-    options.order = form.complexityOrder->intValue;
-    options.radius = form.circleRadius->realValue;
-    options.dispersion = form.dispersionFactor->realValue;
-    options.minimumNonZero = form.minimumNonZero->realValue;
-    options.sensitivityNode = form.sensitivityOutputNode->intValue;
-    return options;
+    AnalysisParameters parameters;
+    parameters.estimatedOrder = form.complexityOrder->intValue;
+    parameters.radius = form.circleRadius->realValue;
+    parameters.dispersion = form.dispersionFactor->realValue;
+    parameters.minimumNonZero = form.minimumNonZero->realValue;
+    parameters.outputNode = form.sensitivityOutputNode->intValue;
+    parameters.account = &platform::BudgetAccount();
+    return parameters;
 }
 
 void RunAnalysis() {
     // A dot per numerator: drawn in pieces, not once per dot.
     ProgressText text;
-    const bliv::Progress progress{
-        [&text](const std::string& line) { text.WriteLine(line); },
-        [&text](const std::string& piece) { text.Append(piece); },
-        nullptr,
-    };
-    std::string log;  // the message log holds it already
-    try {
-        bliv::AnalyseInto(Circuit(), OptionsFromForm(), Store(), &platform::BudgetAccount(),
-                          progress, log);
-    } catch (const bliv::Error& error) {
-        text.Flush();
-        ReportEngineError(error);
-    }
+    MessageSink sink{[&text](const std::string& line) { text.WriteLine(line); },
+                     [&text](const std::string& piece) { text.Append(piece); }};
+    const AnalysisFailure failure = AnalyseCircuit(Circuit(), ParametersFromForm(), Store(), sink);
+    if (failure == AnalysisFailure::None) return;
+    text.Flush();
+    FatalError(FailureText(failure));
 }
 
 void AnalyzeCommand() {
@@ -50,10 +42,9 @@ void AnalyzeCommand() {
         return;
     }
     if (!valid.analysisValid) {
-        try {
-            bliv::CheckAnalysisOptions(OptionsFromForm());
-        } catch (const bliv::Error& error) {
-            ReportEngineError(error);
+        const std::string problem = ParameterProblem(ParametersFromForm());
+        if (!problem.empty()) {
+            WriteMessage("* " + problem);
             return;
         }
     }

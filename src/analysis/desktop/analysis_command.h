@@ -2,8 +2,8 @@
 // write to the message log; fatal errors end the program.
 #pragma once
 
-#include "engine/engine.h"
+#include "analysis/analysis_driver.h"
 
-bliv::AnalysisOptions OptionsFromForm();
+AnalysisParameters ParametersFromForm();
 void RunAnalysis();     // sampling and interpolation; failures end the program
 void AnalyzeCommand();  // the "Analyze" button
