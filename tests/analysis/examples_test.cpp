@@ -15,16 +15,6 @@ namespace {
 
 using Value = std::complex<long double>;
 
-std::unique_ptr<Netlist> ReadExample(const std::string& name, int phases) {
-    std::ifstream file(std::string(BLIV_SOURCE_DIR) + "/examples/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    auto circuit = std::make_unique<Netlist>();
-    const ParseOutcome outcome = ParseNetlist(text.str(), phases, MosfetOptions{}, *circuit);
-    EXPECT_EQ(outcome.failure, ParseFailure::None) << name << ": " << outcome.failureText;
-    return circuit;
-}
-
 Value Horner(const double* c, int degree, Value z) {
     Value sum = 0;
     for (int i = degree; i >= 0; --i) sum = sum * z + static_cast<long double>(c[i]);

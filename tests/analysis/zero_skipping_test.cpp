@@ -12,16 +12,6 @@
 
 namespace {
 
-std::unique_ptr<Netlist> ReadExample(const std::string& name, int phases) {
-    std::ifstream file(std::string(BLIV_SOURCE_DIR) + "/examples/" + name);
-    std::stringstream text;
-    text << file.rdbuf();
-    auto circuit = std::make_unique<Netlist>();
-    const ParseOutcome outcome = ParseNetlist(text.str(), phases, MosfetOptions{}, *circuit);
-    EXPECT_EQ(outcome.failure, ParseFailure::None) << name << ": " << outcome.failureText;
-    return circuit;
-}
-
 // Both stores of one circuit, by the plain loops and by the skipping ones.
 void ExpectIdenticalStores(const Netlist& circuit, int outputNode) {
     PolynomialStore plain, skipping;
