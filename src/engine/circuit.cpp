@@ -17,10 +17,6 @@ std::string Upper(std::string text) {
     return text;
 }
 
-bool IsGroup(char c) {
-    return c == '*' || (c >= 'a' && c <= 'z');
-}
-
 }  // namespace
 
 Circuit ParseCircuit(const std::string& text, const ReadOptions& options, const std::string& name) {

@@ -7,11 +7,11 @@ namespace {
 
 constexpr std::size_t MaxLineLength = 255;
 
+}  // namespace
+
 bool IsGroup(char c) {
     return c == '*' || (c >= 'a' && c <= 'z');
 }
-
-}  // namespace
 
 std::string GroupFileName(const Netlist& circuit) {
     return circuit.circuitName + ".sgr";

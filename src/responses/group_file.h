@@ -8,6 +8,8 @@
 
 // The group selection file: one line per element in table order, "<group><+|-><name>"
 // and CR LF.
+// A group an element may have: '*' (uncorrelated) or a letter 'a'..'z'.
+bool IsGroup(char c);
 std::string GroupFileName(const Netlist& circuit);  // circuitName + ".sgr"
 std::string FormatGroupFile(const Netlist& circuit);
 // Sets group and selection of the elements in file order while the names match. A line
