@@ -28,7 +28,7 @@ Circuit ParseCircuit(const std::string& text, const ReadOptions& options, const 
     {
         FaultCheck check;
         outcome = ParseNetlist(text, options.phases, options.mosfet, *netlist);
-        check.Throw();
+        check.Throw(name);
     }
     switch (outcome.failure) {
         case ParseFailure::None:

@@ -31,11 +31,11 @@ FaultCheck::~FaultCheck() {
     fesetenv(&saved_);
 }
 
-void FaultCheck::Throw() const {
+void FaultCheck::Throw(const std::string& path) const {
     const int raised = fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
-    if (raised & FE_DIVBYZERO) throw Error(ErrorKind::Numerical, "Division by zero");
-    if (raised & FE_OVERFLOW) throw Error(ErrorKind::Numerical, "Overflow");
-    if (raised & FE_INVALID) throw Error(ErrorKind::Numerical, "Invalid numerical operation");
+    if (raised & FE_DIVBYZERO) throw Error(ErrorKind::Numerical, "Division by zero", path);
+    if (raised & FE_OVERFLOW) throw Error(ErrorKind::Numerical, "Overflow", path);
+    if (raised & FE_INVALID) throw Error(ErrorKind::Numerical, "Invalid numerical operation", path);
 }
 
 }  // namespace bliv

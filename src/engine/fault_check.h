@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cfenv>
+#include <string>
 
 namespace bliv {
 
@@ -13,8 +14,8 @@ class FaultCheck {
     FaultCheck(const FaultCheck&) = delete;
     FaultCheck& operator=(const FaultCheck&) = delete;
     // Throws Error(Numerical, "Division by zero" / "Overflow" / "Invalid numerical
-    // operation") for a flag raised since the start.
-    void Throw() const;
+    // operation") for a flag raised since the start, naming the file it was reading if any.
+    void Throw(const std::string& path = {}) const;
 
   private:
     std::fenv_t saved_;

@@ -107,13 +107,25 @@ TEST(EngineErrors, EachFailureIsAnErrorWithTheDesktopsText) {
     }
 }
 
-TEST(EngineErrors, NetlistErrorsNameTheFileAndLine) {
-    try {
-        bliv::ParseCircuit("2\nR1 1 0 1\nR2 2 0 1k\n", {}, "filter.net");
-        FAIL();
-    } catch (const bliv::Error& e) {
-        EXPECT_STREQ(e.what(), "filter.net:3: Invalid numerical format");
-        EXPECT_EQ(e.path(), "filter.net");
+TEST(EngineErrors, NetlistErrorsNameTheFile) {
+    struct Case {
+        const char* text;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"2\nR1 1 0 1\nR2 2 0 1k\n", "filter.net:3: Invalid numerical format"},
+        // A value beyond the element's range raises a fault while the netlist is read.
+        {"1\nR1 1 0 1E+3012\n", "filter.net: Overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            bliv::ParseCircuit(c.text, {}, "filter.net");
+            ADD_FAILURE() << "no error";
+        } catch (const bliv::Error& e) {
+            EXPECT_STREQ(e.what(), c.what);
+            EXPECT_EQ(e.path(), "filter.net");
+        }
     }
 }
 
