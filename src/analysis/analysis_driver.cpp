@@ -157,10 +157,18 @@ AnalysisFailure RunSampling(const Netlist& circuit, const AnalysisParameters& pa
 
     SystemOwner owner;
     EquationSystem& system = owner.system;
-    if (!AllocateSystem(system, E, P, parameters.account)) return AnalysisFailure::NoMemoryForSystem;
+    if (!AllocateSystem(system, E, P, parameters.loops, parameters.account)) return AnalysisFailure::NoMemoryForSystem;
     sink.writeLine("Allocated " + IntToText(static_cast<long>(system.bytes)) + " bytes (equations)");
     sink.append("Analyzing...");
 
+    // The skipping loops' compact rows are built from the circuit's stamps prepared once.
+    const bool compiled = system.loops == SolverLoops::Skipping;
+    const StampProgram program =
+        compiled ? CompileStamps(circuit, parameters.outputNode) : StampProgram{};
+    auto build = [&](const SamplePoint& point) {
+        if (compiled) return BuildCompiledSystem(program, point.zRootRe, point.zRootIm, system);
+        return BuildSystem(circuit, point.zRootRe, point.zRootIm, parameters.outputNode, system);
+    };
     std::vector<std::int16_t> permutation(E + 1);
     SamplingContext context{circuit,
                             store,
@@ -175,12 +183,11 @@ AnalysisFailure RunSampling(const Netlist& circuit, const AnalysisParameters& pa
         permutation = identity;
         sink.append(IntToText(N / 2 - k) + " ");
         const SamplePoint point = MakeSamplePoint(k, N, P, parameters.radius);
-        if (!BuildSystem(circuit, point.zRootRe, point.zRootIm, parameters.outputNode, system,
-                         parameters.loops)) {
+        if (!build(point)) {
             failure = AnalysisFailure::UnknownElement;
             break;
         }
-        if (!SolveSystem(system, permutation, parameters.minimumNonZero, parameters.loops)) {
+        if (!SolveSystem(system, permutation, parameters.minimumNonZero)) {
             failure = AnalysisFailure::DeterminantTooSmall;
             break;
         }

@@ -3,17 +3,26 @@
 
 #include "analysis/solver_loops.h"
 
-bool SolveSystem(EquationSystem& s, std::span<std::int16_t> permutation, Extended tolerance,
-                 SolverLoops loops) {
-    if (loops == SolverLoops::Skipping && s.patternValid) {
-        return SolveSkipping(s, permutation, tolerance);
-    }
+namespace {
+
+Complex MatrixEntry(const EquationSystem& s, int i, int k) {
+    return {s.matrixRe[i][k], s.matrixIm[i][k]};
+}
+
+void SetMatrixEntry(EquationSystem& s, int i, int k, const Complex& v) {
+    s.matrixRe[i][k] = v.re;
+    s.matrixIm[i][k] = v.im;
+}
+
+}  // namespace
+
+bool SolveSystem(EquationSystem& s, std::span<std::int16_t> permutation, Extended tolerance) {
+    if (s.loops == SolverLoops::Skipping) return SolveSkipping(s, permutation, tolerance);
     return SolvePlain(s, permutation, tolerance);
 }
 
 bool SolvePlain(EquationSystem& s, std::span<std::int16_t> permutation, Extended tolerance) {
     const int n = s.E;
-    s.patternValid = false;  // fill-in is not recorded here
     s.determinant = {1, 0};
     for (int j = 1; j <= n - 1; ++j) {
         Complex pivot = MatrixEntry(s, j, j);

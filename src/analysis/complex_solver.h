@@ -16,7 +16,7 @@
 // loops are the reference, the skipping ones pass over exactly-zero entries.
 enum class SolverLoops : std::uint8_t { Plain, Skipping };
 
-constexpr int PatternWords = 8;  // 512 bits: one per column 0..500
+constexpr int PatternWords = 8;  // 512 bits: one per row position 0..500
 
 // Room for complex values that are written before they are read, left uninitialised:
 // zero-filling the right-hand sides of a large system costs more than solving them. Complex
@@ -47,6 +47,20 @@ struct SubstitutionSweep {
     int first;
 };
 
+// One stored entry of a compact matrix row.
+struct RowEntry {
+    Complex value;
+    int column = 0;
+};
+
+// A matrix row of the skipping loops: its stored entries by ascending column, every other
+// entry being +0. While the matrix is factorised, `active` is the first entry at or right of
+// the column being eliminated; afterwards it is the diagonal's place.
+struct CompactRow {
+    std::vector<RowEntry> entries;
+    int active = 0;
+};
+
 // Compact copies of the factors that the skipping substitutions walk. The lists only grow:
 // of each, the entries below its start[n + 1] are in use.
 struct FactorLists {
@@ -69,57 +83,79 @@ struct FactorLists {
     std::vector<int> inverse;            // position -> original row, while factorising
     std::vector<int> pivotColumns;       // non-zero entries of the current pivot row
     std::vector<Complex> pivotValues;
+    std::vector<RowEntry> merged;        // a row's entries right of the pivot, with fill-in
 };
 
-// Tables of row handles (rows 0..E), each row a separate block, so that two rows are
-// exchanged by exchanging handles. Row 0 and column 0 are the ground sinks: written by the
-// stamps, never read by the solver.
+// The nodal system of one sample point. Rows move by exchanging handles; row 0 and column 0
+// are the ground sinks, written by the stamps and never read by the solver.
+//  - The plain loops keep the matrix as dense rows of E+1 entries.
+//  - The skipping loops keep only the entries stamps and fill-in create, in compact rows,
+//    with per column the row positions that hold an entry; the sinks are not kept.
+// The memory account is charged what the dense tables take whichever form is kept, so the
+// reported size and the refusals do not depend on the loops.
 struct EquationSystem {
     int E = 0;
     int P = 0;
+    SolverLoops loops = SolverLoops::Skipping;
     bool allocated = false;
-    Extended** matrixRe = nullptr;  // rows of E+1 entries
+    Extended** matrixRe = nullptr;  // plain loops: rows of E+1 entries
     Extended** matrixIm = nullptr;
+    std::vector<CompactRow> rows;   // skipping loops: rows 0..E (row 0 unused)
+    // Skipping loops, per column (fixed): the row positions holding an entry, PatternWords
+    // words each.
+    std::vector<std::uint64_t> columnMarks;
     Extended** normalRe = nullptr;  // rows of P+1 entries (column 0 unused)
     Extended** normalIm = nullptr;
     Extended** adjointRe = nullptr;
     Extended** adjointIm = nullptr;
-    // Per matrix row (moving with it): the columns that may hold a non-zero entry. An entry
-    // whose bit is clear is exactly +0. Only the skipping loops rely on it.
-    std::uint64_t** pattern = nullptr;
-    // Per column (fixed): the row positions that may hold a non-zero entry.
-    std::uint64_t** columnPattern = nullptr;
-    bool patternValid = false;
     // Per excitation column 0..P: may hold a non-zero entry in rows 1..E. A clear column is
-    // +0 in those rows; only the skipping loops rely on it. Clearing with the plain loops marks every
-    // column, since its callers may then write anywhere.
+    // +0 in those rows; only the skipping loops rely on it, and the plain loops mark every
+    // column, since their callers may write anywhere.
     std::vector<std::uint8_t> normalColumnUsed, adjointColumnUsed;
     Complex determinant{1, 0};
     FactorLists lists;
     MemoryAccount* account = nullptr;  // the tables are charged to it
-    std::size_t bytes = 0;             // what the tables take
+    std::size_t bytes = 0;             // what the dense tables take
 };
 
-// Allocates all tables, charged to the account (none: not charged); false (with nothing left
-// allocated) when it refuses them.
+// What the dense tables of a system take: the figure charged and reported for it.
+std::size_t DenseSystemBytes(int E, int P);
+
+// Allocates the system for the given loops, charged to the account (none: not charged);
+// false (with nothing left allocated) when it refuses them.
 [[nodiscard]] bool AllocateSystem(EquationSystem& system, int E, int P,
+                                  SolverLoops loops = SolverLoops::Skipping,
                                   MemoryAccount* account = nullptr);
 void FreeSystem(EquationSystem& system);
 
 // Sets the matrix and both excitations to zero.
-void ClearSystem(EquationSystem& system, SolverLoops loops);
+void ClearSystem(EquationSystem& system);
+// Sets both excitations to zero.
+void ClearExcitations(EquationSystem& system);
+
+inline std::uint64_t* ColumnMarks(EquationSystem& s, int column) {
+    return s.columnMarks.data() + static_cast<std::size_t>(column) * PatternWords;
+}
 
 inline void MarkColumn(std::uint64_t* pattern, int column) {
     pattern[column >> 6] |= std::uint64_t{1} << (column & 63);
 }
 
-// The only way stamps enter the matrix: keeps the pattern a superset of the non-zeros.
+// Adds to the entry of a compact row, creating it (+0 before the addition) when missing.
+void AddToCompactRow(EquationSystem& s, int row, int column, Extended re, Extended im);
+
+// The only way stamps enter the matrix.
 inline void AddToMatrix(EquationSystem& s, int row, int column, Extended re, Extended im) {
-    s.matrixRe[row][column] += re;
-    s.matrixIm[row][column] += im;
-    MarkColumn(s.pattern[row], column);
-    MarkColumn(s.columnPattern[column], row);
+    if (s.loops == SolverLoops::Plain) {
+        s.matrixRe[row][column] += re;
+        s.matrixIm[row][column] += im;
+    } else if (row != 0 && column != 0) {
+        AddToCompactRow(s, row, column, re, im);
+    }
 }
+
+// The entry at row position i, column k (+0 where nothing is stored).
+Complex MatrixValue(const EquationSystem& s, int i, int k);
 
 // The only ways stamps enter the excitations: keep the column marks a superset of the
 // non-zeros in rows 1..E (row 0, the sink, is cleared whatever the marks).
@@ -143,5 +179,6 @@ inline void SetAdjoint(EquationSystem& s, int row, int column, Extended re, Exte
 // row that was row k. False when a pivot or the determinant has |re| + |im| below the
 // tolerance, or is exactly zero (never divided by). With E = 0 the determinant is 1 and
 // nothing is substituted.
+// The system's loops do the work.
 [[nodiscard]] bool SolveSystem(EquationSystem& system, std::span<std::int16_t> permutation,
-                               Extended tolerance, SolverLoops loops = SolverLoops::Skipping);
+                               Extended tolerance);

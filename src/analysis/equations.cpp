@@ -1,5 +1,8 @@
-// Stamps of every element kind into the multi-phase nodal system.
+// Stamps of every element kind into the multi-phase nodal system: added at once, or
+// compiled into a program that replays only what depends on w.
 #include "analysis/equations.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -9,99 +12,231 @@ int Lookup(const IndexMap& map, int phase, int index) {
     return map[phase][index];
 }
 
-}  // namespace
-
-void StampTransadmittance(StampContext& context, int rowPlus, int rowMinus, int columnPlus,
-                          int columnMinus, int rowPhase, int columnPhase, Extended re,
-                          Extended im) {
-    const Netlist& c = context.circuit;
-    EquationSystem& s = context.system;
-    const int ra = Lookup(c.rowMap, rowPhase, rowPlus);
-    const int rb = Lookup(c.rowMap, rowPhase, rowMinus);
-    const int ca = Lookup(c.columnMap, columnPhase, columnPlus);
-    const int cb = Lookup(c.columnMap, columnPhase, columnMinus);
-    if (!context.restrictToChargeRows || c.isChargeRow[ra]) {
-        AddToMatrix(s, ra, ca, re, im);
-        AddToMatrix(s, ra, cb, -re, -im);
-    }
-    if (!context.restrictToChargeRows || c.isChargeRow[rb]) {
-        AddToMatrix(s, rb, cb, re, im);
-        AddToMatrix(s, rb, ca, -re, -im);
-    }
+StampValue Negated(const StampValue& v) {
+    return {-v.re, -v.im, v.timesW};
 }
 
-bool BuildSystem(const Netlist& circuit, double zRootRe, double zRootIm, int outputNode,
-                 EquationSystem& system, SolverLoops loops) {
-    ClearSystem(system, loops);
-    const int P = circuit.phaseCount;
-    const IndexMap& rows = circuit.rowMap;
-    const IndexMap& columns = circuit.columnMap;
+// Every stamp of the elements, in one order, handed to a sink with Matrix(row, column,
+// StampValue) and Normal(row, column, Extended).
+template <typename Sink>
+class Stamper {
+  public:
+    Stamper(const Netlist& circuit, Sink& sink) : c_(circuit), sink_(sink) {}
 
-    const bool outputHasUnknowns = outputNode >= 1 && outputNode <= circuit.variableCount;
-    for (int p = 1; p <= P; ++p) {
-        const int u = outputHasUnknowns ? Lookup(columns, p, outputNode) : 0;
-        SetAdjoint(system, u, p, -static_cast<Extended>(zRootRe), -static_cast<Extended>(zRootIm));
+    // False on an element of unknown kind.
+    bool Elements() {
+        const int P = c_.phaseCount;
+        const IndexMap& rows = c_.rowMap;
+        const IndexMap& columns = c_.columnMap;
+        for (int e = 1; e <= c_.elementCount; ++e) {
+            const Element& el = c_.elements[e];
+            const Extended value = el.value;
+            switch (el.kind) {
+                case ElementKind::Resistor: {
+                    const Extended g = 1 / value;
+                    for (int p = 1; p <= P; ++p) {
+                        Transadmittance(el.node1, el.node2, el.node1, el.node2, p, p, {g, 0});
+                    }
+                    break;
+                }
+                case ElementKind::Transconductor:
+                    for (int p = 1; p <= P; ++p) {
+                        Transadmittance(el.node1, el.node2, el.controlPlus, el.controlMinus, p, p,
+                                        {value, 0});
+                    }
+                    break;
+                case ElementKind::CurrentSource:
+                    for (int p = 1; p <= P; ++p) {
+                        sink_.Normal(Lookup(rows, p, el.node1), p, -value);
+                        sink_.Normal(Lookup(rows, p, el.node2), p, value);
+                    }
+                    break;
+                case ElementKind::VoltageSource:
+                    for (int p = 1; p <= P; ++p) {
+                        const int r = Lookup(rows, p, el.branchVariable);
+                        sink_.Normal(r, p, -value);
+                        sink_.Matrix(r, Lookup(columns, p, el.node1), {-1, 0});
+                        sink_.Matrix(r, Lookup(columns, p, el.node2), {1, 0});
+                    }
+                    break;
+                case ElementKind::VoltageAmplifier: {
+                    const Extended k = 1 / value;
+                    for (int p = 1; p <= P; ++p) {
+                        const int r = Lookup(rows, p, el.branchVariable);
+                        sink_.Matrix(r, Lookup(columns, p, el.node1), {-k, 0});
+                        sink_.Matrix(r, Lookup(columns, p, el.node2), {k, 0});
+                        sink_.Matrix(r, Lookup(columns, p, el.controlPlus), {1, 0});
+                        sink_.Matrix(r, Lookup(columns, p, el.controlMinus), {-1, 0});
+                    }
+                    break;
+                }
+                case ElementKind::Capacitor:
+                    for (int p = 1; p <= P; ++p) {
+                        // Only charge rows receive a capacitor's stamps.
+                        restrictToChargeRows_ = true;
+                        Transadmittance(el.node1, el.node2, el.node1, el.node2, p, p,
+                                        {value, 0, true});
+                        Transadmittance(el.node1, el.node2, el.node1, el.node2, p % P + 1, p,
+                                        {-value, 0});
+                        restrictToChargeRows_ = false;
+                    }
+                    break;
+                default:
+                    return false;
+            }
+        }
+        return true;
     }
 
-    StampContext context{circuit, system};
-    for (int e = 1; e <= circuit.elementCount; ++e) {
-        const Element& el = circuit.elements[e];
-        const Extended value = el.value;
-        switch (el.kind) {
-            case ElementKind::Resistor: {
-                const Extended g = 1 / value;
-                for (int p = 1; p <= P; ++p) {
-                    StampTransadmittance(context, el.node1, el.node2, el.node1, el.node2, p, p, g,
-                                         0);
-                }
-                break;
-            }
-            case ElementKind::Transconductor:
-                for (int p = 1; p <= P; ++p) {
-                    StampTransadmittance(context, el.node1, el.node2, el.controlPlus,
-                                         el.controlMinus, p, p, value, 0);
-                }
-                break;
-            case ElementKind::CurrentSource:
-                for (int p = 1; p <= P; ++p) {
-                    AddToNormal(system, Lookup(rows, p, el.node1), p, -value);
-                    AddToNormal(system, Lookup(rows, p, el.node2), p, value);
-                }
-                break;
-            case ElementKind::VoltageSource:
-                for (int p = 1; p <= P; ++p) {
-                    const int r = Lookup(rows, p, el.branchVariable);
-                    AddToNormal(system, r, p, -value);
-                    AddToMatrix(system, r, Lookup(columns, p, el.node1), -1, 0);
-                    AddToMatrix(system, r, Lookup(columns, p, el.node2), 1, 0);
-                }
-                break;
-            case ElementKind::VoltageAmplifier: {
-                const Extended k = 1 / value;
-                for (int p = 1; p <= P; ++p) {
-                    const int r = Lookup(rows, p, el.branchVariable);
-                    AddToMatrix(system, r, Lookup(columns, p, el.node1), -k, 0);
-                    AddToMatrix(system, r, Lookup(columns, p, el.node2), k, 0);
-                    AddToMatrix(system, r, Lookup(columns, p, el.controlPlus), 1, 0);
-                    AddToMatrix(system, r, Lookup(columns, p, el.controlMinus), -1, 0);
-                }
-                break;
-            }
-            case ElementKind::Capacitor: {
-                const Extended cRe = value * static_cast<Extended>(zRootRe);
-                const Extended cIm = value * static_cast<Extended>(zRootIm);
-                for (int p = 1; p <= P; ++p) {
-                    context.restrictToChargeRows = true;
-                    StampTransadmittance(context, el.node1, el.node2, el.node1, el.node2, p, p, cRe,
-                                         cIm);
-                    StampTransadmittance(context, el.node1, el.node2, el.node1, el.node2, p % P + 1,
-                                         p, -value, 0);
-                    context.restrictToChargeRows = false;
-                }
-                break;
-            }
-            default:
-                return false;
+  private:
+    // The four-entry stamp of a transadmittance from the column nodes (in column phase) to
+    // the row nodes (in row phase).
+    void Transadmittance(int rowPlus, int rowMinus, int columnPlus, int columnMinus, int rowPhase,
+                         int columnPhase, const StampValue& y) {
+        const int ra = Lookup(c_.rowMap, rowPhase, rowPlus);
+        const int rb = Lookup(c_.rowMap, rowPhase, rowMinus);
+        const int ca = Lookup(c_.columnMap, columnPhase, columnPlus);
+        const int cb = Lookup(c_.columnMap, columnPhase, columnMinus);
+        if (!restrictToChargeRows_ || c_.isChargeRow[ra]) {
+            sink_.Matrix(ra, ca, y);
+            sink_.Matrix(ra, cb, Negated(y));
+        }
+        if (!restrictToChargeRows_ || c_.isChargeRow[rb]) {
+            sink_.Matrix(rb, cb, y);
+            sink_.Matrix(rb, ca, Negated(y));
+        }
+    }
+
+    const Netlist& c_;
+    Sink& sink_;
+    bool restrictToChargeRows_ = false;
+};
+
+// The values at one point, added to the system.
+struct SystemSink {
+    EquationSystem& system;
+    Extended wRe, wIm;
+    void Matrix(int row, int column, const StampValue& v) {
+        if (v.timesW) {
+            AddToMatrix(system, row, column, v.re * wRe, v.re * wIm);
+        } else {
+            AddToMatrix(system, row, column, v.re, v.im);
+        }
+    }
+    void Normal(int row, int column, Extended value) { AddToNormal(system, row, column, value); }
+};
+
+// The stamps as they come, for the program.
+struct RecordingSink {
+    struct Stamp {
+        int row, column;
+        StampValue value;
+    };
+    std::vector<Stamp> matrix;
+    std::vector<StampProgram::NormalStep> normal;
+    void Matrix(int row, int column, const StampValue& v) {
+        // The sinks are never read by the skipping loops: not kept.
+        if (row != 0 && column != 0) matrix.push_back({row, column, v});
+    }
+    void Normal(int row, int column, Extended value) { normal.push_back({row, column, value}); }
+};
+
+int AdjointRow(const Netlist& circuit, int outputNode, int phase) {
+    const bool outputHasUnknowns = outputNode >= 1 && outputNode <= circuit.variableCount;
+    return outputHasUnknowns ? Lookup(circuit.columnMap, phase, outputNode) : 0;
+}
+
+}  // namespace
+
+bool BuildSystem(const Netlist& circuit, double zRootRe, double zRootIm, int outputNode,
+                 EquationSystem& system) {
+    ClearSystem(system);
+    for (int p = 1; p <= circuit.phaseCount; ++p) {
+        SetAdjoint(system, AdjointRow(circuit, outputNode, p), p, -static_cast<Extended>(zRootRe),
+                   -static_cast<Extended>(zRootIm));
+    }
+    SystemSink sink{system, static_cast<Extended>(zRootRe), static_cast<Extended>(zRootIm)};
+    return Stamper<SystemSink>(circuit, sink).Elements();
+}
+
+StampProgram CompileStamps(const Netlist& circuit, int outputNode) {
+    StampProgram program;
+    RecordingSink recorded;
+    program.known = Stamper<RecordingSink>(circuit, recorded).Elements();
+    const int E = circuit.equationCount;
+    program.rows.assign(E + 1, {});
+    program.columnMarks.assign(static_cast<std::size_t>(E + 1) * PatternWords, 0);
+    program.adjointRows.assign(circuit.phaseCount + 1, 0);
+    for (int p = 1; p <= circuit.phaseCount; ++p) {
+        program.adjointRows[p] = AdjointRow(circuit, outputNode, p);
+    }
+    program.normal = std::move(recorded.normal);
+    if (!program.known) return program;
+    // The entries each row holds, by ascending column.
+    for (const RecordingSink::Stamp& stamp : recorded.matrix) {
+        program.rows[stamp.row].push_back(RowEntry{{0, 0}, stamp.column});
+    }
+    for (int row = 0; row <= E; ++row) {
+        std::vector<RowEntry>& entries = program.rows[row];
+        std::sort(entries.begin(), entries.end(),
+                  [](const RowEntry& a, const RowEntry& b) { return a.column < b.column; });
+        entries.erase(std::unique(entries.begin(), entries.end(),
+                                  [](const RowEntry& a, const RowEntry& b) {
+                                      return a.column == b.column;
+                                  }),
+                      entries.end());
+        for (const RowEntry& entry : entries) {
+            MarkColumn(program.columnMarks.data() +
+                           static_cast<std::size_t>(entry.column) * PatternWords,
+                       row);
+        }
+    }
+    // Sums up to the first stamp with w; that stamp and all after it become steps.
+    std::vector<std::vector<bool>> replayed(E + 1);
+    for (int row = 0; row <= E; ++row) replayed[row].assign(program.rows[row].size(), false);
+    for (const RecordingSink::Stamp& stamp : recorded.matrix) {
+        std::vector<RowEntry>& entries = program.rows[stamp.row];
+        const int position = static_cast<int>(
+            std::lower_bound(entries.begin(), entries.end(), stamp.column,
+                             [](const RowEntry& e, int column) { return e.column < column; }) -
+            entries.begin());
+        if (stamp.value.timesW) replayed[stamp.row][position] = true;
+        if (replayed[stamp.row][position]) {
+            program.steps.push_back({stamp.row, position, stamp.value});
+        } else {
+            Complex& sum = entries[position].value;
+            sum.re += stamp.value.re;
+            sum.im += stamp.value.im;
+        }
+    }
+    return program;
+}
+
+bool BuildCompiledSystem(const StampProgram& program, double zRootRe, double zRootIm,
+                         EquationSystem& system) {
+    ClearExcitations(system);
+    for (int p = 1; p < static_cast<int>(program.adjointRows.size()); ++p) {
+        SetAdjoint(system, program.adjointRows[p], p, -static_cast<Extended>(zRootRe),
+                   -static_cast<Extended>(zRootIm));
+    }
+    if (!program.known) return false;
+    for (const StampProgram::NormalStep& step : program.normal) {
+        AddToNormal(system, step.row, step.column, step.value);
+    }
+    for (int row = 0; row <= system.E; ++row) {
+        system.rows[row].entries = program.rows[row];
+        system.rows[row].active = 0;
+    }
+    system.columnMarks = program.columnMarks;
+    const Extended wRe = zRootRe, wIm = zRootIm;
+    for (const StampStep& step : program.steps) {
+        Complex& entry = system.rows[step.row].entries[step.position].value;
+        if (step.value.timesW) {
+            entry.re += step.value.re * wRe;
+            entry.im += step.value.re * wIm;
+        } else {
+            entry.re += step.value.re;
+            entry.im += step.value.im;
         }
     }
     return true;

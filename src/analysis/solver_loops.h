@@ -7,23 +7,17 @@
 bool SolvePlain(EquationSystem& s, std::span<std::int16_t> permutation, Extended tolerance);
 bool SolveSkipping(EquationSystem& s, std::span<std::int16_t> permutation, Extended tolerance);
 
-inline Complex MatrixEntry(const EquationSystem& s, int i, int k) {
-    return {s.matrixRe[i][k], s.matrixIm[i][k]};
-}
-
-inline void SetMatrixEntry(EquationSystem& s, int i, int k, const Complex& v) {
-    s.matrixRe[i][k] = v.re;
-    s.matrixIm[i][k] = v.im;
-}
-
 // Rows j and p of the matrix and of the normal excitation change places; the adjoint
 // excitation stays, it is read through the permutation afterwards.
 inline void ExchangeRows(EquationSystem& s, int j, int p) {
-    std::swap(s.matrixRe[j], s.matrixRe[p]);
-    std::swap(s.matrixIm[j], s.matrixIm[p]);
+    if (s.loops == SolverLoops::Plain) {
+        std::swap(s.matrixRe[j], s.matrixRe[p]);
+        std::swap(s.matrixIm[j], s.matrixIm[p]);
+    } else {
+        std::swap(s.rows[j], s.rows[p]);
+    }
     std::swap(s.normalRe[j], s.normalRe[p]);
     std::swap(s.normalIm[j], s.normalIm[p]);
-    std::swap(s.pattern[j], s.pattern[p]);
 }
 
 // After rows j and p changed places, the entries of permutation[1..n] naming j name p and

@@ -17,8 +17,9 @@ inline Complex MulNonZero(const Complex& a, const Complex& b) {
     return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
 }
 
+// The positions above j whose bit is set, in increasing order.
 template <typename Visit>
-void ForEachColumnAbove(const std::uint64_t* bits, int j, Visit visit) {
+void ForEachPositionAbove(const std::uint64_t* bits, int j, Visit visit) {
     const int first = j + 1;
     for (int w = first >> 6; w < PatternWords; ++w) {
         std::uint64_t word = bits[w];
@@ -27,31 +28,80 @@ void ForEachColumnAbove(const std::uint64_t* bits, int j, Visit visit) {
     }
 }
 
-template <typename Visit>
-void ForEachColumn(const std::uint64_t* bits, Visit visit) {
-    for (int w = 0; w < PatternWords; ++w) {
-        for (std::uint64_t word = bits[w]; word != 0; word &= word - 1) {
-            visit(w * 64 + std::countr_zero(word));
-        }
-    }
+// The entry of column j in a row whose entries left of j are all behind its active one.
+inline Complex EntryAtActive(const CompactRow& row, int j) {
+    const std::size_t a = static_cast<std::size_t>(row.active);
+    if (a < row.entries.size() && row.entries[a].column == j) return row.entries[a].value;
+    return {0, 0};
 }
 
-// After rows j and p changed places: their marks change places in every column either uses.
+// After the rows at positions j and p changed places, their marks change places in every
+// column from j on that either holds; columns left of j are not read again.
 void SwapColumnMarks(EquationSystem& s, int j, int p) {
     const std::uint64_t bitJ = std::uint64_t{1} << (j & 63), bitP = std::uint64_t{1} << (p & 63);
-    for (int w = 0; w < PatternWords; ++w) {
-        for (std::uint64_t word = s.pattern[j][w] | s.pattern[p][w]; word != 0; word &= word - 1) {
-            std::uint64_t* column = s.columnPattern[w * 64 + std::countr_zero(word)];
+    auto swapIn = [&](const CompactRow& row) {
+        for (std::size_t e = row.active; e < row.entries.size(); ++e) {
+            std::uint64_t* column = ColumnMarks(s, row.entries[e].column);
             const bool atJ = (column[j >> 6] & bitJ) != 0, atP = (column[p >> 6] & bitP) != 0;
             if (atJ != atP) {
                 column[j >> 6] ^= bitJ;
                 column[p >> 6] ^= bitP;
             }
         }
-    }
+    };
+    swapIn(s.rows[j]);
+    swapIn(s.rows[p]);
 }
 
-// Factorisation with row pivoting; false on a pivot below the tolerance.
+// Row i (at position i) less l times the normalised pivot row, whose non-zero entries right
+// of the pivot are given. Each entry receives its one subtraction, as in the dense loops; an
+// entry the row does not hold yet is created as +0 first (fill-in).
+void EliminateRow(EquationSystem& s, int i, const Complex& l, const std::vector<int>& columns,
+                  const std::vector<Complex>& values, std::vector<RowEntry>& merged) {
+    std::vector<RowEntry>& entries = s.rows[i].entries;
+    const std::size_t first = static_cast<std::size_t>(s.rows[i].active);
+    const int count = static_cast<int>(columns.size());
+    auto subtract = [&](RowEntry& to, int e) {
+        // Both factors are non-zero: ComplexMul's product formula.
+        const Complex& u = values[e];
+        const Complex t{l.re * u.re - l.im * u.im, l.re * u.im + l.im * u.re};
+        to.value.re -= t.re;
+        to.value.im -= t.im;
+    };
+    // Without fill-in the row is updated where it stands.
+    bool fills = false;
+    for (std::size_t at = first, e = 0; e < static_cast<std::size_t>(count) && !fills; ++e) {
+        while (at < entries.size() && entries[at].column < columns[e]) ++at;
+        fills = at == entries.size() || entries[at].column != columns[e];
+    }
+    if (!fills) {
+        std::size_t at = first;
+        for (int e = 0; e < count; ++e) {
+            while (entries[at].column < columns[e]) ++at;
+            subtract(entries[at], e);
+        }
+        return;
+    }
+    merged.clear();
+    std::size_t at = first;
+    for (int e = 0; e < count; ++e) {
+        const int k = columns[e];
+        while (at < entries.size() && entries[at].column < k) merged.push_back(entries[at++]);
+        if (at < entries.size() && entries[at].column == k) {
+            merged.push_back(entries[at++]);
+        } else {
+            merged.push_back(RowEntry{{0, 0}, k});
+            MarkColumn(ColumnMarks(s, k), i);
+        }
+        subtract(merged.back(), e);
+    }
+    merged.insert(merged.end(), entries.begin() + static_cast<std::ptrdiff_t>(at), entries.end());
+    entries.resize(first);
+    entries.insert(entries.end(), merged.begin(), merged.end());
+}
+
+// Factorisation with row pivoting; false on a pivot below the tolerance. Each row's active
+// entry moves right past the column just eliminated.
 bool Factorise(EquationSystem& s, std::span<std::int16_t> permutation, Extended tolerance,
                std::vector<int>& columns, std::vector<Complex>& values) {
     const int n = s.E;
@@ -67,12 +117,12 @@ bool Factorise(EquationSystem& s, std::span<std::int16_t> permutation, Extended 
         }
     }
     for (int j = 1; j <= n - 1; ++j) {
-        Complex pivot = MatrixEntry(s, j, j);
+        Complex pivot = EntryAtActive(s.rows[j], j);
         int p = j;
-        // Rows without a mark in column j hold +0 there, which never wins; the marked ones
-        // come in increasing order, so ties still keep the earlier row.
-        ForEachColumnAbove(s.columnPattern[j], j, [&](int i) {
-            const Complex x = MatrixEntry(s, i, j);
+        // Rows without an entry in column j hold +0 there, which never wins; the others come
+        // in increasing order, so ties still keep the earlier row.
+        ForEachPositionAbove(ColumnMarks(s, j), j, [&](int i) {
+            const Complex x = EntryAtActive(s.rows[i], j);
             if (Magnitude(x) > Magnitude(pivot)) {
                 pivot = x;
                 p = i;
@@ -93,47 +143,33 @@ bool Factorise(EquationSystem& s, std::span<std::int16_t> permutation, Extended 
         }
         if (PivotTooSmall(pivot, tolerance)) return false;
 
-        // Normalise the pivot row; unmarked entries are +0 and would stay +0.
+        // Normalise the pivot row right of the pivot; +0 entries stay +0.
         columns.clear();
         values.clear();
-        const std::uint64_t* pivotBits = s.pattern[j];
-        ForEachColumnAbove(pivotBits, j, [&](int k) {
-            const Complex v = ComplexDiv(MatrixEntry(s, j, k), pivot);
-            SetMatrixEntry(s, j, k, v);
-            if (!IsZero(v)) {
-                columns.push_back(k);
-                values.push_back(v);
+        CompactRow& pivotRow = s.rows[j];
+        std::size_t right = static_cast<std::size_t>(pivotRow.active);
+        if (right < pivotRow.entries.size() && pivotRow.entries[right].column == j) ++right;
+        for (std::size_t e = right; e < pivotRow.entries.size(); ++e) {
+            RowEntry& entry = pivotRow.entries[e];
+            entry.value = ComplexDiv(entry.value, pivot);
+            if (!IsZero(entry.value)) {
+                columns.push_back(entry.column);
+                values.push_back(entry.value);
             }
-        });
-        const int count = static_cast<int>(columns.size());
-        if (count == 0) continue;
-
-        const int first = j + 1;
-        ForEachColumnAbove(s.columnPattern[j], j, [&](int i) {
-            const Complex l = MatrixEntry(s, i, j);
-            if (IsZero(l)) return;
-            Extended* re = s.matrixRe[i];
-            Extended* im = s.matrixIm[i];
-            for (int e = 0; e < count; ++e) {
-                // Both factors are non-zero: ComplexMul's product formula.
-                const Complex& u = values[e];
-                const Complex t{l.re * u.re - l.im * u.im, l.re * u.im + l.im * u.re};
-                re[columns[e]] -= t.re;
-                im[columns[e]] -= t.im;
-            }
-            // Fill-in: row i may now be non-zero wherever the pivot row is, right of j.
-            std::uint64_t* rowBits = s.pattern[i];
-            for (int w = first >> 6; w < PatternWords; ++w) {
-                std::uint64_t added = pivotBits[w] & ~rowBits[w];
-                if (w == (first >> 6)) added &= ~std::uint64_t{0} << (first & 63);
-                rowBits[w] |= added;
-                for (; added != 0; added &= added - 1) {
-                    MarkColumn(s.columnPattern[w * 64 + std::countr_zero(added)], i);
-                }
-            }
+        }
+        ForEachPositionAbove(ColumnMarks(s, j), j, [&](int i) {
+            CompactRow& row = s.rows[i];
+            const std::size_t a = static_cast<std::size_t>(row.active);
+            if (a >= row.entries.size() || row.entries[a].column != j) return;
+            const Complex l = row.entries[a].value;
+            ++row.active;
+            if (IsZero(l) || columns.empty()) return;
+            EliminateRow(s, i, l, columns, values, s.lists.merged);
         });
     }
-    for (int j = 1; j <= n; ++j) s.determinant = ComplexMul(s.determinant, MatrixEntry(s, j, j));
+    for (int j = 1; j <= n; ++j) {
+        s.determinant = ComplexMul(s.determinant, EntryAtActive(s.rows[j], j));
+    }
     return true;
 }
 
@@ -156,11 +192,14 @@ void CollectFactors(EquationSystem& s) {
     for (int a = 1; a <= n; ++a) {
         f.rowStart[a] = lowerCount;
         f.upperStart[a] = upperCount;
-        const Extended* re = s.matrixRe[a];
-        const Extended* im = s.matrixIm[a];
-        ForEachColumn(s.pattern[a], [&](int k) {
-            if (k == 0 || k == a) return;
-            if (IsZeroBits(re[k]) && IsZeroBits(im[k])) return;
+        f.diagonal[a] = {0, 0};
+        for (const RowEntry& entry : s.rows[a].entries) {
+            const int k = entry.column;
+            if (k == a) {
+                CopyComplex(f.diagonal[a], entry.value);
+                continue;
+            }
+            if (IsZeroBits(entry.value.re) && IsZeroBits(entry.value.im)) continue;
             Complex* to = nullptr;
             if (k < a) {
                 makeRoom(f.rowColumn, f.rowValue, lowerCount);
@@ -171,11 +210,8 @@ void CollectFactors(EquationSystem& s) {
                 to = &f.upperValue[upperCount];
                 f.upperColumn[upperCount++] = k;
             }
-            CopyExtended(to->re, re[k]);
-            CopyExtended(to->im, im[k]);
-        });
-        CopyExtended(f.diagonal[a].re, re[a]);
-        CopyExtended(f.diagonal[a].im, im[a]);
+            CopyComplex(*to, entry.value);
+        }
     }
     f.rowStart[n + 1] = lowerCount;
     f.upperStart[n + 1] = upperCount;

@@ -128,8 +128,8 @@ TEST(AnalysisDriver, NumeratorsAreDividedByTheFractionalPowerOfTheirPhasePair) {
     PolynomialStore store;
     ASSERT_TRUE(AllocateStore(store, 4, 2, E, 2));
     EquationSystem system;
-    ASSERT_TRUE(AllocateSystem(system, E, 2));
-    ClearSystem(system, SolverLoops::Plain);
+    ASSERT_TRUE(AllocateSystem(system, E, 2, SolverLoops::Plain));
+    ClearSystem(system);
     for (int i = 1; i <= E; ++i) {
         for (int j = 1; j <= 2; ++j) {
             system.normalRe[i][j] = 1;

@@ -21,7 +21,7 @@ struct Built {
         EXPECT_TRUE(BuildSystem(*circuit, wRe, wIm, outputNode, system));
     }
     ~Built() { FreeSystem(system); }
-    Complex M(int i, int k) const { return {system.matrixRe[i][k], system.matrixIm[i][k]}; }
+    Complex M(int i, int k) const { return MatrixValue(system, i, k); }
 };
 
 }  // namespace

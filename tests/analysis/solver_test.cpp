@@ -26,9 +26,9 @@ struct Problem {
 
 class SystemFixture {
   public:
-    explicit SystemFixture(const Problem& problem) {
-        EXPECT_TRUE(AllocateSystem(s, problem.n, problem.P));
-        ClearSystem(s, SolverLoops::Plain);
+    SystemFixture(const Problem& problem, SolverLoops loops) {
+        EXPECT_TRUE(AllocateSystem(s, problem.n, problem.P, loops));
+        ClearSystem(s);
         for (const Entry& e : problem.matrix) AddToMatrix(s, e.row, e.column, e.re, e.im);
         for (const Entry& e : problem.normal) {
             s.normalRe[e.row][e.column] += e.re;
@@ -38,14 +38,15 @@ class SystemFixture {
             s.adjointRe[e.row][e.column] += e.re;
             s.adjointIm[e.row][e.column] += e.im;
         }
+        // Written past the stamps' helpers: every column may hold something.
+        std::fill(s.normalColumnUsed.begin(), s.normalColumnUsed.end(), 1);
+        std::fill(s.adjointColumnUsed.begin(), s.adjointColumnUsed.end(), 1);
         permutation.resize(problem.n + 1);
         for (int k = 0; k <= problem.n; ++k) permutation[k] = static_cast<std::int16_t>(k);
     }
     ~SystemFixture() { FreeSystem(s); }
 
-    bool Solve(SolverLoops loops, Extended tolerance = 1e-10) {
-        return SolveSystem(s, permutation, tolerance, loops);
-    }
+    bool Solve(Extended tolerance = 1e-10) { return SolveSystem(s, permutation, tolerance); }
 
     Complex Normal(int row, int c) const { return {s.normalRe[row][c], s.normalIm[row][c]}; }
     Complex AdjointSolution(int i, int c) const {
@@ -96,8 +97,8 @@ TEST(Solver, OneByOneSystemDividesByItsEntry) {
     p.normal.push_back({1, 1, 5, 0});
     p.adjoint.push_back({1, 1, 0, 5});
     for (SolverLoops loops : {SolverLoops::Plain, SolverLoops::Skipping}) {
-        SystemFixture f(p);
-        ASSERT_TRUE(f.Solve(loops));
+        SystemFixture f(p, loops);
+        ASSERT_TRUE(f.Solve());
         EXPECT_EQ(f.s.determinant.re, 2);
         EXPECT_EQ(f.s.determinant.im, 1);
         const Complex x = f.Normal(1, 1);  // 5 / (2 + j) = 2 - j
@@ -123,14 +124,14 @@ TEST(Solver, RefusesSmallOrZeroPivots) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<double>(c.re));
         for (SolverLoops loops : {SolverLoops::Plain, SolverLoops::Skipping}) {
-            SystemFixture f(Dense(1, {{c.re, c.im}}));
-            EXPECT_EQ(f.Solve(loops, c.tolerance), c.solved);
+            SystemFixture f(Dense(1, {{c.re, c.im}}), loops);
+            EXPECT_EQ(f.Solve(c.tolerance), c.solved);
         }
     }
     // A zero first pivot column with a zero tolerance stops before any division.
     for (SolverLoops loops : {SolverLoops::Plain, SolverLoops::Skipping}) {
-        SystemFixture f(Dense(2, {{0, 0}, {1, 0}, {0, 0}, {1, 0}}));
-        EXPECT_FALSE(f.Solve(loops, 0));
+        SystemFixture f(Dense(2, {{0, 0}, {1, 0}, {0, 0}, {1, 0}}), loops);
+        EXPECT_FALSE(f.Solve(0));
     }
 }
 
@@ -139,8 +140,8 @@ TEST(Solver, EmptySystemHasDeterminantOne) {
     p.n = 0;
     p.P = 2;
     for (SolverLoops loops : {SolverLoops::Plain, SolverLoops::Skipping}) {
-        SystemFixture f(p);
-        ASSERT_TRUE(f.Solve(loops));
+        SystemFixture f(p, loops);
+        ASSERT_TRUE(f.Solve());
         EXPECT_EQ(f.s.determinant.re, 1);
         EXPECT_EQ(f.s.determinant.im, 0);
     }
@@ -151,8 +152,8 @@ TEST(Solver, EqualPivotMagnitudesKeepRowOrder) {
     const Problem p =
         Dense(3, {{1, 2}, {5, 0}, {1, 0}, {-3, 0}, {1, 0}, {2, 0}, {0, 3}, {1, 1}, {4, 0}});
     for (SolverLoops loops : {SolverLoops::Plain, SolverLoops::Skipping}) {
-        SystemFixture f(p);
-        ASSERT_TRUE(f.Solve(loops));
+        SystemFixture f(p, loops);
+        ASSERT_TRUE(f.Solve());
         EXPECT_EQ(f.permutation[1], 1);
         // Checked against the cofactor expansion:
         // det = a(ei - fh) - b(di - fg) + c(dh - eg)
@@ -174,8 +175,8 @@ TEST(Solver, OneExchangeFlipsSignAndPermutes) {
     const Problem p =
         Dense(3, {{1, 0}, {0, 0}, {0, 0}, {2, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}, {3, 0}});
     for (SolverLoops loops : {SolverLoops::Plain, SolverLoops::Skipping}) {
-        SystemFixture f(p);
-        ASSERT_TRUE(f.Solve(loops));
+        SystemFixture f(p, loops);
+        ASSERT_TRUE(f.Solve());
         EXPECT_EQ(f.permutation, (std::vector<std::int16_t>{0, 2, 1, 3}));
         // det [[1,0,0],[2,1,0],[0,0,3]] = 3, found through one exchange.
         EXPECT_NEAR(static_cast<double>(f.s.determinant.re), 3, 1e-15);
@@ -202,8 +203,8 @@ TEST(Solver, SymmetricMatrixAdjointEqualsNetworkSolution) {
             p.adjoint.push_back({i, c, re, im});
         }
     }
-    SystemFixture f(p);
-    ASSERT_TRUE(f.Solve(SolverLoops::Skipping));
+    SystemFixture f(p, SolverLoops::Skipping);
+    ASSERT_TRUE(f.Solve());
     bool exchanged = false;
     for (int k = 1; k <= n; ++k) exchanged |= f.permutation[k] != k;
     EXPECT_TRUE(exchanged) << "the case should exercise pivoting";
@@ -274,9 +275,9 @@ TEST(Solver, SkippingLoopsAreBitIdenticalToPlainLoops) {
         for (int trial = 0; trial < 6; ++trial) {
             SCOPED_TRACE(::testing::Message() << "n=" << shape.n << " trial " << trial);
             const Problem p = RandomProblem(random, shape.n, shape.P, shape.density);
-            SystemFixture plain(p), skipping(p);
-            const bool a = plain.Solve(SolverLoops::Plain, 1e-12);
-            const bool b = skipping.Solve(SolverLoops::Skipping, 1e-12);
+            SystemFixture plain(p, SolverLoops::Plain), skipping(p, SolverLoops::Skipping);
+            const bool a = plain.Solve(1e-12);
+            const bool b = skipping.Solve(1e-12);
             ASSERT_EQ(a, b);
             (a ? solved : refused)++;
             EXPECT_EQ(plain.permutation, skipping.permutation);
@@ -284,9 +285,7 @@ TEST(Solver, SkippingLoopsAreBitIdenticalToPlainLoops) {
             if (!a) continue;
             for (int i = 1; i <= p.n; ++i) {
                 for (int k = 1; k <= p.n; ++k) {
-                    ASSERT_TRUE(
-                        SameBits(Complex{plain.s.matrixRe[i][k], plain.s.matrixIm[i][k]},
-                                 Complex{skipping.s.matrixRe[i][k], skipping.s.matrixIm[i][k]}))
+                    ASSERT_TRUE(SameBits(MatrixValue(plain.s, i, k), MatrixValue(skipping.s, i, k)))
                         << "factor " << i << "," << k;
                 }
                 for (int c = 1; c <= p.P; ++c) {
@@ -307,8 +306,8 @@ TEST(Solver, SkippingLoopsAreBitIdenticalToPlainLoops) {
 TEST(Solver, SolutionsSatisfyTheSystemsAsBuilt) {
     std::mt19937 random(3);
     const Problem p = RandomProblem(random, 50, 3, 0.1);
-    SystemFixture f(p);
-    ASSERT_TRUE(f.Solve(SolverLoops::Skipping, 1e-12));
+    SystemFixture f(p, SolverLoops::Skipping);
+    ASSERT_TRUE(f.Solve(1e-12));
     // Dense copies of the matrix and right-hand sides as built.
     std::vector<std::vector<Complex>> m(p.n + 1, std::vector<Complex>(p.n + 1));
     for (const Entry& e : p.matrix) {
@@ -344,7 +343,7 @@ TEST(Solver, AllocationRefusalLeavesNothingAllocated) {
     // A row-handle table fits, the rows do not.
     // (The budget is process-wide; restore it afterwards.)
     platform::SetMemoryBudget(10000);
-    EXPECT_FALSE(AllocateSystem(s, 100, 2, &platform::BudgetAccount()));
+    EXPECT_FALSE(AllocateSystem(s, 100, 2, SolverLoops::Skipping, &platform::BudgetAccount()));
     EXPECT_EQ(platform::FreeMemory(), 10000u);
     platform::SetMemoryBudget(platform::DefaultMemoryBudget);
 }

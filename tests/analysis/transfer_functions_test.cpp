@@ -26,7 +26,7 @@ TEST(TransferFunctions, ResistorFedByCurrentSourceGivesItsResistance) {
     EquationSystem system;
     ASSERT_TRUE(AllocateSystem(system, 1, 1));
     ASSERT_TRUE(BuildSystem(*circuit, 1, 0, 1, system));
-    EXPECT_EQ(system.matrixRe[1][1], 1 / static_cast<Extended>(R));
+    EXPECT_EQ(MatrixValue(system, 1, 1).re, 1 / static_cast<Extended>(R));
     EXPECT_EQ(system.normalRe[1][1], 1);
     std::vector<std::int16_t> permutation{0, 1};
     ASSERT_TRUE(SolveSystem(system, permutation, 1e-10));
@@ -52,11 +52,11 @@ TEST(TransferFunctions, TwoPhaseCapacitorHasDeterminantCSquaredTimesZMinusOne) {
     const double wRe = 0.6, wIm = 0.8;
     ASSERT_TRUE(BuildSystem(*circuit, wRe, wIm, 1, system));
     const Extended cw[2] = {C * static_cast<Extended>(wRe), C * static_cast<Extended>(wIm)};
-    EXPECT_EQ(system.matrixRe[1][1], cw[0]);
-    EXPECT_EQ(system.matrixIm[1][1], cw[1]);
-    EXPECT_EQ(system.matrixRe[2][2], cw[0]);
-    EXPECT_EQ(system.matrixRe[1][2], -C);
-    EXPECT_EQ(system.matrixRe[2][1], -C);
+    EXPECT_EQ(MatrixValue(system, 1, 1).re, cw[0]);
+    EXPECT_EQ(MatrixValue(system, 1, 1).im, cw[1]);
+    EXPECT_EQ(MatrixValue(system, 2, 2).re, cw[0]);
+    EXPECT_EQ(MatrixValue(system, 1, 2).re, -C);
+    EXPECT_EQ(MatrixValue(system, 2, 1).re, -C);
     FreeSystem(system);
 
     PolynomialStore store;
