@@ -11,9 +11,10 @@
 
 namespace {
 
-// ComplexMul when a is known to be non-zero: only b can make the product an exact zero.
+// ComplexMul when a is known to be non-zero: only b can make the product an exact zero. b is
+// tested through its bits, before the floating-point unit loads it.
 inline Complex MulNonZero(const Complex& a, const Complex& b) {
-    if (IsZero(b)) return {0, 0};
+    if (IsZeroBits(b.re) && IsZeroBits(b.im)) return {0, 0};
     return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
 }
 
@@ -269,10 +270,15 @@ void Substitute(EquationSystem& s) {
     // ComplexDiv by the pivot of row a, with its norm formed once. A zero x gives +0 / norm,
     // which is +0 for any positive norm: the divisions are left out then.
     auto divide = [&](const Complex& x, int a) {
-        if (IsZeroBits(x.re) && IsZeroBits(x.im) && f.diagonalNorm[a] > 0) return Complex{0, 0};
-        const Complex& m = f.diagonal[a];
-        const Complex q = MulNonZero({m.re, -m.im}, x);
-        return Complex{q.re / f.diagonalNorm[a], q.im / f.diagonalNorm[a]};
+        const Extended norm = f.diagonalNorm[a];
+        Complex q;
+        if (IsZeroBits(x.re) && IsZeroBits(x.im)) {
+            if (norm > 0) return Complex{0, 0};
+        } else {
+            const Complex& m = f.diagonal[a];
+            q = {m.re * x.re + m.im * x.im, m.re * x.im - m.im * x.re};
+        }
+        return Complex{q.re / norm, q.im / norm};
     };
     auto dot = [](const int* index, const Complex* value, int count, const Complex* x) {
         Complex sum;

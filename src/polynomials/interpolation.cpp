@@ -64,9 +64,12 @@ void InverseTransform(const TransformPlan& plan, double* re, double* im) {
             std::swap(im[i], im[r]);
         }
     }
+    // Dividing by a power of two is exact, so the quotient rounded once to double is the
+    // product with 1 / N, rounded once: the same bits without a division.
+    const double reciprocal = 1.0 / N;
     for (int i = 0; i < N; ++i) {
-        re[i] = static_cast<double>(static_cast<Extended>(re[i]) / N);
-        im[i] = static_cast<double>(static_cast<Extended>(im[i]) / N);
+        re[i] *= reciprocal;
+        im[i] *= reciprocal;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -59,6 +61,78 @@ TEST(Interpolation, TransformRecoversScaledCoefficients) {
                 EXPECT_NEAR(s.re[k], want, 1e-13) << k;
                 EXPECT_NEAR(s.im[k], 0, 1e-13) << k;
             }
+        }
+    }
+}
+
+namespace {
+
+// The transform as first written, dividing by N in extended precision at the end.
+void ReferenceTransform(const TransformPlan& plan, double* re, double* im) {
+    const int N = plan.N;
+    for (int s = plan.m - 1; s >= 0; --s) {
+        const int half = 1 << s;
+        for (int g = 0; g <= N - 1; g += 2 * half) {
+            const int q = plan.reversed[g / half];
+            const Extended wRe = plan.twiddleRe[q], wIm = plan.twiddleIm[q];
+            for (int l = 0; l < half; ++l) {
+                const int a = g + l, b = a + half;
+                const Extended bRe = re[b], bIm = im[b];
+                Extended tRe = 0, tIm = 0;
+                if (!((wRe == 0 && wIm == 0) || (bRe == 0 && bIm == 0))) {
+                    tRe = wRe * bRe - wIm * bIm;
+                    tIm = wRe * bIm + wIm * bRe;
+                }
+                const Extended aRe = re[a] + tRe, aIm = im[a] + tIm;
+                re[a] = static_cast<double>(aRe);
+                im[a] = static_cast<double>(aIm);
+                re[b] = static_cast<double>(aRe - 2 * tRe);
+                im[b] = static_cast<double>(aIm - 2 * tIm);
+            }
+        }
+    }
+    for (int i = 0; i < N; ++i) {
+        const int r = plan.reversed[i];
+        if (i < r) {
+            std::swap(re[i], re[r]);
+            std::swap(im[i], im[r]);
+        }
+    }
+    for (int i = 0; i < N; ++i) {
+        re[i] = static_cast<double>(static_cast<Extended>(re[i]) / N);
+        im[i] = static_cast<double>(static_cast<Extended>(im[i]) / N);
+    }
+}
+
+}  // namespace
+
+TEST(Interpolation, TransformKeepsTheBitsOfTheExtendedDivisionByN) {
+    // Samples from the smallest subnormals to large values, zeros of both signs among them:
+    // where the quotient by N must be rounded, and where it is exact.
+    std::mt19937 random(20270103);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> scale(-1080, 300), spread(-3, 3);
+    int base = 0;  // one scale per trial, so that some sums end below the normal range
+    auto sample = [&] {
+        const int kind = static_cast<int>(random() % 8);
+        if (kind == 0) return 0.0;
+        if (kind == 1) return -0.0;
+        return std::ldexp(unit(random), base + spread(random));
+    };
+    for (int N : {2, 8, 32}) {
+        const TransformPlan plan = MakeTransformPlan(N, Log2(N));
+        for (int trial = 0; trial < 400; ++trial) {
+            base = trial % 2 == 0 ? scale(random) : -1074 + static_cast<int>(trial % 60);
+            std::vector<double> re(N), im(N);
+            for (int k = 0; k < N; ++k) {
+                re[k] = sample();
+                im[k] = sample();
+            }
+            std::vector<double> wantRe = re, wantIm = im;
+            ReferenceTransform(plan, wantRe.data(), wantIm.data());
+            InverseTransform(plan, re.data(), im.data());
+            ASSERT_EQ(std::memcmp(re.data(), wantRe.data(), sizeof(double) * N), 0) << N;
+            ASSERT_EQ(std::memcmp(im.data(), wantIm.data(), sizeof(double) * N), 0) << N;
         }
     }
 }
