@@ -180,15 +180,14 @@ StampProgram CompileStamps(const Netlist& circuit, int outputNode) {
         std::vector<RowEntry>& entries = program.rows[row];
         std::sort(entries.begin(), entries.end(),
                   [](const RowEntry& a, const RowEntry& b) { return a.column < b.column; });
-        entries.erase(std::unique(entries.begin(), entries.end(),
-                                  [](const RowEntry& a, const RowEntry& b) {
-                                      return a.column == b.column;
-                                  }),
-                      entries.end());
+        entries.erase(
+            std::unique(entries.begin(), entries.end(),
+                        [](const RowEntry& a, const RowEntry& b) { return a.column == b.column; }),
+            entries.end());
         for (const RowEntry& entry : entries) {
-            MarkColumn(program.columnMarks.data() +
-                           static_cast<std::size_t>(entry.column) * PatternWords,
-                       row);
+            MarkColumn(
+                program.columnMarks.data() + static_cast<std::size_t>(entry.column) * PatternWords,
+                row);
         }
     }
     // Sums up to the first stamp with w; that stamp and all after it become steps.

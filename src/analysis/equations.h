@@ -32,7 +32,7 @@ struct StampStep {
 // the order BuildSystem adds them; the stamps from there on are replayed at each point, in
 // that order too, so the entries keep every bit of BuildSystem's.
 struct StampProgram {
-    bool known = true;  // false: an element of unknown kind
+    bool known = true;                        // false: an element of unknown kind
     std::vector<std::vector<RowEntry>> rows;  // rows 0..E, the entries before any w
     std::vector<std::uint64_t> columnMarks;   // as the system keeps them
     std::vector<StampStep> steps;
@@ -48,5 +48,5 @@ StampProgram CompileStamps(const Netlist& circuit, int outputNode);
 
 // BuildSystem for a system of the skipping loops, from its circuit's program; false when the
 // circuit has an element of unknown kind.
-[[nodiscard]] bool BuildCompiledSystem(const StampProgram& program, double zRootRe,
-                                       double zRootIm, EquationSystem& system);
+[[nodiscard]] bool BuildCompiledSystem(const StampProgram& program, double zRootRe, double zRootIm,
+                                       EquationSystem& system);

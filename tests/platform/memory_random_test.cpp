@@ -27,6 +27,27 @@ TEST(MemoryBudget, RefusesWhatTheBudgetCannotCover) {
     EXPECT_EQ(FreeMemory(), DefaultMemoryBudget);
 }
 
+TEST(MemoryBudget, LargeBlocksAreZeroWritableAndGivenBack) {
+    // Sizes around the point where blocks are mapped on their own, uneven ones included.
+    SetMemoryBudget(64u << 20);
+    const std::size_t MiB = std::size_t{1} << 20;
+    for (std::size_t bytes : {MiB, 4 * MiB - 8, 4 * MiB, 9 * MiB + 24}) {
+        SCOPED_TRACE(bytes);
+        BudgetBuffer<double> block = BudgetBuffer<double>::Allocate(bytes / 8, &BudgetAccount());
+        ASSERT_FALSE(block.empty());
+        EXPECT_EQ(FreeMemory(), (64u << 20) - block.bytes());
+        bool zero = true;
+        for (std::size_t i = 0; i < block.size(); ++i) zero = zero && block[i] == 0;
+        EXPECT_TRUE(zero);
+        block[0] = 1;
+        block[block.size() - 1] = 2;  // the last value, however the block was obtained
+        EXPECT_EQ(block[block.size() - 1], 2);
+        block.Release();
+        EXPECT_EQ(FreeMemory(), 64u << 20);
+    }
+    SetMemoryBudget(DefaultMemoryBudget);
+}
+
 TEST(Random, ReseedingRepeatsTheSequenceInTheUnitInterval) {
     Randomize(1);
     std::vector<double> first;
