@@ -119,13 +119,16 @@ bool Factorise(EquationSystem& s, std::span<std::int16_t> permutation, Extended 
     }
     for (int j = 1; j <= n - 1; ++j) {
         Complex pivot = EntryAtActive(s.rows[j], j);
+        Extended largest = Magnitude(pivot);
         int p = j;
         // Rows without an entry in column j hold +0 there, which never wins; the others come
         // in increasing order, so ties still keep the earlier row.
         ForEachPositionAbove(ColumnMarks(s, j), j, [&](int i) {
             const Complex x = EntryAtActive(s.rows[i], j);
-            if (Magnitude(x) > Magnitude(pivot)) {
+            const Extended size = Magnitude(x);
+            if (size > largest) {
                 pivot = x;
+                largest = size;
                 p = i;
             }
         });
