@@ -178,7 +178,6 @@ inline void SetAdjoint(EquationSystem& s, int row, int column, Extended re, Exte
 // permutation[k] (k = 0..E) must be the identity on entry; it ends as the position of the
 // row that was row k. False when a pivot or the determinant has |re| + |im| below the
 // tolerance, or is exactly zero (never divided by). With E = 0 the determinant is 1 and
-// nothing is substituted.
-// The system's loops do the work.
+// nothing is substituted. The loops are those the system was allocated for.
 [[nodiscard]] bool SolveSystem(EquationSystem& system, std::span<std::int16_t> permutation,
                                Extended tolerance);

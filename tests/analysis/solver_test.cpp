@@ -339,11 +339,18 @@ TEST(Solver, SolutionsSatisfyTheSystemsAsBuilt) {
 }
 
 TEST(Solver, AllocationRefusalLeavesNothingAllocated) {
-    EquationSystem s;
-    // A row-handle table fits, the rows do not.
+    // The dense tables' size is charged whatever the loops keep: 100 equations take more.
     // (The budget is process-wide; restore it afterwards.)
-    platform::SetMemoryBudget(10000);
-    EXPECT_FALSE(AllocateSystem(s, 100, 2, SolverLoops::Skipping, &platform::BudgetAccount()));
-    EXPECT_EQ(platform::FreeMemory(), 10000u);
-    platform::SetMemoryBudget(platform::DefaultMemoryBudget);
+    for (SolverLoops loops : {SolverLoops::Plain, SolverLoops::Skipping}) {
+        EquationSystem s;
+        platform::SetMemoryBudget(10000);
+        EXPECT_FALSE(AllocateSystem(s, 100, 2, loops, &platform::BudgetAccount()));
+        EXPECT_EQ(platform::FreeMemory(), 10000u);
+        platform::SetMemoryBudget(platform::DefaultMemoryBudget);
+        ASSERT_TRUE(AllocateSystem(s, 100, 2, loops, &platform::BudgetAccount()));
+        EXPECT_EQ(s.bytes, DenseSystemBytes(100, 2));
+        EXPECT_EQ(platform::FreeMemory(), platform::DefaultMemoryBudget - s.bytes);
+        FreeSystem(s);
+        EXPECT_EQ(platform::FreeMemory(), platform::DefaultMemoryBudget);
+    }
 }
