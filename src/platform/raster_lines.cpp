@@ -49,27 +49,32 @@ void ThinLine(RasterState& r, const ScreenRect& area, long long x1, long long y1
     const long long nLo = xMajor ? area.top : area.left, nHi = xMajor ? area.bottom : area.right;
 
     long long first = 0, last = dM;
-    // Major axis: m0 + i * sM within [mLo, mHi].
-    if (sM > 0) {
-        first = std::max(first, mLo - m0);
-        last = std::min(last, mHi - m0);
-    } else {
-        first = std::max(first, m0 - mHi);
-        last = std::min(last, m0 - mLo);
+    long long k = 0, rem = dM;  // k(0) and its remainder
+    // A line with both ends in the area lies in it whole, as k runs from 0 to dm: the common
+    // case of short strokes needs none of the clipping's wide divisions.
+    if (!area.Contains(x1, y1) || !area.Contains(x2, y2)) {
+        // Major axis: m0 + i * sM within [mLo, mHi].
+        if (sM > 0) {
+            first = std::max(first, mLo - m0);
+            last = std::min(last, mHi - m0);
+        } else {
+            first = std::max(first, m0 - mHi);
+            last = std::min(last, m0 - mLo);
+        }
+        // Minor axis: the offset k(i) = floor((2 i dm + dM) / (2 dM)) never decreases.
+        long long kLo = sm > 0 ? nLo - n0 : n0 - nHi;
+        long long kHi = sm > 0 ? nHi - n0 : n0 - nLo;
+        if (dm == 0) {
+            if (kLo > 0 || kHi < 0) return;
+        } else {
+            first = std::max(first, Narrow(CeilDiv(Wide(2) * dM * kLo - dM, Wide(2) * dm)));
+            last = std::min(last, Narrow(CeilDiv(Wide(2) * dM * (kHi + 1) - dM, Wide(2) * dm) - 1));
+        }
+        if (first > last) return;
+        // Walk from the first visible pixel, keeping k(i) and its remainder incrementally.
+        k = dM == 0 ? 0 : Narrow(FloorDiv(Wide(2) * first * dm + dM, Wide(2) * dM));
+        rem = dM == 0 ? 0 : Narrow(Wide(2) * first * dm + dM - Wide(2) * dM * k);
     }
-    // Minor axis: the offset k(i) = floor((2 i dm + dM) / (2 dM)) never decreases.
-    long long kLo = sm > 0 ? nLo - n0 : n0 - nHi;
-    long long kHi = sm > 0 ? nHi - n0 : n0 - nLo;
-    if (dm == 0) {
-        if (kLo > 0 || kHi < 0) return;
-    } else {
-        first = std::max(first, Narrow(CeilDiv(Wide(2) * dM * kLo - dM, Wide(2) * dm)));
-        last = std::min(last, Narrow(CeilDiv(Wide(2) * dM * (kHi + 1) - dM, Wide(2) * dm) - 1));
-    }
-    if (first > last) return;
-    // Walk from the first visible pixel, keeping k(i) and its remainder incrementally.
-    long long k = dM == 0 ? 0 : Narrow(FloorDiv(Wide(2) * first * dm + dM, Wide(2) * dM));
-    long long rem = dM == 0 ? 0 : Narrow(Wide(2) * first * dm + dM - Wide(2) * dM * k);
     for (long long i = first; i <= last; ++i) {
         if ((pattern >> (15 - (i & 15))) & 1) {
             const long long m = m0 + sM * i, n = n0 + sm * k;
