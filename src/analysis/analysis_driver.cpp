@@ -157,7 +157,8 @@ AnalysisFailure RunSampling(const Netlist& circuit, const AnalysisParameters& pa
 
     SystemOwner owner;
     EquationSystem& system = owner.system;
-    if (!AllocateSystem(system, E, P, parameters.loops, parameters.account)) return AnalysisFailure::NoMemoryForSystem;
+    if (!AllocateSystem(system, E, P, parameters.loops, parameters.account))
+        return AnalysisFailure::NoMemoryForSystem;
     sink.writeLine("Allocated " + IntToText(static_cast<long>(system.bytes)) + " bytes (equations)");
     sink.append("Analyzing...");
 
