@@ -190,7 +190,8 @@ StampProgram CompileStamps(const Netlist& circuit, int outputNode) {
                 row);
         }
     }
-    // Sums up to the first stamp with w; that stamp and all after it become steps.
+    // Each entry sums its stamps up to its first one with w; that one and all after it become
+    // steps, kept in the order they come.
     std::vector<std::vector<bool>> replayed(E + 1);
     for (int row = 0; row <= E; ++row) replayed[row].assign(program.rows[row].size(), false);
     for (const RecordingSink::Stamp& stamp : recorded.matrix) {
