@@ -28,10 +28,11 @@ TEST(MemoryBudget, RefusesWhatTheBudgetCannotCover) {
 }
 
 TEST(MemoryBudget, LargeBlocksAreZeroWritableAndGivenBack) {
-    // Sizes around the point where blocks are mapped on their own, uneven ones included.
+    // Sizes around the point where blocks are mapped on their own, uneven ones included; a
+    // size asked for again may get the block just released, written all over.
     SetMemoryBudget(64u << 20);
     const std::size_t MiB = std::size_t{1} << 20;
-    for (std::size_t bytes : {MiB, 4 * MiB - 8, 4 * MiB, 9 * MiB + 24}) {
+    for (std::size_t bytes : {MiB, 4 * MiB - 8, 4 * MiB, 4 * MiB, 9 * MiB + 24, 9 * MiB + 24}) {
         SCOPED_TRACE(bytes);
         BudgetBuffer<double> block = BudgetBuffer<double>::Allocate(bytes / 8, &BudgetAccount());
         ASSERT_FALSE(block.empty());
@@ -39,7 +40,7 @@ TEST(MemoryBudget, LargeBlocksAreZeroWritableAndGivenBack) {
         bool zero = true;
         for (std::size_t i = 0; i < block.size(); ++i) zero = zero && block[i] == 0;
         EXPECT_TRUE(zero);
-        block[0] = 1;
+        for (std::size_t i = 0; i < block.size(); i += 509) block[i] = 1;
         block[block.size() - 1] = 2;  // the last value, however the block was obtained
         EXPECT_EQ(block[block.size() - 1], 2);
         block.Release();
