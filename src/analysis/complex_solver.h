@@ -133,8 +133,12 @@ void ClearSystem(EquationSystem& system);
 // Sets both excitations to zero.
 void ClearExcitations(EquationSystem& system);
 
+// The marks of one column in a table laid out as the system's columnMarks.
+inline std::uint64_t* ColumnMarks(std::vector<std::uint64_t>& marks, int column) {
+    return marks.data() + static_cast<std::size_t>(column) * PatternWords;
+}
 inline std::uint64_t* ColumnMarks(EquationSystem& s, int column) {
-    return s.columnMarks.data() + static_cast<std::size_t>(column) * PatternWords;
+    return ColumnMarks(s.columnMarks, column);
 }
 
 inline void MarkColumn(std::uint64_t* pattern, int column) {

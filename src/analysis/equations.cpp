@@ -16,6 +16,12 @@ StampValue Negated(const StampValue& v) {
     return {-v.re, -v.im, v.timesW};
 }
 
+// What a stamp adds at the point w: the one evaluation of direct and replayed stamps.
+Complex ValueAt(const StampValue& v, Extended wRe, Extended wIm) {
+    if (v.timesW) return {v.re * wRe, v.re * wIm};
+    return {v.re, v.im};
+}
+
 // Every stamp of the elements, in one order, handed to a sink with Matrix(row, column,
 // StampValue) and Normal(row, column, Extended).
 template <typename Sink>
@@ -117,11 +123,8 @@ struct SystemSink {
     EquationSystem& system;
     Extended wRe, wIm;
     void Matrix(int row, int column, const StampValue& v) {
-        if (v.timesW) {
-            AddToMatrix(system, row, column, v.re * wRe, v.re * wIm);
-        } else {
-            AddToMatrix(system, row, column, v.re, v.im);
-        }
+        const Complex value = ValueAt(v, wRe, wIm);
+        AddToMatrix(system, row, column, value.re, value.im);
     }
     void Normal(int row, int column, Extended value) { AddToNormal(system, row, column, value); }
 };
@@ -185,9 +188,7 @@ StampProgram CompileStamps(const Netlist& circuit, int outputNode) {
                         [](const RowEntry& a, const RowEntry& b) { return a.column == b.column; }),
             entries.end());
         for (const RowEntry& entry : entries) {
-            MarkColumn(
-                program.columnMarks.data() + static_cast<std::size_t>(entry.column) * PatternWords,
-                row);
+            MarkColumn(ColumnMarks(program.columnMarks, entry.column), row);
         }
     }
     // Each entry sums its stamps up to its first one with w; that one and all after it become
@@ -231,13 +232,9 @@ bool BuildCompiledSystem(const StampProgram& program, double zRootRe, double zRo
     const Extended wRe = zRootRe, wIm = zRootIm;
     for (const StampStep& step : program.steps) {
         Complex& entry = system.rows[step.row].entries[step.position].value;
-        if (step.value.timesW) {
-            entry.re += step.value.re * wRe;
-            entry.im += step.value.re * wIm;
-        } else {
-            entry.re += step.value.re;
-            entry.im += step.value.im;
-        }
+        const Complex value = ValueAt(step.value, wRe, wIm);
+        entry.re += value.re;
+        entry.im += value.im;
     }
     return true;
 }
