@@ -4,7 +4,6 @@
 // the in-process analysis is the desktop's own share (the message log, the listing). Each
 // figure is the fastest of its runs.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -40,8 +39,8 @@ Timings TheTimings;
 // A working directory with the circuit and the two scripts.
 const std::filesystem::path& Work() {
     static const std::filesystem::path dir = [] {
-        std::filesystem::path d = std::filesystem::temp_directory_path() /
-                                  ("bliv-bench-" + std::to_string(getpid()));
+        std::filesystem::path d =
+            std::filesystem::temp_directory_path() / ("bliv-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(d);
         std::ofstream(d / "delay16.net") << circuits::DelayLineText(circuits::SixteenPhaseShape());
         const std::string read =
@@ -67,14 +66,14 @@ RemoveWork TheCleanUp;
 bool RunSession(const char* script) {
     const std::string scriptPath = (Work() / script).string();
     const std::string netlist = (Work() / "delay16.net").string();
-    const char* argv[] = {BLIV_BINARY, "--headless", "--script", scriptPath.c_str(),
-                          netlist.c_str(), nullptr};
+    const char* argv[] = {BLIV_BINARY,        "--headless",    "--script",
+                          scriptPath.c_str(), netlist.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int started = posix_spawn(&pid, BLIV_BINARY, &actions, nullptr,
-                                    const_cast<char* const*>(argv), environ);
+    const int started =
+        posix_spawn(&pid, BLIV_BINARY, &actions, nullptr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0) return false;
     int status = 0;

@@ -1,5 +1,7 @@
 // Presenting a 640 x 480 frame: the conversion of indexed pixels with integer scaling, and
 // (when DISPLAY names an X server) the whole present into a real window.
+#include "platform/display.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
 #include "platform/display_sdl.h"
 #include "platform/raster.h"
 
@@ -16,10 +17,12 @@ namespace {
 void ConvertFrame640x480(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     std::vector<std::uint8_t> pixels(640 * 480);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 640) % 16);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 640) % 16);
     std::vector<raster::Rgb> palette(16);
     for (int i = 0; i < 16; ++i)
-        palette[i] = raster::Rgb{static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(255 - i * 16), 85};
+        palette[i] = raster::Rgb{static_cast<std::uint8_t>(i * 16),
+                                 static_cast<std::uint8_t>(255 - i * 16), 85};
     raster::Frame frame;
     frame.width = 640;
     frame.height = 480;

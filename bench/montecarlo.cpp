@@ -1,14 +1,14 @@
 // Monte Carlo samples per second (a full analysis and a 151-point sweep each) on a mid-sized
 // and on the largest bundled circuit, on one thread and on every core; the scaling and the
 // time of a 10,000-sample study are printed when the program ends.
+#include "engine/montecarlo.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
-
-#include "engine/montecarlo.h"
 
 namespace {
 
@@ -44,9 +44,10 @@ struct Rates {
         for (int c = 0; c < 2; ++c) {
             const double one = perSecond[c][0], all = perSecond[c][1];
             if (one == 0 || all == 0) continue;
-            std::printf("  %-22s 1 thread %8.0f/s   %2u threads %8.0f/s   scaling %5.2f"
-                        "   10,000 samples: %6.2f s (1 thread %6.2f s)\n",
-                        Circuits[c].name, one, cores, all, all / one, 10000 / all, 10000 / one);
+            std::printf(
+                "  %-22s 1 thread %8.0f/s   %2u threads %8.0f/s   scaling %5.2f"
+                "   10,000 samples: %6.2f s (1 thread %6.2f s)\n",
+                Circuits[c].name, one, cores, all, all / one, 10000 / all, 10000 / one);
         }
     }
 };
@@ -68,10 +69,18 @@ void Samples(benchmark::State& state, int which, int threads) {
     state.counters["threads"] = threads > 0 ? threads : std::thread::hardware_concurrency();
 }
 
-void MidSizedOneThread(benchmark::State& state) { Samples(state, 0, 1); }
-void MidSizedAllThreads(benchmark::State& state) { Samples(state, 0, 0); }
-void LargestOneThread(benchmark::State& state) { Samples(state, 1, 1); }
-void LargestAllThreads(benchmark::State& state) { Samples(state, 1, 0); }
+void MidSizedOneThread(benchmark::State& state) {
+    Samples(state, 0, 1);
+}
+void MidSizedAllThreads(benchmark::State& state) {
+    Samples(state, 0, 0);
+}
+void LargestOneThread(benchmark::State& state) {
+    Samples(state, 1, 1);
+}
+void LargestAllThreads(benchmark::State& state) {
+    Samples(state, 1, 0);
+}
 
 BENCHMARK(MidSizedOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(MidSizedAllThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);

@@ -42,7 +42,8 @@ void FindRootsDegree31Phases16(benchmark::State& state) {
     search.phases = 16;
     search.source = RootSource::StorePolynomial;
     search.monic = true;
-    const RootSink sink{[](const std::string&) {}, [](const std::string&) {}, [] { return false; }, nullptr};
+    const RootSink sink{[](const std::string&) {}, [](const std::string&) {}, [] { return false; },
+                        nullptr};
     RootList roots;
     int stalls = 0;
     for (auto _ : state) {

@@ -75,11 +75,13 @@ void BM_DragWindow100Steps(benchmark::State& state) {
         int x = moving.x + 100, y = moving.y + 8;
         desk.Push(Kind::PointerMove, x, y, 0);
         desk.Push(Kind::Buttons, 0, 0, platform::LeftButton);
-        for (int i = 1; i <= 100; ++i) desk.Push(Kind::PointerMove, x - direction * 2 * i, y - direction * i, 0);
+        for (int i = 1; i <= 100; ++i)
+            desk.Push(Kind::PointerMove, x - direction * 2 * i, y - direction * i, 0);
         desk.Push(Kind::Buttons, 0, 0, 0);
         const int before = moving.x;
         RunEventLoop();
-        if (moving.x != before - direction * 200) state.SkipWithError("the window did not follow the drag");
+        if (moving.x != before - direction * 200)
+            state.SkipWithError("the window did not follow the drag");
         direction = -direction;
     }
 }

@@ -3,7 +3,6 @@
 // idle desktop over 10 s (the program run with its window and left alone), counted as the
 // context switches of all its threads.
 #include <benchmark/benchmark.h>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>

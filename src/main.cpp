@@ -1,8 +1,8 @@
 // Start-up order only: the exit routine first, the subsystems' commands, then the program.
+#include "app/command_registry.h"
+#include "app/startup.h"
 #include "platform/fault_trap.h"
 #include "shell/commands.h"
-#include "app/startup.h"
-#include "app/command_registry.h"
 
 int main(int argc, char** argv) {
     platform::InstallExitRoutine();

@@ -13,9 +13,9 @@ namespace bliv::python {
 
 namespace {
 
-Analysis Analyze(const Circuit& circuit, std::optional<int> order,
-                 std::optional<double> dispersion, std::optional<double> minnz,
-                 std::optional<double> radius, std::optional<int> sensNode) {
+Analysis Analyze(const Circuit& circuit, std::optional<int> order, std::optional<double> dispersion,
+                 std::optional<double> minnz, std::optional<double> radius,
+                 std::optional<int> sensNode) {
     AnalysisOptions options;
     options.order = order;
     options.dispersion = ExtendedOr(dispersion, options.dispersion);
@@ -73,22 +73,24 @@ void BindAnalysis(py::module_& m) {
                                "The progress text as the message log shows it (CR LF line "
                                "ends).")
         .def_property_readonly("phases", [](const Analysis& a) { return a.store().P; })
-        .def_property_readonly("order", [](const Analysis& a) {
-                                   return a.options().order.value_or(
-                                       a.circuit().netlist().complexityOrder);
-                               }, "The estimated complexity order used.")
-        .def_property_readonly("sens_node",
-                               [](const Analysis& a) { return a.options().sensitivityNode; },
-                               "The output node of the adjoint network (for sensitivities).")
-        .def("denominator",
-             [](const Analysis& a) { return Descending(a.Transfer().Denominator()); },
-             "The denominator D(z), monic, in descending powers of z (numpy's order): "
-             "[1, d_{n-1}, ..., d_0].")
-        .def("denominator_listing",
-             [](const Analysis& a) { return ToList(a.DenominatorListing()); },
-             "\"Denominator:\" and its coefficient lines, as the message log shows them.")
-        .def("transfer", &TransferOf, py::arg("node"), py::arg("type") = "global",
-             py::arg("j") = 1, py::arg("k") = 1, py::arg("network") = "normal",
+        .def_property_readonly(
+            "order",
+            [](const Analysis& a) {
+                return a.options().order.value_or(a.circuit().netlist().complexityOrder);
+            },
+            "The estimated complexity order used.")
+        .def_property_readonly(
+            "sens_node", [](const Analysis& a) { return a.options().sensitivityNode; },
+            "The output node of the adjoint network (for sensitivities).")
+        .def(
+            "denominator", [](const Analysis& a) { return Descending(a.Transfer().Denominator()); },
+            "The denominator D(z), monic, in descending powers of z (numpy's order): "
+            "[1, d_{n-1}, ..., d_0].")
+        .def(
+            "denominator_listing", [](const Analysis& a) { return ToList(a.DenominatorListing()); },
+            "\"Denominator:\" and its coefficient lines, as the message log shows them.")
+        .def("transfer", &TransferOf, py::arg("node"), py::arg("type") = "global", py::arg("j") = 1,
+             py::arg("k") = 1, py::arg("network") = "normal",
              "One network function: a numerator of the node over the denominator.\n\n"
              "Parameters\n----------\n"
              "node : int\n    \"Output node\".\n"
@@ -98,8 +100,8 @@ void BindAnalysis(py::module_& m) {
              "network : {'normal', 'adjoint'}\n\n"
              "Returns\n-------\nTransferFunction\n")
         .def("__repr__", [](const Analysis& a) {
-            return "<bliv.Analysis of '" + a.circuit().netlist().circuitName + "', P=" +
-                   std::to_string(a.store().P) + ">";
+            return "<bliv.Analysis of '" + a.circuit().netlist().circuitName +
+                   "', P=" + std::to_string(a.store().P) + ">";
         });
 
     // A method of Circuit, added once Analysis is bound so that its signature names it.

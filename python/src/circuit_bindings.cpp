@@ -15,12 +15,18 @@ namespace {
 
 const char* KindName(ElementKind kind) {
     switch (kind) {
-        case ElementKind::Resistor: return "resistor";
-        case ElementKind::CurrentSource: return "current source";
-        case ElementKind::VoltageSource: return "voltage source";
-        case ElementKind::Capacitor: return "capacitor";
-        case ElementKind::Transconductor: return "transconductor";
-        case ElementKind::VoltageAmplifier: return "voltage amplifier";
+        case ElementKind::Resistor:
+            return "resistor";
+        case ElementKind::CurrentSource:
+            return "current source";
+        case ElementKind::VoltageSource:
+            return "voltage source";
+        case ElementKind::Capacitor:
+            return "capacitor";
+        case ElementKind::Transconductor:
+            return "transconductor";
+        case ElementKind::VoltageAmplifier:
+            return "voltage amplifier";
     }
     return "?";
 }
@@ -66,8 +72,7 @@ Circuit Read(const py::object& source, int phases, const py::object& mosfet,
 Circuit Selected(const Circuit& circuit, const py::object& select, const py::object& groups) {
     if (select.is_none() && groups.is_none()) return circuit;
     if (py::isinstance<py::str>(groups) || py::hasattr(groups, "__fspath__")) {
-        if (!select.is_none())
-            throw py::value_error("select cannot be given with a group file");
+        if (!select.is_none()) throw py::value_error("select cannot be given with a group file");
         const std::string path =
             py::module_::import("os").attr("fspath")(groups).cast<std::string>();
         py::gil_scoped_release release;
@@ -76,8 +81,9 @@ Circuit Selected(const Circuit& circuit, const py::object& select, const py::obj
     std::map<std::string, char> letters;
     if (!groups.is_none()) {
         if (!py::isinstance<py::dict>(groups))
-            throw py::type_error("groups must be a dict of element name to group or a group "
-                                 "file's path");
+            throw py::type_error(
+                "groups must be a dict of element name to group or a group "
+                "file's path");
         for (auto [key, value] : groups.cast<py::dict>()) {
             const std::string letter = value.cast<std::string>();
             if (letter.size() != 1)
@@ -140,9 +146,10 @@ void BindCircuit(py::module_& m) {
 
     py::class_<Element>(m, "Element", "One effective element of a circuit (read only).")
         .def_readonly("name", &Element::name, "As listed (e.g. 'Gm_MA1').")
-        .def_property_readonly("kind", [](const Element& e) { return KindName(e.kind); },
-                               "'resistor', 'current source', 'voltage source', 'capacitor', "
-                               "'transconductor' or 'voltage amplifier'.")
+        .def_property_readonly(
+            "kind", [](const Element& e) { return KindName(e.kind); },
+            "'resistor', 'current source', 'voltage source', 'capacitor', "
+            "'transconductor' or 'voltage amplifier'.")
         .def_property_readonly("nodes", &NodesOf,
                                "(node1, node2), and for a transconductor or an amplifier the "
                                "control nodes (node1, node2, control+, control-).")
@@ -150,8 +157,9 @@ void BindCircuit(py::module_& m) {
                       "Ohms, amperes, volts, farads, siemens or a gain (V/V), as stored.")
         .def_readonly("selected", &Element::inSensitivity,
                       "Whether the sensitivity analysis includes it.")
-        .def_property_readonly("group", [](const Element& e) { return std::string(1, e.group); },
-                               "'*' (uncorrelated) or 'a'..'z'.")
+        .def_property_readonly(
+            "group", [](const Element& e) { return std::string(1, e.group); },
+            "'*' (uncorrelated) or 'a'..'z'.")
         .def("__repr__", [](const Element& e) {
             return "<bliv.Element " + e.name + " " + KindName(e.kind) + " " +
                    py::repr(NodesOf(e)).cast<std::string>() + " " + std::to_string(e.value) + ">";
@@ -169,10 +177,12 @@ void BindCircuit(py::module_& m) {
         .def_readonly("introduced_roots", &CircuitCounts::introducedRoots,
                       "Roots at zero in z^(1/P) that the analysis introduces.")
         .def("__repr__", [](const CircuitCounts& c) {
-            return "<bliv.Counts nodes=" + std::to_string(c.nodes) + " phases=" +
-                   std::to_string(c.phases) + " variables=" + std::to_string(c.variables) +
-                   " equations=" + std::to_string(c.equations) + " elements=" +
-                   std::to_string(c.elements) + " charge_rows=" + std::to_string(c.chargeRows) +
+            return "<bliv.Counts nodes=" + std::to_string(c.nodes) +
+                   " phases=" + std::to_string(c.phases) +
+                   " variables=" + std::to_string(c.variables) +
+                   " equations=" + std::to_string(c.equations) +
+                   " elements=" + std::to_string(c.elements) +
+                   " charge_rows=" + std::to_string(c.chargeRows) +
                    " complexity_order=" + std::to_string(c.complexityOrder) + ">";
         });
 
@@ -180,10 +190,10 @@ void BindCircuit(py::module_& m) {
         .def_property_readonly("name", [](const Circuit& c) { return c.netlist().circuitName; })
         .def_property_readonly("path", &Circuit::path,
                                "The file read, or the name given for a text.")
-        .def_property_readonly("listing",
-                               [](const Circuit& c) { return ToList(c.listing()); },
-                               "The message-log lines of the read, from \"Reading file ...\" "
-                               "to \"Maximum complexity order (in z): ...\".")
+        .def_property_readonly(
+            "listing", [](const Circuit& c) { return ToList(c.listing()); },
+            "The message-log lines of the read, from \"Reading file ...\" "
+            "to \"Maximum complexity order (in z): ...\".")
         .def_property_readonly("introduced", &Circuit::introducedLine,
                                "The \"Introduced ...\" line, '' when the analysis introduces "
                                "no roots.")
@@ -198,11 +208,14 @@ void BindCircuit(py::module_& m) {
                 return list;
             },
             "The effective elements in netlist order (transistors expanded).")
-        .def("element", [](const Circuit& c, const std::string& name) {
-                 const Element* e = c.Find(name);
-                 if (e == nullptr) throw py::key_error("no element " + name);
-                 return *e;
-             }, py::arg("name"), "The element of that name (any case); KeyError when none.")
+        .def(
+            "element",
+            [](const Circuit& c, const std::string& name) {
+                const Element* e = c.Find(name);
+                if (e == nullptr) throw py::key_error("no element " + name);
+                return *e;
+            },
+            py::arg("name"), "The element of that name (any case); KeyError when none.")
         .def("with_selection", &Selected, py::arg("select") = py::none(),
              py::arg("groups") = py::none(),
              "The circuit with another selection for the sensitivity analysis.\n\n"
@@ -222,8 +235,8 @@ void BindCircuit(py::module_& m) {
                    std::to_string(n.elements) + " elements>";
         });
 
-    m.def("read", &Read, py::arg("source"), py::arg("phases") = 2,
-          py::arg("mosfet") = py::none(), py::arg("name") = py::none(),
+    m.def("read", &Read, py::arg("source"), py::arg("phases") = 2, py::arg("mosfet") = py::none(),
+          py::arg("name") = py::none(),
           "Read a netlist.\n\n"
           "Parameters\n----------\n"
           "source : str or os.PathLike\n    A file's path, or the netlist's text itself (a str "

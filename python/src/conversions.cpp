@@ -35,8 +35,10 @@ std::vector<double> RealsOf(const py::object& values, const char* argument) {
     }
     if (!array) throw py::type_error(std::string(argument) + " must be real numbers");
     if (array.ndim() > 1)
-        throw py::value_error(std::string(argument) + " must be a scalar or a one-dimensional "
-                              "array, not " + std::to_string(array.ndim()) + "-dimensional");
+        throw py::value_error(std::string(argument) +
+                              " must be a scalar or a one-dimensional "
+                              "array, not " +
+                              std::to_string(array.ndim()) + "-dimensional");
     const double* data = array.data();
     std::vector<double> result(data, data + array.size());
     for (double v : result)
@@ -60,8 +62,7 @@ bool HertzOf(const std::string& unit) {
 Combination CombinationOf(const std::string& name) {
     if (name == "statistic") return Combination::Statistic;
     if (name == "deterministic") return Combination::Deterministic;
-    throw py::value_error("combination must be 'statistic' or 'deterministic', not '" + name +
-                          "'");
+    throw py::value_error("combination must be 'statistic' or 'deterministic', not '" + name + "'");
 }
 
 SweepOptions SweepOptionsOf(double fs, const std::string& sampling, const std::string& unit) {

@@ -2,13 +2,13 @@
 // function here needs the GIL; a bad value raises ValueError naming the argument.
 #pragma once
 
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
 #include <complex>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <pybind11/numpy.h>
-#include <pybind11/pybind11.h>
 
 #include "engine/engine.h"
 

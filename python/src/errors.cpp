@@ -13,11 +13,16 @@ namespace {
 
 const char* KindName(ErrorKind kind) {
     switch (kind) {
-        case ErrorKind::Input: return "input";
-        case ErrorKind::Fatal: return "fatal";
-        case ErrorKind::Numerical: return "numerical";
-        case ErrorKind::Range: return "range";
-        case ErrorKind::Cancelled: return "cancelled";
+        case ErrorKind::Input:
+            return "input";
+        case ErrorKind::Fatal:
+            return "fatal";
+        case ErrorKind::Numerical:
+            return "numerical";
+        case ErrorKind::Range:
+            return "range";
+        case ErrorKind::Cancelled:
+            return "cancelled";
     }
     return "fatal";
 }
@@ -53,11 +58,11 @@ void BindErrors(py::module_& m) {
     namespace_["__doc__"] =
         "An option outside what the computation accepts: both a bliv.Error and a ValueError.";
     py::object type = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyType_Type));
-    optionErrorType = type("OptionError",
-                           py::make_tuple(py::handle(errorType), py::handle(PyExc_ValueError)),
-                           namespace_)
-                          .release()
-                          .ptr();
+    optionErrorType =
+        type("OptionError", py::make_tuple(py::handle(errorType), py::handle(PyExc_ValueError)),
+             namespace_)
+            .release()
+            .ptr();
     if (errorType == nullptr || optionErrorType == nullptr) throw py::error_already_set();
     m.add_object("Error", py::handle(errorType));
     m.add_object("OptionError", py::handle(optionErrorType));

@@ -3,8 +3,9 @@
 #include "bindings.h"
 
 PYBIND11_MODULE(_bliv, m) {
-    m.doc() = "Exact z-domain network functions of switched-current and switched-capacitor "
-              "circuits (the compiled engine; import the `bliv` package instead).";
+    m.doc() =
+        "Exact z-domain network functions of switched-current and switched-capacitor "
+        "circuits (the compiled engine; import the `bliv` package instead).";
     bliv::python::BindErrors(m);
     bliv::python::BindResults(m);
     bliv::python::BindTransfer(m);

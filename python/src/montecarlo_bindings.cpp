@@ -2,13 +2,12 @@
 // the netlist text and the options), the partial results of runs of samples, and their
 // combined statistics as numpy arrays.
 #include <Python.h>
+#include <pybind11/functional.h>
+#include <pybind11/stl.h>
 
 #include <cmath>
 #include <cstdio>
 #include <optional>
-
-#include <pybind11/functional.h>
-#include <pybind11/stl.h>
 
 #include "bindings.h"
 #include "conversions.h"
@@ -31,10 +30,11 @@ py::array_t<double> Matrix(const std::vector<double>& values, int points) {
 }
 
 py::array_t<double> Levels(const std::vector<std::vector<double>>& byLevel, std::size_t points) {
-    py::array_t<double> array({static_cast<py::ssize_t>(byLevel.size()),
-                               static_cast<py::ssize_t>(points)});
+    py::array_t<double> array(
+        {static_cast<py::ssize_t>(byLevel.size()), static_cast<py::ssize_t>(points)});
     double* out = array.mutable_data();
-    for (const std::vector<double>& level : byLevel) out = std::copy(level.begin(), level.end(), out);
+    for (const std::vector<double>& level : byLevel)
+        out = std::copy(level.begin(), level.end(), out);
     return array;
 }
 
@@ -50,8 +50,10 @@ std::vector<ElementSpread> SpreadsOf(const py::object& spread) {
     if (!py::isinstance<py::dict>(spread))
         throw py::type_error("spread must be a dict of element name to its spread");
     for (auto [name, value] : spread.cast<py::dict>()) {
-        if (!py::isinstance<py::str>(name)) throw py::type_error("spread's keys must be element names");
-        const std::vector<double> sigma = RealsOf(py::reinterpret_borrow<py::object>(value), "a spread");
+        if (!py::isinstance<py::str>(name))
+            throw py::type_error("spread's keys must be element names");
+        const std::vector<double> sigma =
+            RealsOf(py::reinterpret_borrow<py::object>(value), "a spread");
         if (sigma.size() != 1) throw py::type_error("a spread is one number");
         spreads.push_back({name.cast<std::string>(), sigma[0]});
     }
@@ -91,7 +93,7 @@ std::optional<GainMask> MaskOf(const py::object& mask) {
             text += Real(fields[0].cast<double>()) + " " + Real(fields[1].cast<double>());
             for (int limit : {2, 3})
                 text += " " + (fields[limit].is_none() ? std::string("-")
-                                                        : Real(fields[limit].cast<double>()));
+                                                       : Real(fields[limit].cast<double>()));
             text += "\n";
         }
     } catch (const py::error_already_set&) {
@@ -102,8 +104,9 @@ std::optional<GainMask> MaskOf(const py::object& mask) {
         text.clear();
     }
     if (text.empty())
-        throw py::type_error("mask must be a mask file's path or rows (fmin, fmax, lower_db, "
-                             "upper_db) of numbers, None for an absent limit");
+        throw py::type_error(
+            "mask must be a mask file's path or rows (fmin, fmax, lower_db, "
+            "upper_db) of numbers, None for an absent limit");
     return ParseGainMask(text, "mask");
 }
 
@@ -158,7 +161,9 @@ MonteCarloPlan Plan(const py::object& source, std::optional<int> node, const py:
     return PlanOf(circuit, o);
 }
 
-const char* UnitName(const MonteCarloPlan& plan) { return plan.options.sweep.hertz ? "hz" : "rad/s"; }
+const char* UnitName(const MonteCarloPlan& plan) {
+    return plan.options.sweep.hertz ? "hz" : "rad/s";
+}
 
 // The samples [first, last) with the GIL released. The callbacks run on this thread only,
 // each taking the GIL back: the user's progress, and the interpreter's signal check, so that
@@ -219,24 +224,30 @@ void BindStatistics(py::module_& m) {
     py::class_<CurveStatistics>(m, "CurveStatistics",
                                 "The statistics of one quantity (gain in dB or phase in degrees) "
                                 "at every frequency point; arrays in the sweep's order.")
-        .def_property_readonly("nominal", [](const CurveStatistics& c) { return ToArray(c.nominal); },
-                               "The nominal circuit's curve.")
+        .def_property_readonly(
+            "nominal", [](const CurveStatistics& c) { return ToArray(c.nominal); },
+            "The nominal circuit's curve.")
         .def_property_readonly("mean", [](const CurveStatistics& c) { return ToArray(c.mean); })
-        .def_property_readonly("std", [](const CurveStatistics& c) { return ToArray(c.standardDeviation); },
-                               "Standard deviation (n - 1 in the denominator; 0 for one sample).")
-        .def_property_readonly("minimum", [](const CurveStatistics& c) { return ToArray(c.minimum); })
-        .def_property_readonly("maximum", [](const CurveStatistics& c) { return ToArray(c.maximum); })
+        .def_property_readonly(
+            "std", [](const CurveStatistics& c) { return ToArray(c.standardDeviation); },
+            "Standard deviation (n - 1 in the denominator; 0 for one sample).")
+        .def_property_readonly("minimum",
+                               [](const CurveStatistics& c) { return ToArray(c.minimum); })
+        .def_property_readonly("maximum",
+                               [](const CurveStatistics& c) { return ToArray(c.maximum); })
         .def_property_readonly(
             "percentiles",
             [](const CurveStatistics& c) { return Levels(c.percentiles, c.nominal.size()); },
             "Array of shape (levels, points): row k at the result's percentiles[k] (linear "
             "between order statistics).")
-        .def_property_readonly("first_order", [](const CurveStatistics& c) { return ToArray(c.firstOrder); },
-                               "The first-order band: the standard deviation of the linearised "
-                               "response (statistic) or its signed shift (deterministic).")
-        .def_property_readonly("ratio", [](const CurveStatistics& c) { return ToArray(c.ratio); },
-                               "std / first_order (deterministic: (mean - nominal) / "
-                               "first_order): 1 where the linear model holds.");
+        .def_property_readonly(
+            "first_order", [](const CurveStatistics& c) { return ToArray(c.firstOrder); },
+            "The first-order band: the standard deviation of the linearised "
+            "response (statistic) or its signed shift (deterministic).")
+        .def_property_readonly(
+            "ratio", [](const CurveStatistics& c) { return ToArray(c.ratio); },
+            "std / first_order (deterministic: (mean - nominal) / "
+            "first_order): 1 where the linear model holds.");
 
     py::class_<WorstSample>(m, "WorstSample", "A sample of least margin inside the mask.")
         .def_readonly("index", &WorstSample::index, "The sample's index in the study.")
@@ -266,27 +277,35 @@ void BindStatistics(py::module_& m) {
 
     py::class_<Result>(m, "MonteCarloResult",
                        "The statistics of a Monte Carlo study per frequency point.")
-        .def_property_readonly("frequency", [](const Result& r) { return ToArray(r.r.frequency); },
-                               "The sweep's frequencies, in `unit`.")
+        .def_property_readonly(
+            "frequency", [](const Result& r) { return ToArray(r.r.frequency); },
+            "The sweep's frequencies, in `unit`.")
         .def_readonly("unit", &Result::unit, "'hz' or 'rad/s'.")
         .def_readonly("combination", &Result::combination, "'statistic' or 'deterministic'.")
-        .def_property_readonly("percentiles", [](const Result& r) { return ToArray(r.r.percentileLevels); },
-                               "The percentile levels, in percent.")
-        .def_property_readonly("gain", [](const Result& r) { return r.r.gainDb; },
-                               "CurveStatistics of the gain, dB.")
-        .def_property_readonly("phase", [](const Result& r) { return r.r.phaseDegrees; },
-                               "CurveStatistics of the phase, degrees (each sample within 180 "
-                               "degrees of the nominal phase).")
-        .def_property_readonly("samples", [](const Result& r) { return r.r.samples; },
-                               "Samples the statistics hold: the first `samples` of the study.")
+        .def_property_readonly(
+            "percentiles", [](const Result& r) { return ToArray(r.r.percentileLevels); },
+            "The percentile levels, in percent.")
+        .def_property_readonly(
+            "gain", [](const Result& r) { return r.r.gainDb; }, "CurveStatistics of the gain, dB.")
+        .def_property_readonly(
+            "phase", [](const Result& r) { return r.r.phaseDegrees; },
+            "CurveStatistics of the phase, degrees (each sample within 180 "
+            "degrees of the nominal phase).")
+        .def_property_readonly(
+            "samples", [](const Result& r) { return r.r.samples; },
+            "Samples the statistics hold: the first `samples` of the study.")
         .def_property_readonly("requested", [](const Result& r) { return r.r.requested; })
-        .def_property_readonly("complete", [](const Result& r) { return r.r.complete; },
-                               "False when the study stopped early (samples < requested).")
+        .def_property_readonly(
+            "complete", [](const Result& r) { return r.r.complete; },
+            "False when the study stopped early (samples < requested).")
         .def_property_readonly("seed", [](const Result& r) { return r.r.seed; })
-        .def_property_readonly("mask_yield", [](const Result& r) -> py::object {
-                                   if (!r.r.yield) return py::none();
-                                   return py::cast(*r.r.yield);
-                               }, "MaskYield, or None without a mask.")
+        .def_property_readonly(
+            "mask_yield",
+            [](const Result& r) -> py::object {
+                if (!r.r.yield) return py::none();
+                return py::cast(*r.r.yield);
+            },
+            "MaskYield, or None without a mask.")
         .def("__repr__", [](const Result& r) {
             return "<bliv.MonteCarloResult of " + std::to_string(r.r.samples) + "/" +
                    std::to_string(r.r.requested) + " samples at " +
@@ -306,15 +325,18 @@ void BindMonteCarlo(py::module_& m) {
         .def_readonly("first", &MonteCarloPartial::first, "Index of the first sample held.")
         .def_property_readonly("count", &MonteCarloPartial::count)
         .def_readonly("points", &MonteCarloPartial::points)
-        .def_property_readonly("gain_db", [](const MonteCarloPartial& p) { return Matrix(p.gainDb, p.points); },
-                               "Array (count, points): the gain of each sample, dB.")
-        .def_property_readonly("phase_deg",
-                               [](const MonteCarloPartial& p) { return Matrix(p.phaseDegrees, p.points); },
-                               "Array (count, points): the phase, degrees.")
+        .def_property_readonly(
+            "gain_db", [](const MonteCarloPartial& p) { return Matrix(p.gainDb, p.points); },
+            "Array (count, points): the gain of each sample, dB.")
+        .def_property_readonly(
+            "phase_deg",
+            [](const MonteCarloPartial& p) { return Matrix(p.phaseDegrees, p.points); },
+            "Array (count, points): the phase, degrees.")
         .def(py::pickle(
             [](const MonteCarloPartial& p) {
                 auto bytes = [](const std::vector<double>& v) {
-                    return py::bytes(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(double));
+                    return py::bytes(reinterpret_cast<const char*>(v.data()),
+                                     v.size() * sizeof(double));
                 };
                 return py::make_tuple(py::int_(p.study), p.first, p.points, bytes(p.gainDb),
                                       bytes(p.phaseDegrees));
@@ -351,15 +373,17 @@ void BindMonteCarlo(py::module_& m) {
                       "A fingerprint of everything that decides the samples' numbers.")
         .def_property_readonly("seed", [](const MonteCarloPlan& p) { return p.options.seed; })
         .def_property_readonly("unit", &UnitName)
-        .def_property_readonly("frequency", [](const MonteCarloPlan& p) { return ToArray(p.nominal.frequency); })
-        .def_property_readonly("varied",
-                               [](const MonteCarloPlan& p) {
-                                   py::list varied;
-                                   for (const VariedElement& e : p.varied)
-                                       varied.append(py::make_tuple(e.name, std::string(1, e.group), e.spread));
-                                   return varied;
-                               },
-                               "(name, group, spread) of each varied element, in netlist order.")
+        .def_property_readonly("frequency",
+                               [](const MonteCarloPlan& p) { return ToArray(p.nominal.frequency); })
+        .def_property_readonly(
+            "varied",
+            [](const MonteCarloPlan& p) {
+                py::list varied;
+                for (const VariedElement& e : p.varied)
+                    varied.append(py::make_tuple(e.name, std::string(1, e.group), e.spread));
+                return varied;
+            },
+            "(name, group, spread) of each varied element, in netlist order.")
         .def("run", &Run, py::arg("first") = 0, py::arg("last") = py::none(), py::kw_only(),
              py::arg("threads") = py::none(), py::arg("progress") = py::none(),
              "Samples [first, last) (default: all) on this machine's threads.\n\n"
@@ -371,27 +395,26 @@ void BindMonteCarlo(py::module_& m) {
              "Returns\n-------\nMonteCarloPartial\n\n"
              "Raises\n------\nKeyboardInterrupt\n    On Ctrl+C; an exception of progress is "
              "raised alike. Either carries the finished samples as `.partial`.\n")
-        .def("combine",
-             [](const MonteCarloPlan& plan, const py::iterable& partials) {
-                 const bool statistic =
-                     plan.options.deviation.combination == Combination::Statistic;
-                 return Result{Combine(plan, partials), UnitName(plan),
-                               statistic ? "statistic" : "deterministic"};
-             },
-             py::arg("partials"),
-             "The statistics of the contiguous prefix [0, k) of samples that the partials hold, "
-             "in any order given: bit for bit the same whatever the split.\n\n"
-             "Returns\n-------\nMonteCarloResult\n")
+        .def(
+            "combine",
+            [](const MonteCarloPlan& plan, const py::iterable& partials) {
+                const bool statistic = plan.options.deviation.combination == Combination::Statistic;
+                return Result{Combine(plan, partials), UnitName(plan),
+                              statistic ? "statistic" : "deterministic"};
+            },
+            py::arg("partials"),
+            "The statistics of the contiguous prefix [0, k) of samples that the partials hold, "
+            "in any order given: bit for bit the same whatever the split.\n\n"
+            "Returns\n-------\nMonteCarloResult\n")
         .def("sample_circuit", &SampleCircuit, py::arg("index"),
              "The perturbed circuit of sample `index` (to reproduce a part).")
-        .def(py::pickle(
-            [](const MonteCarloPlan& p) { return StudyState(p.circuit, p.options); },
-            [](const py::tuple& state) {
-                Circuit circuit;
-                MonteCarloOptions options;
-                StudyFromState(state, circuit, options);
-                return PlanOf(circuit, options);
-            }))
+        .def(py::pickle([](const MonteCarloPlan& p) { return StudyState(p.circuit, p.options); },
+                        [](const py::tuple& state) {
+                            Circuit circuit;
+                            MonteCarloOptions options;
+                            StudyFromState(state, circuit, options);
+                            return PlanOf(circuit, options);
+                        }))
         .def("__repr__", [](const MonteCarloPlan& p) {
             return "<bliv.MonteCarloPlan of '" + p.circuit.netlist().circuitName + "', " +
                    std::to_string(p.samples) + " samples, seed " + std::to_string(p.options.seed) +
@@ -399,13 +422,13 @@ void BindMonteCarlo(py::module_& m) {
         });
 
     m.def("plan_montecarlo", &Plan, py::arg("source"), py::kw_only(), py::arg("node") = py::none(),
-          py::arg("select") = py::none(), py::arg("groups") = py::none(),
-          py::arg("samples") = 1000, py::arg("seed") = 1, py::arg("spread") = py::none(),
-          py::arg("distribution") = "normal", py::arg("combination") = "statistic",
-          py::arg("variability") = py::none(), py::arg("percentiles") = py::none(),
-          py::arg("mask") = py::none(), py::arg("worst") = 10, py::arg("fmin") = py::none(),
-          py::arg("fmax") = py::none(), py::arg("segments") = 150, py::arg("scale") = "linear",
-          py::arg("unit") = "hz", py::arg("fs") = 1.0, py::arg("sampling") = "sh",
+          py::arg("select") = py::none(), py::arg("groups") = py::none(), py::arg("samples") = 1000,
+          py::arg("seed") = 1, py::arg("spread") = py::none(), py::arg("distribution") = "normal",
+          py::arg("combination") = "statistic", py::arg("variability") = py::none(),
+          py::arg("percentiles") = py::none(), py::arg("mask") = py::none(), py::arg("worst") = 10,
+          py::arg("fmin") = py::none(), py::arg("fmax") = py::none(), py::arg("segments") = 150,
+          py::arg("scale") = "linear", py::arg("unit") = "hz", py::arg("fs") = 1.0,
+          py::arg("sampling") = "sh",
           "The plan of a Monte Carlo study; the arguments are bliv.montecarlo's.\n\n"
           "Returns\n-------\nMonteCarloPlan\n");
 }

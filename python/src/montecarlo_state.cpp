@@ -1,10 +1,10 @@
 // The study's state tuple, written and read field by field in one order.
 #include "montecarlo_state.h"
 
+#include <pybind11/stl.h>
+
 #include <cstdio>
 #include <cstdlib>
-
-#include <pybind11/stl.h>
 
 namespace py = pybind11;
 
@@ -33,7 +33,9 @@ class Items {
         return tuple_[next_++];
     }
     template <typename T>
-    T As() { return Next().cast<T>(); }
+    T As() {
+        return Next().cast<T>();
+    }
     Extended Real() { return ExtendedOf(Next()); }
 
   private:
@@ -51,19 +53,19 @@ py::tuple StudyState(const Circuit& circuit, const MonteCarloOptions& o) {
                                           ExtendedText(m.cgsPerGm), ExtendedText(m.cgdPerGm),
                                           m.gdsProportional, ExtendedText(m.gdsPerGm));
     const AnalysisOptions& a = o.analysis;
-    const py::tuple analysis =
-        py::make_tuple(a.order ? py::object(py::int_(*a.order)) : py::object(py::none()),
-                       ExtendedText(a.radius), ExtendedText(a.dispersion),
-                       ExtendedText(a.minimumNonZero), a.sensitivityNode);
+    const py::tuple analysis = py::make_tuple(
+        a.order ? py::object(py::int_(*a.order)) : py::object(py::none()), ExtendedText(a.radius),
+        ExtendedText(a.dispersion), ExtendedText(a.minimumNonZero), a.sensitivityNode);
     const NumeratorOptions& n = o.numerator;
     const py::tuple numerator = py::make_tuple(n.outputNode, static_cast<int>(n.type), n.inputPhase,
                                                n.outputPhase, static_cast<int>(n.network));
     const SweepOptions& s = o.sweep;
-    const py::tuple sweep = py::make_tuple(ExtendedText(s.fmin), ExtendedText(s.fmax), s.segments,
-                                           s.logScale, s.hertz, ExtendedText(s.samplingFrequencyHz),
-                                           static_cast<int>(s.sampling));
+    const py::tuple sweep =
+        py::make_tuple(ExtendedText(s.fmin), ExtendedText(s.fmax), s.segments, s.logScale, s.hertz,
+                       ExtendedText(s.samplingFrequencyHz), static_cast<int>(s.sampling));
     py::list spreads;
-    for (const ElementSpread& spread : o.spreads) spreads.append(py::make_tuple(spread.name, spread.spread));
+    for (const ElementSpread& spread : o.spreads)
+        spreads.append(py::make_tuple(spread.name, spread.spread));
     py::object mask = py::none();
     if (o.mask) {
         py::list ranges;
@@ -71,12 +73,12 @@ py::tuple StudyState(const Circuit& circuit, const MonteCarloOptions& o) {
             ranges.append(py::make_tuple(r.fmin, r.fmax, r.lowerDb, r.upperDb, r.line));
         mask = py::make_tuple(o.mask->name, ranges);
     }
-    return py::make_tuple(
-        StateVersion, py::bytes(circuit.text()), circuit.path(), read, circuit.GroupFileText(),
-        analysis, numerator, sweep,
-        py::make_tuple(static_cast<int>(o.deviation.combination), ExtendedText(o.deviation.variability)),
-        static_cast<int>(o.distribution), spreads, o.samples, py::int_(o.seed), o.percentiles, mask,
-        o.worstSamples);
+    return py::make_tuple(StateVersion, py::bytes(circuit.text()), circuit.path(), read,
+                          circuit.GroupFileText(), analysis, numerator, sweep,
+                          py::make_tuple(static_cast<int>(o.deviation.combination),
+                                         ExtendedText(o.deviation.variability)),
+                          static_cast<int>(o.distribution), spreads, o.samples, py::int_(o.seed),
+                          o.percentiles, mask, o.worstSamples);
 }
 
 void StudyFromState(const py::tuple& state, Circuit& circuit, MonteCarloOptions& o) {

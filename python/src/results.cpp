@@ -19,7 +19,9 @@ py::array_t<T> Column(const std::vector<T>& values) {
     return array;
 }
 
-const char* UnitName(bool hertz) { return hertz ? "hz" : "rad/s"; }
+const char* UnitName(bool hertz) {
+    return hertz ? "hz" : "rad/s";
+}
 
 }  // namespace
 
@@ -55,7 +57,8 @@ Sensitivities SensitivitiesOf(const SensitivityResult& r, bool hertz) {
         values.push_back(e.value);
     }
     s.values = ToArray(values);
-    for (const auto& [group, value] : r.groups) s.groupValues[py::str(std::string(1, group))] = value;
+    for (const auto& [group, value] : r.groups)
+        s.groupValues[py::str(std::string(1, group))] = value;
     s.gainDeviationDb = r.gainDeviationDb;
     s.phaseDeviationDegrees = r.phaseDeviationDegrees;
     s.defined = r.defined;
@@ -149,8 +152,8 @@ void BindResults(py::module_& m) {
         .def_readonly("listing", &Sensitivities::listing,
                       "The lines as the message log shows them.")
         .def("__repr__", [](const Sensitivities& s) {
-            return "<bliv.Sensitivities of " + std::to_string(py::len(s.names)) +
-                   " elements at " + std::to_string(s.frequency) + " " + s.unit + ">";
+            return "<bliv.Sensitivities of " + std::to_string(py::len(s.names)) + " elements at " +
+                   std::to_string(s.frequency) + " " + s.unit + ">";
         });
 
     py::class_<Spectrum>(m, "Spectrum",
@@ -168,8 +171,7 @@ void BindResults(py::module_& m) {
             return "<bliv.Spectrum of " + std::to_string(s.frequency.size()) + " lines>";
         });
 
-    py::class_<Transient>(m, "Transient",
-                          "A transient response. Unpacks as (time, input, output).")
+    py::class_<Transient>(m, "Transient", "A transient response. Unpacks as (time, input, output).")
         .def_readonly("time", &Transient::time, "Time of each point, seconds.")
         .def_readonly("input", &Transient::input, "The input signal at each point.")
         .def_readonly("output", &Transient::output, "The output at each point.")

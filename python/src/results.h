@@ -1,10 +1,10 @@
 // The results handed to Python: the engine's result values with their numbers as numpy arrays.
 #pragma once
 
-#include <string>
-
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
+
+#include <string>
 
 #include "engine/engine.h"
 

@@ -1,7 +1,7 @@
 // TransferFunction: one network function's coefficients, roots and responses.
-#include <cmath>
-
 #include <pybind11/stl.h>
+
+#include <cmath>
 
 #include "bindings.h"
 #include "conversions.h"
@@ -14,7 +14,9 @@ namespace bliv::python {
 
 namespace {
 
-const TransferFunction& F(const Transfer& t) { return t.function; }
+const TransferFunction& F(const Transfer& t) {
+    return t.function;
+}
 
 // D(z) as a polynomial in w = z^(1/P): c_i becomes the coefficient of w^(iP).
 std::vector<double> DenominatorInW(const TransferFunction& f) {
@@ -73,8 +75,8 @@ FrequencyResponse Freq(const Transfer& t, const py::object& f, double fs,
 }
 
 FrequencyResponse Sweep(const Transfer& t, std::optional<double> fmin, std::optional<double> fmax,
-                        int segments, const std::string& scale, const std::string& unit,
-                        double fs, const std::string& sampling, bool deviations,
+                        int segments, const std::string& scale, const std::string& unit, double fs,
+                        const std::string& sampling, bool deviations,
                         const std::string& combination, std::optional<double> variability) {
     SweepOptions options = SweepOptionsOf(fs, sampling, unit);
     options.fmin = ExtendedOr(fmin, options.fmin);
@@ -151,8 +153,8 @@ void SignalOf(const py::object& signal, TransientOptions& options) {
         throw py::value_error("signal must be an N x 2 array of (time in s, value)");
     std::vector<SignalPoint> points;
     for (py::ssize_t i = 0; i < pairs.shape(0); ++i)
-        points.push_back({static_cast<Extended>(pairs.at(i, 0)),
-                          static_cast<Extended>(pairs.at(i, 1))});
+        points.push_back(
+            {static_cast<Extended>(pairs.at(i, 0)), static_cast<Extended>(pairs.at(i, 1))});
     options.signal = std::move(points);
 }
 
@@ -202,28 +204,36 @@ constexpr const char* FrequencyArguments =
 void BindTransfer(py::module_& m) {
     py::class_<Transfer>(m, "TransferFunction",
                          "One network function H = N(w)/D(z) of an analysis, w = z^(1/P).")
-        .def_property_readonly("phases", [](const Transfer& t) { return F(t).phases(); },
-                               "P, the number of clock phases.")
-        .def_property_readonly("label", [](const Transfer& t) { return F(t).label(); },
-                               "\"N(3)\", \"N(3,1,2)\", with ^ for the adjoint network.")
-        .def_property_readonly("node", [](const Transfer& t) { return F(t).selection().outputNode; })
+        .def_property_readonly(
+            "phases", [](const Transfer& t) { return F(t).phases(); },
+            "P, the number of clock phases.")
+        .def_property_readonly(
+            "label", [](const Transfer& t) { return F(t).label(); },
+            "\"N(3)\", \"N(3,1,2)\", with ^ for the adjoint network.")
+        .def_property_readonly("node",
+                               [](const Transfer& t) { return F(t).selection().outputNode; })
         .def_property_readonly("type", [](const Transfer& t) { return TypeName(F(t)); })
         .def_property_readonly("j", [](const Transfer& t) { return F(t).selection().inputPhase; })
         .def_property_readonly("k", [](const Transfer& t) { return F(t).selection().outputPhase; })
-        .def_property_readonly("network", [](const Transfer& t) {
-            return F(t).selection().network == Network::Normal ? "normal" : "adjoint";
-        })
+        .def_property_readonly("network",
+                               [](const Transfer& t) {
+                                   return F(t).selection().network == Network::Normal ? "normal"
+                                                                                      : "adjoint";
+                               })
         .def_property_readonly("analysis", [](const Transfer& t) { return t.analysis; })
-        .def_property_readonly("num", [](const Transfer& t) { return Descending(F(t).Numerator()); },
-                               "The numerator N(w) in descending powers of w = z^(1/P) (numpy "
-                               "and scipy.signal order): num[0] is the coefficient of the "
-                               "highest power. A partial numerator's shift is included.")
-        .def_property_readonly("den", [](const Transfer& t) { return Descending(DenominatorInW(F(t))); },
-                               "The denominator D(z) as a polynomial in w = z^(1/P), descending "
-                               "powers of w: only every P-th coefficient is nonzero. With "
-                               "`num` it gives H(w) = num(w)/den(w).")
-        .def_property_readonly("den_z", [](const Transfer& t) { return Descending(F(t).Denominator()); },
-                               "The denominator D(z), monic, in descending powers of z.")
+        .def_property_readonly(
+            "num", [](const Transfer& t) { return Descending(F(t).Numerator()); },
+            "The numerator N(w) in descending powers of w = z^(1/P) (numpy "
+            "and scipy.signal order): num[0] is the coefficient of the "
+            "highest power. A partial numerator's shift is included.")
+        .def_property_readonly(
+            "den", [](const Transfer& t) { return Descending(DenominatorInW(F(t))); },
+            "The denominator D(z) as a polynomial in w = z^(1/P), descending "
+            "powers of w: only every P-th coefficient is nonzero. With "
+            "`num` it gives H(w) = num(w)/den(w).")
+        .def_property_readonly(
+            "den_z", [](const Transfer& t) { return Descending(F(t).Denominator()); },
+            "The denominator D(z), monic, in descending powers of z.")
         .def_property_readonly(
             "partial",
             [](const Transfer& t) -> py::object {
@@ -235,45 +245,51 @@ void BindTransfer(py::module_& m) {
             "A partial numerator as stored: (c, shift), c in descending powers of z, the "
             "polynomial being c(z) z^(shift/P). None for a global numerator or a partial one "
             "that does not exist.")
-        .def_property_readonly("shift", [](const Transfer& t) {
-            const Polynomial* p = F(t).Partial();
-            return p == nullptr ? 0 : static_cast<int>(p->shift);
-        }, "The partial numerator's shift s (its factor z^(s/P)); 0 for a global numerator.")
-        .def("listing", [](const Transfer& t) { return ToList(F(t).Listing()); },
-             "The numerator's lines as the message log shows them.")
-        .def("poles",
-             [](const Transfer& t, std::optional<double> tol, std::optional<double> magTol,
-                std::optional<double> re, std::optional<double> im, int relax, bool polish,
-                bool listing) {
-                 return Roots(t, true, listing, RootOptionsOf(tol, magTol, re, im, relax, polish));
-             },
-             py::kw_only(), py::arg("tol") = py::none(), py::arg("mag_tol") = py::none(),
-             py::arg("real_approx") = py::none(), py::arg("imag_approx") = py::none(),
-             py::arg("max_relaxations") = 40, py::arg("polish") = true, py::arg("listing") = false,
-             "Roots of D(z) in the w = z^(1/P) plane (each root of z appears P times), by the "
-             "desktop's root finder.\n\n"
-             "Parameters\n----------\n"
-             "tol, mag_tol : float, optional\n    \"Error tolerance\" and \"Magnitude tol. \" "
-             "(default 1e-11 each).\n"
-             "real_approx, imag_approx : float, optional\n    The first approximation (default "
-             "0.9 + 0.1j).\n"
-             "max_relaxations : int\n    A stalled search relaxes the tolerance tenfold at most "
-             "this often, then fails.\n"
-             "polish : bool\n    Polish each root by Newton steps on the undeflated polynomial "
-             "(default); False keeps the deflating search's roots, as the desktop lists them.\n"
-             "listing : bool\n    Also return the listing lines and the convergence reports.\n\n"
-             "Returns\n-------\nnumpy.ndarray of complex\n    Or (roots, listing lines, reports) "
-             "with listing=True.\n")
-        .def("zeros",
-             [](const Transfer& t, std::optional<double> tol, std::optional<double> magTol,
-                std::optional<double> re, std::optional<double> im, int relax, bool polish,
-                bool listing) {
-                 return Roots(t, false, listing, RootOptionsOf(tol, magTol, re, im, relax, polish));
-             },
-             py::kw_only(), py::arg("tol") = py::none(), py::arg("mag_tol") = py::none(),
-             py::arg("real_approx") = py::none(), py::arg("imag_approx") = py::none(),
-             py::arg("max_relaxations") = 40, py::arg("polish") = true, py::arg("listing") = false,
-             "Roots of the numerator in the w = z^(1/P) plane; options as poles().")
+        .def_property_readonly(
+            "shift",
+            [](const Transfer& t) {
+                const Polynomial* p = F(t).Partial();
+                return p == nullptr ? 0 : static_cast<int>(p->shift);
+            },
+            "The partial numerator's shift s (its factor z^(s/P)); 0 for a global numerator.")
+        .def(
+            "listing", [](const Transfer& t) { return ToList(F(t).Listing()); },
+            "The numerator's lines as the message log shows them.")
+        .def(
+            "poles",
+            [](const Transfer& t, std::optional<double> tol, std::optional<double> magTol,
+               std::optional<double> re, std::optional<double> im, int relax, bool polish,
+               bool listing) {
+                return Roots(t, true, listing, RootOptionsOf(tol, magTol, re, im, relax, polish));
+            },
+            py::kw_only(), py::arg("tol") = py::none(), py::arg("mag_tol") = py::none(),
+            py::arg("real_approx") = py::none(), py::arg("imag_approx") = py::none(),
+            py::arg("max_relaxations") = 40, py::arg("polish") = true, py::arg("listing") = false,
+            "Roots of D(z) in the w = z^(1/P) plane (each root of z appears P times), by the "
+            "desktop's root finder.\n\n"
+            "Parameters\n----------\n"
+            "tol, mag_tol : float, optional\n    \"Error tolerance\" and \"Magnitude tol. \" "
+            "(default 1e-11 each).\n"
+            "real_approx, imag_approx : float, optional\n    The first approximation (default "
+            "0.9 + 0.1j).\n"
+            "max_relaxations : int\n    A stalled search relaxes the tolerance tenfold at most "
+            "this often, then fails.\n"
+            "polish : bool\n    Polish each root by Newton steps on the undeflated polynomial "
+            "(default); False keeps the deflating search's roots, as the desktop lists them.\n"
+            "listing : bool\n    Also return the listing lines and the convergence reports.\n\n"
+            "Returns\n-------\nnumpy.ndarray of complex\n    Or (roots, listing lines, reports) "
+            "with listing=True.\n")
+        .def(
+            "zeros",
+            [](const Transfer& t, std::optional<double> tol, std::optional<double> magTol,
+               std::optional<double> re, std::optional<double> im, int relax, bool polish,
+               bool listing) {
+                return Roots(t, false, listing, RootOptionsOf(tol, magTol, re, im, relax, polish));
+            },
+            py::kw_only(), py::arg("tol") = py::none(), py::arg("mag_tol") = py::none(),
+            py::arg("real_approx") = py::none(), py::arg("imag_approx") = py::none(),
+            py::arg("max_relaxations") = 40, py::arg("polish") = true, py::arg("listing") = false,
+            "Roots of the numerator in the w = z^(1/P) plane; options as poles().")
         .def("freq", &Freq, py::arg("f"), py::kw_only(), py::arg("fs") = 1.0,
              py::arg("sampling") = "sh", py::arg("unit") = "hz", py::arg("deviations") = false,
              py::arg("combination") = "statistic", py::arg("variability") = py::none(),
@@ -290,10 +306,10 @@ void BindTransfer(py::module_& m) {
               "delay_s); the delay is taken between neighbouring frequencies.\n")
                  .c_str())
         .def("sweep", &Sweep, py::kw_only(), py::arg("fmin") = py::none(),
-             py::arg("fmax") = py::none(), py::arg("segments") = 150,
-             py::arg("scale") = "linear", py::arg("unit") = "hz", py::arg("fs") = 1.0,
-             py::arg("sampling") = "sh", py::arg("deviations") = false,
-             py::arg("combination") = "statistic", py::arg("variability") = py::none(),
+             py::arg("fmax") = py::none(), py::arg("segments") = 150, py::arg("scale") = "linear",
+             py::arg("unit") = "hz", py::arg("fs") = 1.0, py::arg("sampling") = "sh",
+             py::arg("deviations") = false, py::arg("combination") = "statistic",
+             py::arg("variability") = py::none(),
              (std::string("The Frequency Response form's sweep: segments + 1 points from fmin "
                           "to fmax, as the desktop computes them.\n\n"
                           "Parameters\n----------\n"
@@ -306,8 +322,8 @@ void BindTransfer(py::module_& m) {
               "Returns\n-------\nFrequencyResponse\n")
                  .c_str())
         .def("sensitivities", &Sensitivity, py::arg("f"), py::kw_only(),
-             py::arg("select") = py::none(), py::arg("groups") = py::none(),
-             py::arg("fs") = 1.0, py::arg("sampling") = "sh", py::arg("unit") = "hz",
+             py::arg("select") = py::none(), py::arg("groups") = py::none(), py::arg("fs") = 1.0,
+             py::arg("sampling") = "sh", py::arg("unit") = "hz",
              py::arg("combination") = "statistic", py::arg("variability") = py::none(),
              (std::string("Sensitivities dlnT(jw)/dln(x) at one frequency.\n\n"
                           "Parameters\n----------\n"
@@ -323,9 +339,9 @@ void BindTransfer(py::module_& m) {
               "variability : float, optional\n    V, default 0.05.\n\n"
               "Returns\n-------\nSensitivities\n")
                  .c_str())
-        .def("spectrum", &SpectrumAt, py::arg("f_in"), py::kw_only(),
-             py::arg("fmin") = py::none(), py::arg("fmax") = py::none(), py::arg("fs") = 1.0,
-             py::arg("sampling") = "sh", py::arg("unit") = "hz",
+        .def("spectrum", &SpectrumAt, py::arg("f_in"), py::kw_only(), py::arg("fmin") = py::none(),
+             py::arg("fmax") = py::none(), py::arg("fs") = 1.0, py::arg("sampling") = "sh",
+             py::arg("unit") = "hz",
              (std::string("The output spectrum for a sinusoidal input of frequency f_in: the "
                           "lines i*fs + s*f_in that fall within fmin..fmax.\n\n"
                           "Parameters\n----------\n"
@@ -334,11 +350,10 @@ void BindTransfer(py::module_& m) {
               FrequencyArguments + "\nReturns\n-------\nSpectrum\n")
                  .c_str())
         .def("transient", &TransientAt, py::kw_only(), py::arg("input") = "step",
-             py::arg("steps") = 79, py::arg("first_step") = 0,
-             py::arg("segments_per_phase") = 3, py::arg("amplitude") = py::none(),
-             py::arg("sin_freq") = py::none(), py::arg("sin_phase") = py::none(),
-             py::arg("signal") = py::none(), py::arg("seed") = 1, py::arg("fs") = 1.0,
-             py::arg("sampling") = "sh",
+             py::arg("steps") = 79, py::arg("first_step") = 0, py::arg("segments_per_phase") = 3,
+             py::arg("amplitude") = py::none(), py::arg("sin_freq") = py::none(),
+             py::arg("sin_phase") = py::none(), py::arg("signal") = py::none(), py::arg("seed") = 1,
+             py::arg("fs") = 1.0, py::arg("sampling") = "sh",
              "The transient response of the output node.\n\n"
              "Parameters\n----------\n"
              "input : {'step', 'impulse', 'sine', 'noise', 'file'}\n"
@@ -357,8 +372,8 @@ void BindTransfer(py::module_& m) {
              "Returns\n-------\nTransient\n    Unpacks as (time, input, output).\n")
         .def("__repr__", [](const Transfer& t) {
             return "<bliv.TransferFunction " + F(t).label() + " of '" +
-                   t.analysis.circuit().netlist().circuitName + "', P=" +
-                   std::to_string(F(t).phases()) + ">";
+                   t.analysis.circuit().netlist().circuitName +
+                   "', P=" + std::to_string(F(t).phases()) + ">";
         });
 }
 

@@ -123,8 +123,7 @@ void StoreNumeratorSamples(SamplingContext& context, const SamplePoint& point, N
             // A zero solution stays +0 through every product and quotient below; it is
             // recognised by its bits, without loading it.
             Complex x;
-            if (used[j] &&
-                !(IsZeroBits(sourceRe[row][j]) && IsZeroBits(sourceIm[row][j]))) {
+            if (used[j] && !(IsZeroBits(sourceRe[row][j]) && IsZeroBits(sourceIm[row][j]))) {
                 const Complex solution{sourceRe[row][j], sourceIm[row][j]};
                 x = ComplexMul(solution, s.determinant);
                 if (q != j) x = ComplexMul(x, point.shiftFactor[shift]);
@@ -159,7 +158,8 @@ AnalysisFailure RunSampling(const Netlist& circuit, const AnalysisParameters& pa
     EquationSystem& system = owner.system;
     if (!AllocateSystem(system, E, P, parameters.loops, parameters.account))
         return AnalysisFailure::NoMemoryForSystem;
-    sink.writeLine("Allocated " + IntToText(static_cast<long>(system.bytes)) + " bytes (equations)");
+    sink.writeLine("Allocated " + IntToText(static_cast<long>(system.bytes)) +
+                   " bytes (equations)");
     sink.append("Analyzing...");
 
     // The skipping loops' compact rows are built from the circuit's stamps prepared once.

@@ -22,7 +22,7 @@ constexpr int PatternWords = 8;  // 512 bits: one per row position 0..500
 // zero-filling the right-hand sides of a large system costs more than solving them. Complex
 // is an aggregate, so its objects begin in the block as they are written.
 class ComplexScratch {
-public:
+  public:
     // Room for count values; earlier contents are lost when it grows.
     Complex* Resize(std::size_t count) {
         if (count > capacity_) {
@@ -33,7 +33,7 @@ public:
         return block_.get();
     }
 
-private:
+  private:
     struct FreeBlock {
         void operator()(Complex* block) const { std::free(block); }
     };
@@ -78,12 +78,12 @@ struct FactorLists {
     // Per column 1..P: the substitution ran (0: the column was +0 throughout, and so is its
     // solution).
     std::vector<std::uint8_t> solvedNormal, solvedAdjoint;
-    std::vector<int> normalColumns, adjointColumns;  // the marked ones
+    std::vector<int> normalColumns, adjointColumns;              // the marked ones
     std::vector<SubstitutionSweep> normalSweeps, adjointSweeps;  // the columns to substitute
-    std::vector<int> inverse;            // position -> original row, while factorising
-    std::vector<int> pivotColumns;       // non-zero entries of the current pivot row
+    std::vector<int> inverse;       // position -> original row, while factorising
+    std::vector<int> pivotColumns;  // non-zero entries of the current pivot row
     std::vector<Complex> pivotValues;
-    std::vector<RowEntry> merged;        // a row's entries right of the pivot, with fill-in
+    std::vector<RowEntry> merged;  // a row's entries right of the pivot, with fill-in
 };
 
 // The nodal system of one sample point. Rows move by exchanging handles; row 0 and column 0
@@ -100,7 +100,7 @@ struct EquationSystem {
     bool allocated = false;
     Extended** matrixRe = nullptr;  // plain loops: rows of E+1 entries
     Extended** matrixIm = nullptr;
-    std::vector<CompactRow> rows;   // skipping loops: rows 0..E (row 0 unused)
+    std::vector<CompactRow> rows;  // skipping loops: rows 0..E (row 0 unused)
     // Skipping loops, per column (fixed): the row positions holding an entry, PatternWords
     // words each.
     std::vector<std::uint64_t> columnMarks;

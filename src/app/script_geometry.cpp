@@ -8,8 +8,12 @@ namespace {
 
 constexpr int TitleBarMiddle = 11;
 
-int TextWidth(const std::string& text) { return 8 * static_cast<int>(text.size()) + 4; }
-int ChoiceItemWidth(const std::string& item) { return 8 * static_cast<int>(item.size()) + 5; }
+int TextWidth(const std::string& text) {
+    return 8 * static_cast<int>(text.size()) + 4;
+}
+int ChoiceItemWidth(const std::string& item) {
+    return 8 * static_cast<int>(item.size()) + 5;
+}
 
 bool Inside(const Widget& w, ScreenPoint p) {
     return w.x <= p.x && p.x <= w.x + w.width && w.y <= p.y && p.y <= w.y + w.height;

@@ -15,13 +15,14 @@ struct VerbRule {
 };
 
 constexpr VerbRule Verbs[] = {
-    {"menu", 1, 1},    {"popup", 2, 2},      {"field", 3, 3},    {"choose", 3, 3},
-    {"press", 2, 2},   {"key", 2, -1},       {"click", 3, 4},    {"drag", 5, 5},
-    {"screenshot", 1, 1}, {"log", 1, 1},     {"exitlog", 1, 1},  {"quit", 0, 0},
-    {"dismiss", 0, 0},  {"windows", 1, 1},   {"table", 1, 1},
+    {"menu", 1, 1},    {"popup", 2, 2}, {"field", 3, 3},   {"choose", 3, 3},     {"press", 2, 2},
+    {"key", 2, -1},    {"click", 3, 4}, {"drag", 5, 5},    {"screenshot", 1, 1}, {"log", 1, 1},
+    {"exitlog", 1, 1}, {"quit", 0, 0},  {"dismiss", 0, 0}, {"windows", 1, 1},    {"table", 1, 1},
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 // Coordinates far beyond any screen would overflow the sums that place them.
 constexpr long CoordinateLimit = 32767;
@@ -68,7 +69,8 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
                     closed = true;
                     break;
                 }
-                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\'))
+                    c = line[i++];
                 word.push_back(c);
             }
             if (!closed) {
@@ -90,7 +92,8 @@ std::string CheckAction(const ScriptAction& action) {
         if (count < rule.minArguments || (rule.maxArguments >= 0 && count > rule.maxArguments))
             return "wrong number of arguments for " + action.verb;
         if (action.verb == "click") {
-            const std::string error = CheckCoordinates(action, 1, 2, "click needs the coordinates X Y");
+            const std::string error =
+                CheckCoordinates(action, 1, 2, "click needs the coordinates X Y");
             if (!error.empty()) return error;
             if (count == 4 && action.arguments[3] != "left" && action.arguments[3] != "right" &&
                 action.arguments[3] != "shift")

@@ -15,16 +15,16 @@
 #include <functional>
 #include <memory>
 
+#include "app/script_geometry.h"
+#include "app/script_keys.h"
+#include "circuit/desktop/netlist_read.h"
 #include "platform/display.h"
 #include "platform/fault_trap.h"
-#include "circuit/desktop/netlist_read.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
 #include "responses/desktop/sweep_table_file.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
-#include "app/script_geometry.h"
-#include "app/script_keys.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -36,7 +36,8 @@ constexpr int DragSteps = 4;
 
 // Scan code and character of the keys the runner types itself.
 namespace scan = platform::scan;
-constexpr platform::Key EnterKey{scan::Enter, 13}, EscapeKey{scan::Escape, 27}, SpaceKey{scan::Space, 32};
+constexpr platform::Key EnterKey{scan::Enter, 13}, EscapeKey{scan::Escape, 27},
+    SpaceKey{scan::Space, 32};
 constexpr platform::Key EndKey{scan::End, 0}, BackspaceKey{scan::Backspace, 8};
 constexpr platform::Key PgUpKey{scan::PgUp, 0}, HomeKey{scan::Home, 0};
 constexpr platform::Key RightKey{scan::Right, 0}, LeftKey{scan::Left, 0}, DownKey{scan::Down, 0},
@@ -249,7 +250,8 @@ bool Session::RunImmediate(const ScriptAction& a) {
         return false;
     const std::string path = PathOf(a.arguments[0]);
     if (a.verb == "screenshot") {
-        WriteFileOf(path, [&](std::string& error) { return platform::SaveScreenshot(path, error); });
+        WriteFileOf(path,
+                    [&](std::string& error) { return platform::SaveScreenshot(path, error); });
     } else if (a.verb == "log") {
         WriteFileOf(path, [&](std::string& error) {
             return platform::WriteWholeFile(path, TextLogContents(MessageLog()), error);
@@ -261,12 +263,14 @@ bool Session::RunImmediate(const ScriptAction& a) {
     } else if (a.verb == "table") {
         WriteFileOf(path, [&](std::string& error) {
             const SweepTableWrite written = WriteSweepTable(path, error);
-            if (written == SweepTableWrite::NoSweep) Fail("no frequency response to write to " + path);
+            if (written == SweepTableWrite::NoSweep)
+                Fail("no frequency response to write to " + path);
             return written == SweepTableWrite::Written;
         });
     } else {
         // The file is written at the end; what can be checked now is checked now.
-        WriteFileOf(path, [&](std::string& error) { return platform::CanWriteWholeFile(path, error); });
+        WriteFileOf(path,
+                    [&](std::string& error) { return platform::CanWriteWholeFile(path, error); });
         ExitLog& log = TheExitLog();
         if (log.path.empty()) platform::AddExitHook(WriteExitLog);
         log = {path, options_.name, a.line};
@@ -539,7 +543,9 @@ void Session::Dismiss() {
     }
 }
 
-void Session::Type(platform::Key key) { Push(platform::KeyPressEvent(key)); }
+void Session::Type(platform::Key key) {
+    Push(platform::KeyPressEvent(key));
+}
 
 void Session::Flush() {
     while (!outbox_.empty()) {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/input.h"
 #include "app/script_parse.h"
+#include "platform/input.h"
 
 constexpr int ScriptErrorStatus = 3;
 
@@ -17,4 +17,5 @@ struct ScriptOptions {
 };
 
 // Attaches the script to the input source; the session lives until the program ends.
-void StartScriptSession(ScriptText script, const ScriptOptions& options, platform::ScriptInput& input);
+void StartScriptSession(ScriptText script, const ScriptOptions& options,
+                        platform::ScriptInput& input);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/script_session.h"
 #include "platform/display.h"
 #include "platform/fault_trap.h"
 #include "platform/files.h"
@@ -20,7 +21,6 @@
 #include "shell/main_menu.h"
 #include "shell/plot_colors.h"
 #include "shell/program.h"
-#include "app/script_session.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
 #include "ui/toolkit_demo.h"
@@ -59,7 +59,8 @@ ScriptText ReadScript(const std::string& path) {
     }
     ScriptText script = ParseScript(text);
     if (script.errorLine != 0) {
-        std::fprintf(stderr, "%s line %d: %s\n", path.c_str(), script.errorLine, script.error.c_str());
+        std::fprintf(stderr, "%s line %d: %s\n", path.c_str(), script.errorLine,
+                     script.error.c_str());
         platform::RunTimeExit(ScriptErrorStatus);
     }
     return script;
@@ -101,9 +102,10 @@ void ChooseDevices(const CommandLine& line) {
                 std::error_code ignored;
                 std::filesystem::create_directories(line.demoOutput, ignored);
                 std::printf("No display could be opened: %s.\n", whyNot.c_str());
-                std::printf("Running the demonstration session %s without a window; its screenshots "
-                            "and files go to %s\n",
-                            line.demoScript.c_str(), line.demoOutput.c_str());
+                std::printf(
+                    "Running the demonstration session %s without a window; its screenshots "
+                    "and files go to %s\n",
+                    line.demoScript.c_str(), line.demoOutput.c_str());
                 std::fflush(stdout);
                 scriptPath = line.demoScript;
                 options.baseDirectory = line.demoOutput;

@@ -69,7 +69,9 @@ void RoundToDigits(DecimalDigits& number, int count) {
     }
 }
 
-bool AllZero(const std::string& digits) { return digits.find_first_not_of('0') == std::string::npos; }
+bool AllZero(const std::string& digits) {
+    return digits.find_first_not_of('0') == std::string::npos;
+}
 
 std::string RightAligned(std::string text, int width) {
     if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
@@ -88,7 +90,7 @@ std::string FixedText(double value, int width, int decimals) {
     auto digitAt = [&](int power) {
         int index = number.exponent - power;
         return index >= 0 && index < static_cast<int>(number.digits.size()) ? number.digits[index]
-                                                                              : '0';
+                                                                            : '0';
     };
     std::string text;
     for (int power = std::max(number.exponent, 0); power >= 0; --power) {
@@ -139,7 +141,9 @@ std::string CompactExponentText(double value, int significant) {
 
 }  // namespace
 
-std::string IntToText(long value) { return std::to_string(value); }
+std::string IntToText(long value) {
+    return std::to_string(value);
+}
 
 std::string RealToText(double value, int width, int decimals) {
     // A wider field would be all blanks once cut to the longest text.
@@ -168,7 +172,9 @@ std::string FittedRealText(double value, int width, int decimals) {
     return RightAligned(text, width);
 }
 
-double Power(Extended a, Extended b) { return static_cast<double>(std::exp(b * std::log(a))); }
+double Power(Extended a, Extended b) {
+    return static_cast<double>(std::exp(b * std::log(a)));
+}
 
 GainAndPhase GainPhase(double re, double im) {
     const Extended r = re, i = im;

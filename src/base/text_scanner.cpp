@@ -174,7 +174,9 @@ void TextScanner::SkipLine() {
 
 // A failure is met once its line's tokens are read, often past its line end: the line of the
 // last token read is the one to name.
-std::size_t TextScanner::MessagePosition() const { return tokenRead_ ? tokenStart_ : position_; }
+std::size_t TextScanner::MessagePosition() const {
+    return tokenRead_ ? tokenStart_ : position_;
+}
 
 int TextScanner::LineNumber() const {
     int line = 1;

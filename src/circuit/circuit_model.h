@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "circuit/netlist.h"
 #include "base/extended.h"
+#include "circuit/netlist.h"
 
 enum class ModelStatus {
     Ok,

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "base/text_scanner.h"
 #include "base/number_text.h"
+#include "base/text_scanner.h"
 
 namespace {
 

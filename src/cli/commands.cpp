@@ -95,8 +95,8 @@ const std::vector<Command>& Commands() {
          "when it is a terminal (or with --progress). Ctrl+C stops the study: the statistics\n"
          "of the samples finished so far are written (complete: no, samples < requested), a\n"
          "note goes to standard error and the exit status is 130.\n",
-         With(Analysed, {&SweepGroup, &SamplingGroup, &SelectionGroup, &MonteCarloGroup,
-                         &RunGroup}),
+         With(Analysed,
+              {&SweepGroup, &SamplingGroup, &SelectionGroup, &MonteCarloGroup, &RunGroup}),
          RunMonteCarlo},
     };
     return commands;

@@ -24,7 +24,8 @@ std::string LevelText(double level) {
 void AddColumns(Table& table, const char* quantity, const char* unit,
                 const std::vector<double>& levels) {
     const std::string q = quantity, u = unit;
-    for (const char* statistic : {"mean", "std"}) table.columns.push_back(q + "_" + statistic + "_" + u);
+    for (const char* statistic : {"mean", "std"})
+        table.columns.push_back(q + "_" + statistic + "_" + u);
     for (double level : levels) table.columns.push_back(q + "_p" + LevelText(level) + "_" + u);
     for (const char* statistic : {"min", "max", "band"})
         table.columns.push_back(q + "_" + statistic + "_" + u);

@@ -40,9 +40,9 @@ std::vector<bliv::ElementSpread> SpreadsOf(const Arguments& args) {
         const std::size_t equals = item.rfind('=');
         if (equals == std::string::npos || equals == 0)
             throw UsageError("--spread " + item + ": NAME=SIGMA, e.g. Gm_MA1=0.002");
-        spreads.push_back({item.substr(0, equals),
-                           NumberIn("spread", "the spread of " + item.substr(0, equals),
-                                    item.substr(equals + 1))});
+        spreads.push_back(
+            {item.substr(0, equals), NumberIn("spread", "the spread of " + item.substr(0, equals),
+                                              item.substr(equals + 1))});
     }
     return spreads;
 }
@@ -54,8 +54,8 @@ std::vector<double> PercentilesOf(const Arguments& args, std::vector<double> fal
     std::vector<double> levels;
     for (std::size_t p = 0, q = 0; q != std::string::npos; p = q + 1) {
         q = text->find(',', p);
-        levels.push_back(
-            NumberIn("percentiles", "the percentile", text->substr(p, q == std::string::npos ? q : q - p)));
+        levels.push_back(NumberIn("percentiles", "the percentile",
+                                  text->substr(p, q == std::string::npos ? q : q - p)));
     }
     return levels;
 }
@@ -102,7 +102,8 @@ bliv::MonteCarloOptions MonteCarloOptionsOf(const Arguments& args) {
     o.seed = SeedOf(args);
     o.percentiles = PercentilesOf(args, o.percentiles);
     if (const std::string* mask = args.Value("mask")) o.mask = bliv::ReadGainMask(*mask);
-    o.worstSamples = static_cast<int>(IntegerField(args, "worst", "worst", o.worstSamples, 0, 1000000));
+    o.worstSamples =
+        static_cast<int>(IntegerField(args, "worst", "worst", o.worstSamples, 0, 1000000));
     return o;
 }
 

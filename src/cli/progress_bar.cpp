@@ -17,7 +17,9 @@ constexpr int BarWidth = 30;
 volatile sig_atomic_t interrupted = 0;
 struct sigaction previous;
 
-extern "C" void OnInterrupt(int) { interrupted = 1; }
+extern "C" void OnInterrupt(int) {
+    interrupted = 1;
+}
 
 }  // namespace
 
@@ -67,7 +69,9 @@ void ProgressBar::Finish() {
     drawn_ = false;
 }
 
-bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+bool StandardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
 
 InterruptCatcher::InterruptCatcher() {
     interrupted = 0;
@@ -78,8 +82,12 @@ InterruptCatcher::InterruptCatcher() {
     sigaction(SIGINT, &action, &previous);
 }
 
-InterruptCatcher::~InterruptCatcher() { sigaction(SIGINT, &previous, nullptr); }
+InterruptCatcher::~InterruptCatcher() {
+    sigaction(SIGINT, &previous, nullptr);
+}
 
-bool InterruptCatcher::Interrupted() { return interrupted != 0; }
+bool InterruptCatcher::Interrupted() {
+    return interrupted != 0;
+}
 
 }  // namespace cli

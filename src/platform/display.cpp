@@ -17,7 +17,9 @@ Display::~Display() {
     if (Current() == this) Current() = nullptr;
 }
 
-void SetDisplay(Display* display) { Current() = display; }
+void SetDisplay(Display* display) {
+    Current() = display;
+}
 
 void PresentScreen() {
     Display* display = Current();

@@ -9,7 +9,7 @@
 namespace platform {
 
 class Display {
-public:
+  public:
     virtual ~Display();  // a destroyed display stops being the current one
     virtual void Present(const raster::Frame& frame) = 0;
     virtual void Close() = 0;

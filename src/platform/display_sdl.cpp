@@ -87,7 +87,7 @@ WindowState& TheWindow() {
 }
 
 class WindowDisplay : public Display {
-public:
+  public:
     explicit WindowDisplay(SDL_Window* window) : window_(window) { TheWindow().display = this; }
     ~WindowDisplay() override { Close(); }
 
@@ -116,7 +116,7 @@ public:
     void Invalidate() { dirty_ = true; }
     bool Open() const { return window_ != nullptr; }
 
-private:
+  private:
     // With a script feeding the input, the window's own events are read and dropped here.
     void DropEvents() {
         SDL_Event event;
@@ -160,7 +160,8 @@ private:
 
     bool SameAsLast(const raster::Frame& frame) const {
         std::size_t count = static_cast<std::size_t>(frame.width) * frame.height;
-        if (lastPixels_.size() != count || std::memcmp(lastPixels_.data(), frame.pixels, count) != 0)
+        if (lastPixels_.size() != count ||
+            std::memcmp(lastPixels_.data(), frame.pixels, count) != 0)
             return false;
         return PaletteBytes(frame) == lastPalette_;
     }
@@ -206,7 +207,8 @@ private:
         TheWindow().geometry = g;
         int textureWidth = frame.width * g.scale;
         int textureHeight = frame.height * g.scale;
-        if (texture_ == nullptr || textureWidth != textureWidth_ || textureHeight != textureHeight_) {
+        if (texture_ == nullptr || textureWidth != textureWidth_ ||
+            textureHeight != textureHeight_) {
             if (texture_ != nullptr) SDL_DestroyTexture(texture_);
             texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STREAMING, textureWidth, textureHeight);
@@ -278,9 +280,13 @@ std::string DisplayNamed() {
 
 namespace window {
 
-bool IsOpen() { return TheWindow().display != nullptr && TheWindow().display->Open(); }
+bool IsOpen() {
+    return TheWindow().display != nullptr && TheWindow().display->Open();
+}
 
-FrameGeometry Geometry() { return TheWindow().geometry; }
+FrameGeometry Geometry() {
+    return TheWindow().geometry;
+}
 
 void HandleWindowEvent(const SDL_Event& event) {
     if (event.type != SDL_WINDOWEVENT || TheWindow().display == nullptr) return;
@@ -297,7 +303,9 @@ void HandleWindowEvent(const SDL_Event& event) {
     }
 }
 
-void SetInputAttached(bool attached) { TheWindow().inputAttached = attached; }
+void SetInputAttached(bool attached) {
+    TheWindow().inputAttached = attached;
+}
 
 }  // namespace window
 

@@ -46,7 +46,7 @@ struct ExitState {
     std::vector<std::function<void()>> hooks;
     volatile sig_atomic_t exiting = 0;
     volatile sig_atomic_t status = 0;
-    volatile sig_atomic_t maskedDepth = 0;    // MaskedFaults scopes open
+    volatile sig_atomic_t maskedDepth = 0;   // MaskedFaults scopes open
     volatile sig_atomic_t breakPending = 0;  // a user break waits for the scopes to close
     bool installed = false;
     std::uintptr_t stackTop = 0;
@@ -80,7 +80,8 @@ void WriteExitMessage(int status) {
     if (ExitMessage(status) == nullptr) {
         char digits[12];
         int d = 0;
-        unsigned value = status < 0 ? 0u - static_cast<unsigned>(status) : static_cast<unsigned>(status);
+        unsigned value =
+            status < 0 ? 0u - static_cast<unsigned>(status) : static_cast<unsigned>(status);
         do {
             digits[d++] = static_cast<char>('0' + value % 10);
             value /= 10;
@@ -161,7 +162,8 @@ void OnArithmeticFault(int, siginfo_t* info, void*) {
 
 std::uintptr_t StackPointer(void* context) {
 #if defined(__x86_64__)
-    return static_cast<std::uintptr_t>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RSP]);
+    return static_cast<std::uintptr_t>(
+        static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RSP]);
 #else
     (void)context;
     return 0;
@@ -191,7 +193,9 @@ void OnUserBreak(int) {
     Finish(UserBreak, true);
 }
 
-void OnHeapExhausted() { Finish(HeapOverflow, false); }
+void OnHeapExhausted() {
+    Finish(HeapOverflow, false);
+}
 
 void Handle(int signal, void (*handler)(int, siginfo_t*, void*)) {
     struct sigaction action {};
@@ -215,15 +219,24 @@ void RememberStack() {
 
 const char* ExitMessage(int status) {
     switch (status) {
-        case GraphicsNotInitialised: return "Graphics driver not found";
-        case InvalidNumericFormat: return "Invalid numerical format";
-        case DivisionByZero: return "Division by zero";
-        case StackOverflow: return "Stack overflow";
-        case HeapOverflow: return "Heap overflow";
-        case FloatingOverflow: return "Overflow";
-        case InvalidOperation: return "Invalid numerical operation";
-        case UserBreak: return "Interrupted by user";
-        default: return nullptr;
+        case GraphicsNotInitialised:
+            return "Graphics driver not found";
+        case InvalidNumericFormat:
+            return "Invalid numerical format";
+        case DivisionByZero:
+            return "Division by zero";
+        case StackOverflow:
+            return "Stack overflow";
+        case HeapOverflow:
+            return "Heap overflow";
+        case FloatingOverflow:
+            return "Overflow";
+        case InvalidOperation:
+            return "Invalid numerical operation";
+        case UserBreak:
+            return "Interrupted by user";
+        default:
+            return nullptr;
     }
 }
 
@@ -254,14 +267,18 @@ void InstallExitRoutine() {
     feenableexcept(TrappedFaults);
 }
 
-void AddExitHook(std::function<void()> hook) { State().hooks.push_back(std::move(hook)); }
+void AddExitHook(std::function<void()> hook) {
+    State().hooks.push_back(std::move(hook));
+}
 
 void FailOrderlyEnd(int status) {
     ExitState& s = State();
     if (s.status == 0) s.status = status;
 }
 
-void RunTimeExit(int status) { Finish(status, false); }
+void RunTimeExit(int status) {
+    Finish(status, false);
+}
 
 // In a sanitizer build what third-party code allocates is not leak-checked: the window
 // system keeps blocks for the life of the process, in libraries it may unload.

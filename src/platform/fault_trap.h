@@ -15,7 +15,7 @@ enum ExitStatus : int {
     FloatingOverflow = 205,
     InvalidOperation = 207,
     DiskWriteError = 101,  // a file could not be written completely ("Error # 101")
-    GeneralFault = 216,  // a wild memory access or an illegal instruction ("Error # 216")
+    GeneralFault = 216,    // a wild memory access or an illegal instruction ("Error # 216")
     UserBreak = 255,
 };
 
@@ -36,13 +36,13 @@ const char* ExitMessage(int status);
 // Third-party code (window system, image writer, C formatting) runs inside this scope so
 // that only the program's own arithmetic can fault.
 class MaskedFaults {
-public:
+  public:
     MaskedFaults();
     ~MaskedFaults();
     MaskedFaults(const MaskedFaults&) = delete;
     MaskedFaults& operator=(const MaskedFaults&) = delete;
 
-private:
+  private:
     int saved_;
 };
 

@@ -8,9 +8,13 @@
 namespace platform {
 namespace {
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
-char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Fold(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 // "*" any run of characters, "?" one character; letters compare without case.
 bool Matches(const char* mask, const char* name) {
@@ -44,9 +48,13 @@ bool TextWriter::Open(const std::string& path, const char* mode) {
 }
 
 // Binary modes: the text is written byte for byte, line ends as the caller gave them.
-bool TextWriter::Create(const std::string& path) { return Open(path, "wb"); }
+bool TextWriter::Create(const std::string& path) {
+    return Open(path, "wb");
+}
 
-bool TextWriter::Append(const std::string& path) { return Open(path, "ab"); }
+bool TextWriter::Append(const std::string& path) {
+    return Open(path, "ab");
+}
 
 void TextWriter::Write(const std::string& text) {
     if (file_ == nullptr) {

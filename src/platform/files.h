@@ -19,19 +19,19 @@ using base::SameFile;
 // what was written survives whatever ends the program next. Failures are recorded until
 // taken, so a caller can say that a file is incomplete.
 class TextWriter {
-public:
+  public:
     TextWriter() = default;
     TextWriter(const TextWriter&) = delete;  // one owner closes the file
     TextWriter& operator=(const TextWriter&) = delete;
     bool Create(const std::string& path);  // replaces any file of that name
     bool Append(const std::string& path);
-    void Write(const std::string& text);   // nothing is written when closed: an error too
-    bool TakeError();                      // whether a failure occurred since the last call
+    void Write(const std::string& text);  // nothing is written when closed: an error too
+    bool TakeError();                     // whether a failure occurred since the last call
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
     ~TextWriter() { Close(); }
 
-private:
+  private:
     bool Open(const std::string& path, const char* mode);
     std::FILE* file_ = nullptr;
     bool error_ = false;

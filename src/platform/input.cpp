@@ -22,7 +22,7 @@ namespace {
 constexpr int ScreenMaxX = 639;  // the ranges a driver reset sets (the detected mode)
 constexpr int ScreenMaxY = 479;
 constexpr std::size_t KeyBufferCapacity = 256;  // keys beyond this are dropped
-constexpr double PresentInterval = 0.04;         // seconds between presents while polling
+constexpr double PresentInterval = 0.04;        // seconds between presents while polling
 // Keyboard calls without a mouse read after which pointer changes stop holding keys back;
 // the event loop makes two or three between its mouse reads.
 constexpr int UnreadPointerLimit = 16;
@@ -47,7 +47,9 @@ InputState& State() {
     return state;
 }
 
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 bool NextEvent(InputEvent& event) {
     InputState& s = State();
@@ -92,7 +94,8 @@ void Apply(const InputEvent& event) {
             s.y = Clamp(event.y, s.minY, s.maxY);
             return;
         case InputEvent::Kind::Buttons:
-            if (!s.mouseAbsent) s.buttons = event.buttons & (LeftButton | RightButton | MiddleButton);
+            if (!s.mouseAbsent)
+                s.buttons = event.buttons & (LeftButton | RightButton | MiddleButton);
             return;
         case InputEvent::Kind::KeyPress:
             if (s.keys.size() < KeyBufferCapacity) s.keys.push_back(event.key);
@@ -155,9 +158,13 @@ void SetInputSource(InputSource* source) {
     State().ahead.clear();
 }
 
-void SetMouseAbsent(bool absent) { State().mouseAbsent = absent; }
+void SetMouseAbsent(bool absent) {
+    State().mouseAbsent = absent;
+}
 
-void SetCloseAction(std::function<void()> action) { State().closeAction = std::move(action); }
+void SetCloseAction(std::function<void()> action) {
+    State().closeAction = std::move(action);
+}
 
 void CloseRequested() {
     std::function<void()> action;

@@ -31,19 +31,48 @@ struct Key {
 // PC scan codes of the keys the toolkit, the program, scripts and tests name.
 namespace scan {
 enum : int {
-    Escape = 1, Backspace = 14, Tab = 15, Enter = 28, Space = 57,
-    F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68,
-    Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81, Insert = 82, Delete = 83,
+    Escape = 1,
+    Backspace = 14,
+    Tab = 15,
+    Enter = 28,
+    Space = 57,
+    F1 = 59,
+    F2 = 60,
+    F3 = 61,
+    F4 = 62,
+    F5 = 63,
+    F6 = 64,
+    F7 = 65,
+    F8 = 66,
+    F9 = 67,
+    F10 = 68,
+    Home = 71,
+    Up = 72,
+    PgUp = 73,
+    Left = 75,
+    Right = 77,
+    End = 79,
+    Down = 80,
+    PgDn = 81,
+    Insert = 82,
+    Delete = 83,
 };
 }  // namespace scan
 
 // One low-level event of an input source.
 struct InputEvent {
-    enum class Kind { PointerMove, Buttons, KeyPress, Shift, Break, Close } kind = Kind::PointerMove;
-    int x = 0, y = 0;   // PointerMove: screen pixels
-    int buttons = 0;    // Buttons: the new button bits
-    Key key;            // KeyPress
-    int shift = 0;      // Shift: the new shift-state bits
+    enum class Kind {
+        PointerMove,
+        Buttons,
+        KeyPress,
+        Shift,
+        Break,
+        Close
+    } kind = Kind::PointerMove;
+    int x = 0, y = 0;  // PointerMove: screen pixels
+    int buttons = 0;   // Buttons: the new button bits
+    Key key;           // KeyPress
+    int shift = 0;     // Shift: the new shift-state bits
 };
 
 // One event of each kind, as input sources and scripts build them.
@@ -85,7 +114,7 @@ inline InputEvent CloseEvent() {  // the window's close button
 
 // Where events come from. Poll never blocks; Wait blocks until an event may be there.
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     virtual bool Poll(InputEvent& event) = 0;
     virtual void Wait() = 0;
@@ -95,7 +124,7 @@ public:
 // starved callback runs once (it may push more events); if it pushes nothing, Wait returns
 // and the caller polls again.
 class ScriptInput : public InputSource {
-public:
+  public:
     ScriptInput() = default;
     ScriptInput(const ScriptInput&) = delete;
     ScriptInput& operator=(const ScriptInput&) = delete;
@@ -105,7 +134,7 @@ public:
     bool Poll(InputEvent& event) override;
     void Wait() override;
 
-private:
+  private:
     std::deque<InputEvent> events_;
 };
 

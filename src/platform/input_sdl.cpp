@@ -13,15 +13,19 @@ namespace {
 
 int ButtonBit(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return LeftButton;
-        case SDL_BUTTON_RIGHT: return RightButton;
-        case SDL_BUTTON_MIDDLE: return MiddleButton;
-        default: return 0;
+        case SDL_BUTTON_LEFT:
+            return LeftButton;
+        case SDL_BUTTON_RIGHT:
+            return RightButton;
+        case SDL_BUTTON_MIDDLE:
+            return MiddleButton;
+        default:
+            return 0;
     }
 }
 
 class WindowInput : public InputSource {
-public:
+  public:
     WindowInput() { window::SetInputAttached(true); }
     ~WindowInput() override { window::SetInputAttached(false); }
 
@@ -45,7 +49,7 @@ public:
         SDL_WaitEvent(nullptr);
     }
 
-private:
+  private:
     void Push(const InputEvent& event) { queue_.push_back(event); }
 
     void UpdateShift(Uint16 modifiers) {

@@ -15,7 +15,7 @@ Budget& TheBudget() {
 }
 
 class BudgetedAccount final : public MemoryAccount {
-public:
+  public:
     bool Take(std::size_t bytes) override {
         if (bytes > FreeMemory()) return false;
         TheBudget().used += bytes;
@@ -41,7 +41,9 @@ std::size_t FreeMemory() {
 }
 
 // Blocks come from the system heap, so the budget has no fragmentation of its own.
-std::size_t LargestFreeBlock() { return FreeMemory(); }
+std::size_t LargestFreeBlock() {
+    return FreeMemory();
+}
 
 MemoryAccount& BudgetAccount() {
     static BudgetedAccount account;

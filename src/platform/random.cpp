@@ -13,8 +13,12 @@ UniformRandom& Generator() {
 
 }  // namespace
 
-void Randomize(std::uint32_t seed) { Generator().Seed(seed); }
+void Randomize(std::uint32_t seed) {
+    Generator().Seed(seed);
+}
 
-double Random() { return Generator().Next(); }
+double Random() {
+    return Generator().Next();
+}
 
 }  // namespace platform

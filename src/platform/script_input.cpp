@@ -3,9 +3,13 @@
 
 namespace platform {
 
-void ScriptInput::Push(const InputEvent& event) { events_.push_back(event); }
+void ScriptInput::Push(const InputEvent& event) {
+    events_.push_back(event);
+}
 
-bool ScriptInput::Empty() const { return events_.empty(); }
+bool ScriptInput::Empty() const {
+    return events_.empty();
+}
 
 bool ScriptInput::Poll(InputEvent& event) {
     if (Empty()) return false;

@@ -60,8 +60,12 @@ void Tone(int frequencyHz, int durationMs) {
     SDL_PauseAudioDevice(s.device, 0);
 }
 
-int ToneCount() { return TheSpeaker().count; }
+int ToneCount() {
+    return TheSpeaker().count;
+}
 
-void SetSpeakerSilent(bool silent) { TheSpeaker().silent = silent; }
+void SetSpeakerSilent(bool silent) {
+    TheSpeaker().silent = silent;
+}
 
 }  // namespace platform

@@ -15,7 +15,9 @@ namespace {
 
 constexpr int MaxLinkHops = 40;  // as the system itself follows
 
-std::string Reason(int code) { return code != 0 ? std::strerror(code) : "write failed"; }
+std::string Reason(int code) {
+    return code != 0 ? std::strerror(code) : "write failed";
+}
 
 // The directory part with its trailing "/", or "" for a bare name.
 std::string DirectoryOf(const std::string& path) {

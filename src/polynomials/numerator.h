@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "circuit/netlist.h"
 #include "base/extended.h"
+#include "circuit/netlist.h"
 #include "polynomials/polynomial_store.h"
 
 enum class NumeratorType { Partial, Global };

@@ -59,4 +59,3 @@ struct TransferNumerator {
     int outputPhaseFirst = 1, outputPhaseLast = 1;
     int inputPhaseFirst = 1, inputPhaseLast = 1;
 };
-

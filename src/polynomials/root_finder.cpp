@@ -149,7 +149,8 @@ RootSearchResult FindRoots(const RootSearch& search, const RootSink& sink, RootL
             sink.writeLine("* No roots to compute");
             return result;
         }
-        sink.writeLine(IntToText(search.shift) + " roots at z^(1/" + IntToText(search.phases) + ")=0");
+        sink.writeLine(IntToText(search.shift) + " roots at z^(1/" + IntToText(search.phases) +
+                       ")=0");
         MapToFractionalPlane(roots, search.phases, search.shift);
         result.status = RootStatus::Found;
         return result;

@@ -71,7 +71,8 @@ struct RootSearchResult {
 // An error tolerance of 0 (or below) is relaxed from the smallest positive double, so a stalled
 // search still ends once the tolerance has grown past its steps.
 // The key that interrupts a search is left waiting for the caller.
-[[nodiscard]] RootSearchResult FindRoots(const RootSearch& search, const RootSink& sink, RootList& roots);
+[[nodiscard]] RootSearchResult FindRoots(const RootSearch& search, const RootSink& sink,
+                                         RootList& roots);
 
 // Replaces z_1..z_count (roots in z) by their P-th roots, with `shift` roots at the origin in
 // front: count becomes count * P + shift.

@@ -33,8 +33,8 @@ Value Polish(std::span<const double> c, int degree, Value x) {
         const Value next = x - at.p / at.derivative;
         const Evaluation there = Evaluate(c, degree, next);
         if (!(std::abs(there.p) < std::abs(at.p))) break;  // rounding level reached
-        const bool settled = std::abs(next - x) <=
-                             4 * std::numeric_limits<long double>::epsilon() * std::abs(next);
+        const bool settled =
+            std::abs(next - x) <= 4 * std::numeric_limits<long double>::epsilon() * std::abs(next);
         x = next;
         at = there;
         if (settled) break;
@@ -53,7 +53,8 @@ void PolishRoots(std::span<const double> coefficients, int degree, RootList& roo
     for (int i = 1; i <= count; ++i) {
         long double nearest = std::numeric_limits<long double>::infinity();
         for (int j = 1; j <= count; ++j) {
-            if (j != i && found[j] != found[i]) nearest = std::min(nearest, std::abs(found[j] - found[i]));
+            if (j != i && found[j] != found[i])
+                nearest = std::min(nearest, std::abs(found[j] - found[i]));
         }
         if (std::abs(polished[i] - found[i]) > nearest / 2) continue;
         roots.re[i] = static_cast<double>(polished[i].real());

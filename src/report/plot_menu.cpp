@@ -46,12 +46,24 @@ void SaveMessagesInstead() {
     WriteMessage("* Save the messages listing");
 }
 
-Widget* FrequencyPlotWindow() { return Program().DesktopWindow; }
-Widget* FrequencyParameters() { return Forms().frequency.window; }
-Widget* TransientPlotWindow() { return Program().TransientWindow; }
-Widget* TransientParameters() { return Forms().transient.window; }
-Widget* PolesZerosPlotWindow() { return Program().PolesZerosWindow; }
-Widget* PolesZerosParameters() { return Forms().polesZeros.window; }
+Widget* FrequencyPlotWindow() {
+    return Program().DesktopWindow;
+}
+Widget* FrequencyParameters() {
+    return Forms().frequency.window;
+}
+Widget* TransientPlotWindow() {
+    return Program().TransientWindow;
+}
+Widget* TransientParameters() {
+    return Forms().transient.window;
+}
+Widget* PolesZerosPlotWindow() {
+    return Program().PolesZerosWindow;
+}
+Widget* PolesZerosParameters() {
+    return Forms().polesZeros.window;
+}
 
 // The window in which the menu was opened is the top window; nullptr when it has no actions.
 const PlotWindowActions* ActionsOfTopWindow() {
@@ -66,8 +78,9 @@ const PlotWindowActions* ActionsOfTopWindow() {
 
 void RegisterPlotWindow(const PlotWindowActions& actions) {
     std::vector<PlotWindowActions>& windows = PlotWindows();
-    auto same = std::find_if(windows.begin(), windows.end(),
-                             [&](const PlotWindowActions& a) { return a.window == actions.window; });
+    auto same = std::find_if(windows.begin(), windows.end(), [&](const PlotWindowActions& a) {
+        return a.window == actions.window;
+    });
     if (same != windows.end()) {
         *same = actions;
     } else {

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <array>
 
+#include "base/number_text.h"
 #include "platform/memory_budget.h"
 #include "platform/raster.h"
-#include "responses/desktop/transient_plot.h"
+#include "polynomials/desktop/polynomial_state.h"
 #include "responses/desktop/frequency_plot.h"
+#include "responses/desktop/transient_plot.h"
 #include "shell/message_log.h"
-#include "base/number_text.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
-#include "polynomials/desktop/polynomial_state.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "base/budget_buffer.h"
-
 #include "polynomials/polynomial_store.h"
 #include "responses/frequency_response.h"
 #include "shell/program.h"
@@ -16,8 +15,8 @@
 constexpr int MaxReferences = 4;
 
 struct FrequencyReference {
-    TransferNumerator numerator;  // a copy, with its degree
-    Polynomial denominator;       // coefficients: point into `coefficients`
+    TransferNumerator numerator;        // a copy, with its degree
+    Polynomial denominator;             // coefficients: point into `coefficients`
     BudgetBuffer<double> coefficients;  // a private copy of c_0..c_degree, zero-padded
     std::int16_t phases = 1;
     SamplingMode samplingMode = SamplingMode::SampleHold;

@@ -1,11 +1,12 @@
 // The reports' entries of the program's command table, and the references joined to the
 // frequency-response sweep and the transient plot.
+#include "report/report_commands.h"
+
 #include "report/plot_menu.h"
 #include "report/references.h"
 #include "report/report_file.h"
 #include "responses/desktop/transient_plot.h"
 #include "shell/commands.h"
-#include "report/report_commands.h"
 
 void RegisterReportCommands() {
     Commands& commands = ProgramCommands();

@@ -3,22 +3,22 @@
 
 #include <algorithm>
 
-#include "circuit/netlist.h"
+#include "circuit/desktop/circuit_state.h"
 #include "circuit/desktop/netlist_read.h"
+#include "circuit/netlist.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "polynomials/desktop/numerator_command.h"
 #include "polynomials/numerator.h"
 #include "report/references.h"
 #include "report/report_text.h"
-#include "responses/desktop/transient_plot.h"
 #include "responses/desktop/frequency_plot.h"
+#include "responses/desktop/transient_plot.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
-#include "circuit/desktop/circuit_state.h"
-#include "polynomials/desktop/numerator_command.h"
 
 namespace {
 

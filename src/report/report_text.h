@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/clock.h"
 #include "base/extended.h"
+#include "platform/clock.h"
 
 std::string ReportHeaderText(const platform::DateTime& now, const std::string& circuitName,
                              int nodeCount, int phaseCount);

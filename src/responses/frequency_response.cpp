@@ -109,8 +109,7 @@ ResponsePoint ComputeResponsePoint(const ResponseCurve& curve, Extended frequenc
     p.w = {std::cos(x), std::sin(x)};
     p.n = EvaluateOnCircle(curve.numerator->a.data(), curve.numerator->degree, p.w, x);
     p.z = {std::cos(theta), std::sin(theta)};
-    p.d = EvaluateOnCircle(curve.denominator->coefficients, curve.denominator->degree, p.z,
-                           theta);
+    p.d = EvaluateOnCircle(curve.denominator->coefficients, curve.denominator->degree, p.z, theta);
     p.h = DivideResponse(p.n, p.d);
     const Extended feedThrough = curve.samplingMode == SamplingMode::None ? FeedThrough(curve) : 0;
     p.g = GuardResponse(CorrectSampling(p.h, curve.samplingMode, theta, curve.phases, feedThrough));

@@ -7,8 +7,8 @@
 
 #include "base/complex_arith.h"
 #include "base/nearest_pixel.h"
-#include "polynomials/numerator.h"
 #include "base/number_text.h"
+#include "polynomials/numerator.h"
 
 namespace {
 

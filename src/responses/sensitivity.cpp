@@ -193,8 +193,7 @@ ComplexValue Sensitivity(NumeratorValues& v, const Element& element, const Sensi
         case ElementKind::Resistor:
             return overDN(-1.0L / element.value, Pair(v, a, b, a, b));
         case ElementKind::Transconductor:
-            return overDN(element.value,
-                          Pair(v, a, b, element.controlPlus, element.controlMinus));
+            return overDN(element.value, Pair(v, a, b, element.controlPlus, element.controlMinus));
         case ElementKind::VoltageAmplifier:
             return overDN(-1.0L / element.value, Pair(v, 0, element.branchVariable, a, b));
         case ElementKind::Capacitor:

@@ -91,8 +91,8 @@ class NumeratorValues {
     PhaseRanges ranges_;
     int phases_ = 1;
     ComplexValue w_;
-    std::vector<Complex> powers_;  // w^e, e = 0..N P - 1
-    std::vector<Complex> normal_, adjoint_;  // sums per index 1..E
+    std::vector<Complex> powers_;                 // w^e, e = 0..N P - 1
+    std::vector<Complex> normal_, adjoint_;       // sums per index 1..E
     std::vector<unsigned> normalAt_, adjointAt_;  // the point each sum belongs to
     Terms normalTerms_, adjointTerms_;
     unsigned point_ = 0;
@@ -119,9 +119,9 @@ struct ElementValue {
 };
 
 struct Deviations {
-    double gainDb = 0;        // 8.685889638 * sum of Re S, per unit relative change
-    double phaseDegrees = 0;  // 57.29577951 * sum of Im S
-    bool defined = true;      // false: N or D is exactly zero here, both deviations 0
+    double gainDb = 0;                 // 8.685889638 * sum of Re S, per unit relative change
+    double phaseDegrees = 0;           // 57.29577951 * sum of Im S
+    bool defined = true;               // false: N or D is exactly zero here, both deviations 0
     std::vector<ElementValue> listed;  // list mode: every selected element, in element order
 };
 

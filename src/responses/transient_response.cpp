@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 const Polynomial& TableEntry(const PolynomialStore& store, Network network, int v, int j) {

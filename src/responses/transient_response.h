@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "circuit/netlist.h"
 #include "base/extended.h"
+#include "circuit/netlist.h"
 #include "polynomials/numerator.h"
 #include "polynomials/polynomial_store.h"
 #include "responses/frequency_response.h"

@@ -10,19 +10,19 @@ struct Commands {
     // fatal error and at the end.
     std::function<void()> closeReport;
     // Netlist File, Directory (circuit).
-    Handler readNetlist;        // "Read" button
-    Handler directoryMask;      // "Mask" field: redraw the file list
-    Handler drawDirectory;      // Directory canvas: draw procedure
-    Handler directoryEvent;     // Directory canvas: event procedure
+    Handler readNetlist;     // "Read" button
+    Handler directoryMask;   // "Mask" field: redraw the file list
+    Handler drawDirectory;   // Directory canvas: draw procedure
+    Handler directoryEvent;  // Directory canvas: event procedure
     // Analysis and Sampling Parameters (analysis).
-    Handler analyze;            // "Analyze" button
+    Handler analyze;  // "Analyze" button
     // Polynomials and roots.
-    Handler listDenominator;    // main menu "denominator"
-    Handler listNumerator;      // Numerator Parameters "List"
-    Handler listPolesZeros;     // Poles and Zeros Parameters "List"
-    Handler plotPolesZeros;     // Poles and Zeros Parameters "Plot"
-    Handler drawPolesZeros;     // "Poles and Zeros" canvas: draw procedure
-    Handler polesZerosEvent;    // "Poles and Zeros" canvas: event procedure
+    Handler listDenominator;  // main menu "denominator"
+    Handler listNumerator;    // Numerator Parameters "List"
+    Handler listPolesZeros;   // Poles and Zeros Parameters "List"
+    Handler plotPolesZeros;   // Poles and Zeros Parameters "Plot"
+    Handler drawPolesZeros;   // "Poles and Zeros" canvas: draw procedure
+    Handler polesZerosEvent;  // "Poles and Zeros" canvas: event procedure
     // Responses.
     Handler plotFrequency;      // Frequency Response Parameters "Plot"
     Handler drawFrequency;      // "BLIV" canvas: draw procedure
@@ -38,9 +38,9 @@ struct Commands {
     Handler drawSelection;      // sensitivity selection canvas: draw procedure
     Handler selectionEvent;     // sensitivity selection canvas: event procedure
     // Reports and references.
-    Handler openReport;         // Report File "Open"
-    Handler plotMenu;           // "Plot menu:" entry chosen (the menu is the argument)
-    Handler saveMessages;       // "Msg menu" entry "Save in report"
+    Handler openReport;    // Report File "Open"
+    Handler plotMenu;      // "Plot menu:" entry chosen (the menu is the argument)
+    Handler saveMessages;  // "Msg menu" entry "Save in report"
 };
 
 Commands& ProgramCommands();

@@ -9,7 +9,9 @@
 
 namespace {
 
-void SetFieldColumns(int columns) { Toolkit().settings.FieldColumns = columns; }
+void SetFieldColumns(int columns) {
+    Toolkit().settings.FieldColumns = columns;
+}
 
 void CreateFrequencyForm(FrequencyResponseForm& f, const Commands& c) {
     const Handler change = ChangeHandler(FrequencyChange);
@@ -91,8 +93,8 @@ void CreateAnalysisForm(AnalysisForm& f, const Commands& c) {
     f.dispersionFactor = NewRealField("Polynomial dispersion factor", 0, 30, 1E+6L, change);
     f.minimumNonZero = NewRealField("Minimum non zero value", 0, 45, 1E-10L, change);
     f.complexityOrder = NewIntegerField("Estimated complexity order", 0, 60, 0, 0, 32767, change);
-    f.samplingFrequency = NewRealField("Sampling frequency (Hz)", 0, 75, 1,
-                                       ChangeHandler(FrequencyChange), 13);
+    f.samplingFrequency =
+        NewRealField("Sampling frequency (Hz)", 0, 75, 1, ChangeHandler(FrequencyChange), 13);
     f.samplingMode = NewChoice("Sampling mode", 0, 90, {"sample/hold", "impulse", "none"}, 1,
                                ChangeHandler(SamplingChange));
     f.analyze = NewButton("Analyze", 0, 105, c.analyze);
@@ -113,7 +115,8 @@ void CreateNumeratorForm(NumeratorForm& f, const Commands& c) {
 
 void CreateSensitivityForm(SensitivityForm& f, const Commands& c) {
     f.window = NewWindow("Sensitivity Analysis Parameters", 0, 0, 319, 239);
-    f.doSensitivity = NewChoice("Do sensitivity analysis", 0, 0, {"yes", "no"}, 2, c.sensitivityChoice);
+    f.doSensitivity =
+        NewChoice("Do sensitivity analysis", 0, 0, {"yes", "no"}, 2, c.sensitivityChoice);
     f.deviation = NewChoice("Deviation", 0, 15, {"statistic", "deterministic"}, 1,
                             ChangeHandler(FrequencyChange));
     f.variability = NewRealField("Variability", 0, 30, 0.05L, {});
@@ -142,7 +145,9 @@ void CreateDirectoryForm(DirectoryForm& f, const Commands& c) {
 
 // Closing the MOSFET Parameters window leads back to choosing a netlist, which must be read
 // again for the new device parameters to count.
-void ReopenNetlistChoice(Widget&) { OpenNetlistChoice(); }
+void ReopenNetlistChoice(Widget&) {
+    OpenNetlistChoice();
+}
 
 void CreateMosfetForm(MosfetForm& f) {
     const Handler change = ChangeHandler(DeviceChange);
@@ -179,8 +184,18 @@ void CreateForms(const std::string& netlistName) {
     CreateMosfetForm(forms.mosfet);
 }
 
-bool DeviationIsStatistic() { return Forms().sensitivity.deviation->selected == 1; }
-bool NetworkIsAdjoint() { return Forms().numerator.network->selected == 2; }
-bool ScaleIsLog() { return Forms().frequency.scale->selected == 1; }
-bool UnitIsHertz() { return Forms().frequency.frequencyUnit->selected == 2; }
-const char* FrequencyUnitLabel() { return UnitIsHertz() ? "Hz" : "rd/s"; }
+bool DeviationIsStatistic() {
+    return Forms().sensitivity.deviation->selected == 1;
+}
+bool NetworkIsAdjoint() {
+    return Forms().numerator.network->selected == 2;
+}
+bool ScaleIsLog() {
+    return Forms().frequency.scale->selected == 1;
+}
+bool UnitIsHertz() {
+    return Forms().frequency.frequencyUnit->selected == 2;
+}
+const char* FrequencyUnitLabel() {
+    return UnitIsHertz() ? "Hz" : "rd/s";
+}

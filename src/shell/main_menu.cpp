@@ -4,18 +4,29 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/number_text.h"
 #include "platform/memory_budget.h"
 #include "shell/commands.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
-#include "base/number_text.h"
 #include "ui/toolkit.h"
 
 const char* const MainMenuEntries[15] = {
-    "netlist",  "analysis",   "denominator",       "numerator",   "poles and zeros",
-    "frequency response",     "transient response", "messages",   "informations",
-    "directory", "mosfet parameters", "sensitivity", "back",      "output spectrum",
+    "netlist",
+    "analysis",
+    "denominator",
+    "numerator",
+    "poles and zeros",
+    "frequency response",
+    "transient response",
+    "messages",
+    "informations",
+    "directory",
+    "mosfet parameters",
+    "sensitivity",
+    "back",
+    "output spectrum",
     "quit",
 };
 
@@ -59,21 +70,51 @@ void OpenSensitivityForm() {
 void MainMenuChosen(Widget& menu) {
     FormSet& forms = Forms();
     switch (static_cast<MainMenuEntry>(menu.selected)) {
-        case MainMenuEntry::Netlist: OpenNetlistChoice(); break;
-        case MainMenuEntry::Analysis: OpenWindow(*forms.analysis.window); break;
-        case MainMenuEntry::Denominator: Run(ProgramCommands().listDenominator, menu); break;
-        case MainMenuEntry::Numerator: OpenWindow(*forms.numerator.window); break;
-        case MainMenuEntry::PolesAndZeros: OpenWindow(*forms.polesZeros.window); break;
-        case MainMenuEntry::FrequencyResponse: OpenWindow(*forms.frequency.window); break;
-        case MainMenuEntry::TransientResponse: OpenWindow(*forms.transient.window); break;
-        case MainMenuEntry::Messages: OpenWindow(*Program().MessagesWindow); break;
-        case MainMenuEntry::Informations: ShowInformations(); break;
-        case MainMenuEntry::Directory: OpenWindow(*forms.directory.window); break;
-        case MainMenuEntry::MosfetParameters: OpenWindow(*forms.mosfet.window); break;
-        case MainMenuEntry::Sensitivity: OpenSensitivityForm(); break;
-        case MainMenuEntry::Back: SendToBack(); break;
-        case MainMenuEntry::OutputSpectrum: OpenWindow(*forms.spectrum.window); break;
-        case MainMenuEntry::Quit: Toolkit().QuitRequested = true; break;
+        case MainMenuEntry::Netlist:
+            OpenNetlistChoice();
+            break;
+        case MainMenuEntry::Analysis:
+            OpenWindow(*forms.analysis.window);
+            break;
+        case MainMenuEntry::Denominator:
+            Run(ProgramCommands().listDenominator, menu);
+            break;
+        case MainMenuEntry::Numerator:
+            OpenWindow(*forms.numerator.window);
+            break;
+        case MainMenuEntry::PolesAndZeros:
+            OpenWindow(*forms.polesZeros.window);
+            break;
+        case MainMenuEntry::FrequencyResponse:
+            OpenWindow(*forms.frequency.window);
+            break;
+        case MainMenuEntry::TransientResponse:
+            OpenWindow(*forms.transient.window);
+            break;
+        case MainMenuEntry::Messages:
+            OpenWindow(*Program().MessagesWindow);
+            break;
+        case MainMenuEntry::Informations:
+            ShowInformations();
+            break;
+        case MainMenuEntry::Directory:
+            OpenWindow(*forms.directory.window);
+            break;
+        case MainMenuEntry::MosfetParameters:
+            OpenWindow(*forms.mosfet.window);
+            break;
+        case MainMenuEntry::Sensitivity:
+            OpenSensitivityForm();
+            break;
+        case MainMenuEntry::Back:
+            SendToBack();
+            break;
+        case MainMenuEntry::OutputSpectrum:
+            OpenWindow(*forms.spectrum.window);
+            break;
+        case MainMenuEntry::Quit:
+            Toolkit().QuitRequested = true;
+            break;
     }
 }
 

@@ -38,15 +38,17 @@ Widget& MessageLog() {
     return *log;
 }
 
-void WriteMessage(const std::string& text) { AppendText(MessageLog(), MessageText(text)); }
+void WriteMessage(const std::string& text) {
+    AppendText(MessageLog(), MessageText(text));
+}
 
 void FatalError(const std::string& text) {
     std::fprintf(stderr, "* Error: %s\n", text.c_str());
     std::fflush(stderr);
-    AppendTextOnOnePage(MessageLog(),
-                        MessageText("\r\n* Error: " + text + "\r\n\nTouch any key to interrupt..."));
+    AppendTextOnOnePage(
+        MessageLog(), MessageText("\r\n* Error: " + text + "\r\n\nTouch any key to interrupt..."));
     platform::SetCloseAction(EndAfterFatalError);  // closing the window is the key too
-    if (ReadKey() == 0) ReadKey();  // an extended key arrives as 0 and its scan code
+    if (ReadKey() == 0) ReadKey();                 // an extended key arrives as 0 and its scan code
     EndAfterFatalError();
 }
 

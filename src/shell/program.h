@@ -16,7 +16,7 @@ struct ProgramState {
     Widget* MsgMenu = nullptr;
     Widget* MessagesWindow = nullptr;
     Widget* MessageLogWidget = nullptr;  // the TextLog of "Messages"
-    Widget* DesktopWindow = nullptr;  // "BLIV": the frequency-response window
+    Widget* DesktopWindow = nullptr;     // "BLIV": the frequency-response window
     Widget* FrequencyCanvas = nullptr;
     Widget* PolesZerosWindow = nullptr;
     Widget* PolesZerosCanvas = nullptr;

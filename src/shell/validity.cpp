@@ -25,7 +25,9 @@ void AnalysisChange() {
     v.sensitivityListed = false;
 }
 
-void FrequencyChange() { Validity().frequencyValid = false; }
+void FrequencyChange() {
+    Validity().frequencyValid = false;
+}
 
 void RootsChange() {
     ValidityFlags& v = Validity();
@@ -33,7 +35,9 @@ void RootsChange() {
     v.zerosValid = false;
 }
 
-void TransientChange() { Validity().transientValid = false; }
+void TransientChange() {
+    Validity().transientValid = false;
+}
 
 void SamplingChange() {
     ValidityFlags& v = Validity();

@@ -10,7 +10,9 @@ gr::ViewPort ClientArea(const Widget& window) {
             window.y + window.height - FrameBottom, true};
 }
 
-void SetClientArea(const Widget& window) { SetViewport(ClientArea(window)); }
+void SetClientArea(const Widget& window) {
+    SetViewport(ClientArea(window));
+}
 
 void UseClientViewport(const Widget& window) {
     const auto& v = window.clientViewport;
@@ -30,7 +32,9 @@ void DefaultText() {
     gr::settextjustify(gr::LeftText, gr::TopText);
 }
 
-int TextWidth8(const std::string& text) { return 8 * static_cast<int>(text.size()); }
+int TextWidth8(const std::string& text) {
+    return 8 * static_cast<int>(text.size());
+}
 
 namespace {
 
@@ -61,9 +65,14 @@ void DrawField(Widget& w) {
     int labelWidth = TextWidth8(w.title) + 4;
     if (g.WholeWindowDrawing) DrawText(w.x + 3, w.y + 3, w.title, w.foreColor);
     switch (w.valueType) {
-        case ValueType::Integer: w.text = std::to_string(w.intValue); break;
-        case ValueType::Real: w.text = FormatReal(w.realValue); break;
-        case ValueType::Text: break;
+        case ValueType::Integer:
+            w.text = std::to_string(w.intValue);
+            break;
+        case ValueType::Real:
+            w.text = FormatReal(w.realValue);
+            break;
+        case ValueType::Text:
+            break;
     }
     int boxWidth = 8 * w.columns + 4;
     int left = w.x + labelWidth;
@@ -107,18 +116,34 @@ void BevelBox(int x, int y, int w, int h, bool pressed, bool filled) {
 
 void DrawWidget(Widget& widget, bool pressed) {
     HidePointer();
-    if (widget.kind != WidgetKind::Window && widget.kind != WidgetKind::Menu && widget.owner != nullptr) {
+    if (widget.kind != WidgetKind::Window && widget.kind != WidgetKind::Menu &&
+        widget.owner != nullptr) {
         SetClientArea(*widget.owner);
     }
     switch (widget.kind) {
-        case WidgetKind::Window: DrawWindow(widget); break;
-        case WidgetKind::Button: DrawButton(widget, pressed); break;
-        case WidgetKind::Field: DrawField(widget); break;
-        case WidgetKind::Choice: DrawChoice(widget); break;
-        case WidgetKind::Label: DrawLabel(widget); break;
-        case WidgetKind::Canvas: DrawCanvas(widget); break;
-        case WidgetKind::TextLog: DrawTextLog(widget); break;
-        case WidgetKind::Menu: break;  // menus are drawn only while popped up
+        case WidgetKind::Window:
+            DrawWindow(widget);
+            break;
+        case WidgetKind::Button:
+            DrawButton(widget, pressed);
+            break;
+        case WidgetKind::Field:
+            DrawField(widget);
+            break;
+        case WidgetKind::Choice:
+            DrawChoice(widget);
+            break;
+        case WidgetKind::Label:
+            DrawLabel(widget);
+            break;
+        case WidgetKind::Canvas:
+            DrawCanvas(widget);
+            break;
+        case WidgetKind::TextLog:
+            DrawTextLog(widget);
+            break;
+        case WidgetKind::Menu:
+            break;  // menus are drawn only while popped up
     }
 }
 
@@ -134,7 +159,8 @@ void SetTitle(Widget& widget, const std::string& text) {
             DrawWindowTitle(window);
         } else {
             SetClientArea(window);
-            FaceFill(widget.x, widget.y, widget.x + widget.width, widget.y + widget.height, g.settings.FaceColor);
+            FaceFill(widget.x, widget.y, widget.x + widget.width, widget.y + widget.height,
+                     g.settings.FaceColor);
             g.WholeWindowDrawing = true;
             DrawWidget(widget, false);
             g.WholeWindowDrawing = false;

@@ -31,16 +31,25 @@ void PressButton(Widget& button) {
 bool ReactToLeftPress(Widget& u) {
     HidePointer();
     switch (u.kind) {
-        case WidgetKind::Button: PressButton(u); break;
-        case WidgetKind::Field: ui::EditField(u); break;
-        case WidgetKind::Choice: ui::ClickChoice(u); break;
+        case WidgetKind::Button:
+            PressButton(u);
+            break;
+        case WidgetKind::Field:
+            ui::EditField(u);
+            break;
+        case WidgetKind::Choice:
+            ui::ClickChoice(u);
+            break;
         case WidgetKind::TextLog:
             if (Toolkit().EventX > u.width - 11) ui::ScrollTextLog(u);
             break;
-        case WidgetKind::Label: break;
-        case WidgetKind::Canvas: return false;
+        case WidgetKind::Label:
+            break;
+        case WidgetKind::Canvas:
+            return false;
         case WidgetKind::Window:
-        case WidgetKind::Menu: break;  // never children
+        case WidgetKind::Menu:
+            break;  // never children
     }
     CallHandler(u.onAction, u);
     return true;
@@ -125,7 +134,8 @@ bool WaitForEvent() {
 namespace ui {
 
 Widget* ChildAt(const Widget& window, int x, int y) {
-    if (x < 0 || x > window.width - FrameWidth || y < 0 || y > window.height - FrameHeight) return nullptr;
+    if (x < 0 || x > window.width - FrameWidth || y < 0 || y > window.height - FrameHeight)
+        return nullptr;
     for (Widget* c = window.nextChild; c != nullptr; c = c->nextChild) {
         if (Contains(RectOf(*c), x, y)) return c;
     }

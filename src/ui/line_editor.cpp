@@ -46,13 +46,26 @@ void EditLine(std::string& text, int x, int y, int& cursor, int columns) {
         int length = static_cast<int>(text.size());
         if (key == 0) {
             switch (ReadKey()) {
-                case platform::scan::Home: cursor = 1; break;
-                case platform::scan::End: cursor = length + 1; break;
-                case platform::scan::Left: if (cursor > 1) --cursor; break;
-                case platform::scan::Right: if (cursor <= length && cursor < MaxText) ++cursor; break;
-                case platform::scan::Insert: g.InsertMode = !g.InsertMode; break;
-                case platform::scan::Delete: if (cursor <= length) text.erase(cursor - 1, 1); break;
-                default: break;
+                case platform::scan::Home:
+                    cursor = 1;
+                    break;
+                case platform::scan::End:
+                    cursor = length + 1;
+                    break;
+                case platform::scan::Left:
+                    if (cursor > 1) --cursor;
+                    break;
+                case platform::scan::Right:
+                    if (cursor <= length && cursor < MaxText) ++cursor;
+                    break;
+                case platform::scan::Insert:
+                    g.InsertMode = !g.InsertMode;
+                    break;
+                case platform::scan::Delete:
+                    if (cursor <= length) text.erase(cursor - 1, 1);
+                    break;
+                default:
+                    break;
             }
         } else if (key == Enter) {
             break;

@@ -13,7 +13,8 @@ Widget* SubMenuOf(const Widget& menu, int entry) {
 }
 
 bool HasSubMenus(const Widget& menu) {
-    return std::any_of(menu.subMenus.begin(), menu.subMenus.end(), [](Widget* m) { return m != nullptr; });
+    return std::any_of(menu.subMenus.begin(), menu.subMenus.end(),
+                       [](Widget* m) { return m != nullptr; });
 }
 
 ui::Rect MenuRect(const Widget& menu) {
@@ -51,7 +52,8 @@ void DrawMenu(const Widget& menu, const ui::Rect& r) {
 void MoveHighlight(Widget& menu, const ui::Rect& r, int entry) {
     bool shown = Pointer().shown;
     HidePointer();
-    if (menu.selected >= 1 && menu.selected <= menu.itemCount) DrawEntry(menu, r, menu.selected, false);
+    if (menu.selected >= 1 && menu.selected <= menu.itemCount)
+        DrawEntry(menu, r, menu.selected, false);
     menu.selected = static_cast<std::int16_t>(entry);
     DrawEntry(menu, r, entry, true);
     if (shown) ShowPointer();
@@ -82,7 +84,8 @@ void Track(Widget& menu, const ui::Rect& r) {
         PollPointer();
         if (p.PointerX > r.x && p.PointerX < r.x + r.width) {
             int entry = (p.PointerY - r.y - 7) / 8;
-            if (entry >= 1 && entry <= menu.itemCount && entry != menu.selected) MoveHighlight(menu, r, entry);
+            if (entry >= 1 && entry <= menu.itemCount && entry != menu.selected)
+                MoveHighlight(menu, r, entry);
         }
         if (p.PointerButtons != 0) {
             if (p.PointerButtons > 2) {

@@ -15,7 +15,9 @@ bool ShiftOrCaps(int shift) {
     return (shift & (platform::LeftShift | platform::RightShift | platform::CapsLock)) != 0;
 }
 
-bool ScrollLockOn() { return (platform::KeyShiftState() & platform::ScrollLock) != 0; }
+bool ScrollLockOn() {
+    return (platform::KeyShiftState() & platform::ScrollLock) != 0;
+}
 
 void PollMouse(PointerState& p) {
     int x = 0, y = 0, buttons = 0;
@@ -38,18 +40,42 @@ void PollKeyboardPointer(PointerState& p) {
     platform::Key key;
     if (!platform::KeyPeek(key)) return;
     switch (key.scan) {
-        case platform::scan::Left: MovePointer(p.PointerX - p.PointerStep, p.PointerY); break;
-        case platform::scan::Right: MovePointer(p.PointerX + p.PointerStep, p.PointerY); break;
-        case platform::scan::Up: MovePointer(p.PointerX, p.PointerY - p.PointerStep); break;
-        case platform::scan::Down: MovePointer(p.PointerX, p.PointerY + p.PointerStep); break;
-        case platform::scan::Home: p.PointerStep = 1; break;
-        case platform::scan::PgUp: p.PointerStep = 32; break;
-        case platform::scan::PgDn: p.PointerStep = 8; break;
-        case platform::scan::Enter: p.PointerButtons ^= 1; break;
-        case platform::scan::Space: p.PointerButtons ^= 2; break;
-        case platform::scan::Escape: p.PointerButtons ^= 4; break;
-        case 0: p.keyPending = true; break;
-        default: p.keyPending = key.character != 0; break;
+        case platform::scan::Left:
+            MovePointer(p.PointerX - p.PointerStep, p.PointerY);
+            break;
+        case platform::scan::Right:
+            MovePointer(p.PointerX + p.PointerStep, p.PointerY);
+            break;
+        case platform::scan::Up:
+            MovePointer(p.PointerX, p.PointerY - p.PointerStep);
+            break;
+        case platform::scan::Down:
+            MovePointer(p.PointerX, p.PointerY + p.PointerStep);
+            break;
+        case platform::scan::Home:
+            p.PointerStep = 1;
+            break;
+        case platform::scan::PgUp:
+            p.PointerStep = 32;
+            break;
+        case platform::scan::PgDn:
+            p.PointerStep = 8;
+            break;
+        case platform::scan::Enter:
+            p.PointerButtons ^= 1;
+            break;
+        case platform::scan::Space:
+            p.PointerButtons ^= 2;
+            break;
+        case platform::scan::Escape:
+            p.PointerButtons ^= 4;
+            break;
+        case 0:
+            p.keyPending = true;
+            break;
+        default:
+            p.keyPending = key.character != 0;
+            break;
     }
     if (!p.keyPending) platform::KeyRead();
 }

@@ -11,7 +11,9 @@ namespace {
 constexpr unsigned StripHeaderBytes = 10;  // counts, the two sizes and the references
 constexpr unsigned StripLinkBytes = 4;     // per full strip
 
-unsigned HeaderBytes(int fullStrips) { return StripHeaderBytes + StripLinkBytes * fullStrips; }
+unsigned HeaderBytes(int fullStrips) {
+    return StripHeaderBytes + StripLinkBytes * fullStrips;
+}
 
 BudgetBuffer<unsigned char> Allocate(std::size_t bytes) {
     auto block = BudgetBuffer<unsigned char>::Allocate(bytes, &platform::BudgetAccount());
@@ -26,7 +28,8 @@ std::int32_t SavedSize(int x1, int y1, int x2, int y2) {
     int full = h / StripHeight;
     std::int32_t size = StripHeaderBytes;
     if (full > 0)
-        size += full * (static_cast<std::int32_t>(gr::imagesize(x1, 0, x2, StripHeight - 1)) + StripLinkBytes);
+        size += full * (static_cast<std::int32_t>(gr::imagesize(x1, 0, x2, StripHeight - 1)) +
+                        StripLinkBytes);
     size += static_cast<std::int32_t>(gr::imagesize(x1, 0, x2, h % StripHeight));
     return size;
 }
@@ -47,7 +50,8 @@ StripSet* SaveScreen(int x1, int y1, int x2, int y2) {
     set->header = Allocate(HeaderBytes(set->fullStrips));
     for (int i = 0; i <= set->fullStrips; ++i) {
         bool last = i == set->fullStrips;
-        BudgetBuffer<unsigned char> block = Allocate(last ? set->lastBlockSize : set->fullBlockSize);
+        BudgetBuffer<unsigned char> block =
+            Allocate(last ? set->lastBlockSize : set->fullBlockSize);
         int top = y1 + StripHeight * i;
         int bottom = last ? y2 : top + StripHeight - 1;
         gr::getimage(x1, top, x2, bottom, block.data());
@@ -65,6 +69,8 @@ void RestoreScreen(const StripSet& set) {
 }
 
 // The blocks give their bytes back as the set goes.
-void ReleaseStrips(StripSet* set) { delete set; }
+void ReleaseStrips(StripSet* set) {
+    delete set;
+}
 
 }  // namespace ui

@@ -11,12 +11,22 @@ enum : char { CarriageReturn = 13, LineFeed = 10, Tab = 9 };
 constexpr int LineHeight = 8;
 constexpr int LeftMargin = 3;
 
-int Next(const Widget& log, int i) { return i < log.capacity ? i + 1 : 0; }
-int Previous(const Widget& log, int i) { return i > 0 ? i - 1 : log.capacity; }
-int Distance(const Widget& log, int a, int b) { return (b - a + log.capacity + 1) % (log.capacity + 1); }
-int Advance(const Widget& log, int i, int n) { return (i + n) % (log.capacity + 1); }
+int Next(const Widget& log, int i) {
+    return i < log.capacity ? i + 1 : 0;
+}
+int Previous(const Widget& log, int i) {
+    return i > 0 ? i - 1 : log.capacity;
+}
+int Distance(const Widget& log, int a, int b) {
+    return (b - a + log.capacity + 1) % (log.capacity + 1);
+}
+int Advance(const Widget& log, int i, int n) {
+    return (i + n) % (log.capacity + 1);
+}
 
-int RoundToInt(double v) { return static_cast<int>(std::lround(v)); }
+int RoundToInt(double v) {
+    return static_cast<int>(std::lround(v));
+}
 
 void SmallText() {
     gr::settextstyle(gr::SmallFont, 0, 4);
@@ -46,7 +56,8 @@ void DrawScrollBar(const Widget& log) {
     int thumbTop = trackTop;
     if (total > 0) {
         thumbLength = RoundToInt(double(track) * Distance(log, log.viewPos, log.drawPos) / total);
-        thumbTop = trackTop + RoundToInt(double(track) * Distance(log, log.startPos, log.viewPos) / total);
+        thumbTop =
+            trackTop + RoundToInt(double(track) * Distance(log, log.startPos, log.viewPos) / total);
     }
     if (thumbTop > trackTop) ui::FaceFill(left, trackTop, right, thumbTop - 1, s.ActiveFaceColor);
     int below = thumbLength > 0 ? thumbTop + thumbLength + 1 : thumbTop;
@@ -70,10 +81,18 @@ bool AdvancePen(const Widget& log, Pen& pen, char c) {
         newPage = true;
     }
     switch (c) {
-        case CarriageReturn: pen.x = LeftMargin; break;
-        case LineFeed: pen.y += LineHeight; break;
-        case Tab: pen.x = (pen.x / TabWidth + 1) * TabWidth; break;
-        default: pen.x += gr::textwidth(std::string(1, c)); break;
+        case CarriageReturn:
+            pen.x = LeftMargin;
+            break;
+        case LineFeed:
+            pen.y += LineHeight;
+            break;
+        case Tab:
+            pen.x = (pen.x / TabWidth + 1) * TabWidth;
+            break;
+        default:
+            pen.x += gr::textwidth(std::string(1, c));
+            break;
     }
     return newPage;
 }
@@ -124,9 +143,15 @@ void DrawPending(Widget& log, int pageLimit) {
             SmallText();
         }
         switch (c) {
-            case CarriageReturn: log.penX = LeftMargin; break;
-            case LineFeed: log.penY += LineHeight; break;
-            case Tab: log.penX = (log.penX / TabWidth + 1) * TabWidth; break;
+            case CarriageReturn:
+                log.penX = LeftMargin;
+                break;
+            case LineFeed:
+                log.penY += LineHeight;
+                break;
+            case Tab:
+                log.penX = (log.penX / TabWidth + 1) * TabWidth;
+                break;
             default:
                 gr::setcolor(log.foreColor);
                 gr::moveto(log.x + log.penX, log.y + log.penY);
@@ -155,10 +180,18 @@ bool BreaksPage(const Widget& log, const std::string& text) {
             penY = 0;
         }
         switch (c) {
-            case CarriageReturn: penX = LeftMargin; break;
-            case LineFeed: penY += LineHeight; break;
-            case Tab: penX = (penX / TabWidth + 1) * TabWidth; break;
-            default: penX += gr::textwidth(std::string(1, c)); break;
+            case CarriageReturn:
+                penX = LeftMargin;
+                break;
+            case LineFeed:
+                penY += LineHeight;
+                break;
+            case Tab:
+                penX = (penX / TabWidth + 1) * TabWidth;
+                break;
+            default:
+                penX += gr::textwidth(std::string(1, c));
+                break;
         }
         first = false;
     }
@@ -198,8 +231,10 @@ void AppendText(Widget& log, const std::string& text) {
         log.buffer[log.writePos] = c;
         log.writePos = static_cast<std::int16_t>(Next(log, log.writePos));
         if (log.writePos == log.startPos) {
-            if (log.viewPos == log.startPos) log.viewPos = static_cast<std::int16_t>(Next(log, log.viewPos));
-            if (log.drawPos == log.startPos) log.drawPos = static_cast<std::int16_t>(Next(log, log.drawPos));
+            if (log.viewPos == log.startPos)
+                log.viewPos = static_cast<std::int16_t>(Next(log, log.viewPos));
+            if (log.drawPos == log.startPos)
+                log.drawPos = static_cast<std::int16_t>(Next(log, log.drawPos));
             log.startPos = static_cast<std::int16_t>(Next(log, log.startPos));
         }
     }
@@ -253,8 +288,8 @@ void DrawTextLog(Widget& log) {
     BevelBox(column + 3, log.y, 10, log.height, true, true);
     // Up arrow: base 6 wide, apex 6 above; down arrow mirrored.
     int up[] = {column + 5, log.y + 8, column + 11, log.y + 8, column + 8, log.y + 2};
-    int down[] = {column + 5, log.y + log.height - 8, column + 11, log.y + log.height - 8, column + 8,
-                  log.y + log.height - 2};
+    int down[] = {column + 5, log.y + log.height - 8, column + 11, log.y + log.height - 8,
+                  column + 8, log.y + log.height - 2};
     for (int k = 0; k < 2; ++k) {
         const int* t = k == 0 ? up : down;
         int outline = k == 0 ? s.DarkEdgeColor : s.LightEdgeColor;
@@ -296,7 +331,8 @@ void ScrollTextLog(Widget& log) {
             log.viewPos = static_cast<std::int16_t>(Previous(log, log.viewPos));
             if (log.buffer[log.viewPos] == LineFeed && ++lines == target) break;
         }
-        if (log.viewPos != log.startPos) log.viewPos = static_cast<std::int16_t>(Next(log, log.viewPos));
+        if (log.viewPos != log.startPos)
+            log.viewPos = static_cast<std::int16_t>(Next(log, log.viewPos));
     }
     RedrawPage(log);
 }

@@ -76,11 +76,20 @@ void DrawSine(Widget& canvas) {
 void MainMenuChosen(Widget& menu) {
     Demo& d = TheDemo();
     switch (menu.selected) {
-        case 1: OpenWindow(*d.form); break;
-        case 2: OpenWindow(*d.messages); break;
-        case 3: OpenWindow(*d.plot); break;
-        case 5: Toolkit().QuitRequested = true; break;
-        default: break;
+        case 1:
+            OpenWindow(*d.form);
+            break;
+        case 2:
+            OpenWindow(*d.messages);
+            break;
+        case 3:
+            OpenWindow(*d.plot);
+            break;
+        case 5:
+            Toolkit().QuitRequested = true;
+            break;
+        default:
+            break;
     }
 }
 

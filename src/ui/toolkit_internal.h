@@ -34,7 +34,6 @@ void DragWindow(Widget& window);
 // Number conversion of the field editor: the 1-based position of the first wrong
 // character, or 0 when the whole text is a number.
 
-
 // Rectangles, closed on all sides.
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;

@@ -7,9 +7,13 @@ ToolkitState* toolkitState = new ToolkitState;
 PointerState* pointerState = new PointerState;
 }  // namespace
 
-ToolkitState& Toolkit() { return *toolkitState; }
+ToolkitState& Toolkit() {
+    return *toolkitState;
+}
 
-PointerState& Pointer() { return *pointerState; }
+PointerState& Pointer() {
+    return *pointerState;
+}
 
 void ResetToolkit() {
     // The old widgets are dropped with their state and the screen areas they saved.

@@ -12,7 +12,9 @@ struct Edges {
     bool left = false, top = false, right = false, bottom = false;
 };
 
-void Outline(const Rect& r) { gr::rectangle(r.x, r.y, r.x + r.width, r.y + r.height); }
+void Outline(const Rect& r) {
+    gr::rectangle(r.x, r.y, r.x + r.width, r.y + r.height);
+}
 
 // Follows the pointer until every button is up; the outline shows the new rectangle.
 Rect TrackOutline(const Widget& w, bool resize, const Edges& e) {
@@ -81,8 +83,8 @@ void DragWindow(Widget& w) {
     ToolkitState& g = Toolkit();
     const PointerState& p = Pointer();
     const int px = p.PointerX, py = p.PointerY;
-    bool inBand = px < w.x + BorderBand || px > w.x + w.width - BorderBand || py < w.y + BorderBand ||
-                  py > w.y + w.height - BorderBand;
+    bool inBand = px < w.x + BorderBand || px > w.x + w.width - BorderBand ||
+                  py < w.y + BorderBand || py > w.y + w.height - BorderBand;
     bool resize = w.resizable && inBand;
     Edges e;
     if (resize) {
@@ -108,7 +110,8 @@ void DragWindow(Widget& w) {
     // than the old needs no free memory; without a saved area it needs the free memory.
     bool fitsOldArea = w.savedUnder != nullptr && size <= w.savedSize;
     bool allowed = resize ? (!overlaps || g.MemoryOk || fitsOldArea)
-                          : (g.MemoryOk && (w.savedUnder != nullptr || !overlaps || size + MemoryReserve <= largest / 2));
+                          : (g.MemoryOk && (w.savedUnder != nullptr || !overlaps ||
+                                            size + MemoryReserve <= largest / 2));
     if (!allowed) {
         Beep();
         return;

@@ -3,10 +3,13 @@
 
 namespace ui {
 
-Rect RectOf(const Widget& w) { return {w.x, w.y, w.width, w.height}; }
+Rect RectOf(const Widget& w) {
+    return {w.x, w.y, w.width, w.height};
+}
 
 bool Overlap(const Rect& a, const Rect& b) {
-    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height &&
+           b.y <= a.y + a.height;
 }
 
 bool Contains(const Rect& r, int x, int y) {

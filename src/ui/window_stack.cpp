@@ -17,9 +17,13 @@ bool OverlapsWindowsBelow(const Widget& w, const Rect& r) {
     return false;
 }
 
-std::int32_t SavedSize(const Rect& r) { return SavedSize(r.x, r.y, r.x + r.width, r.y + r.height); }
+std::int32_t SavedSize(const Rect& r) {
+    return SavedSize(r.x, r.y, r.x + r.width, r.y + r.height);
+}
 
-StripSet* SaveScreen(const Rect& r) { return SaveScreen(r.x, r.y, r.x + r.width, r.y + r.height); }
+StripSet* SaveScreen(const Rect& r) {
+    return SaveScreen(r.x, r.y, r.x + r.width, r.y + r.height);
+}
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The bit tests on extended values agree with the comparisons they stand for, and the copies
 // keep every bit, on the values where the two could part: both zeros, the smallest
 // subnormal, infinities and NaN.
+#include "analysis/extended_bits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "analysis/extended_bits.h"
 
 namespace {
 

@@ -22,8 +22,7 @@ void ExpectIdenticalStores(const Netlist& circuit, int outputNode) {
     parameters.loops = SolverLoops::Plain;
     ASSERT_EQ(AnalyseCircuit(circuit, parameters, plain, recorder.sink), AnalysisFailure::None);
     parameters.loops = SolverLoops::Skipping;
-    ASSERT_EQ(AnalyseCircuit(circuit, parameters, skipping, recorder.sink),
-              AnalysisFailure::None);
+    ASSERT_EQ(AnalyseCircuit(circuit, parameters, skipping, recorder.sink), AnalysisFailure::None);
     ASSERT_EQ(plain.block.bytes(), skipping.block.bytes());
     EXPECT_EQ(std::memcmp(plain.block.data(), skipping.block.data(), plain.block.bytes()), 0);
     EXPECT_EQ(plain.normaliser, skipping.normaliser);
@@ -59,8 +58,7 @@ TEST(ZeroSkipping, EveryExampleKeepsEveryBitOfTheStore) {
         {"three_phase.net", 3, 6},
     };
     for (const auto& example : examples) {
-        SCOPED_TRACE(std::string(example.file) + ", " + std::to_string(example.phases) +
-                     " phases");
+        SCOPED_TRACE(std::string(example.file) + ", " + std::to_string(example.phases) + " phases");
         auto circuit = ReadExample(example.file, example.phases);
         ExpectIdenticalStores(*circuit, example.outputNode);
         ExpectIdenticalStores(*circuit, 1);

@@ -10,9 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "app/program_reset.h"
+#include "circuit/desktop/circuit_commands.h"
+#include "circuit/desktop/circuit_state.h"
 #include "circuit/desktop/directory_window.h"
-#include "circuit/netlist.h"
 #include "circuit/desktop/netlist_read.h"
+#include "circuit/netlist.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
@@ -24,9 +27,6 @@
 #include "shell/message_log.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
-#include "circuit/desktop/circuit_state.h"
-#include "circuit/desktop/circuit_commands.h"
-#include "app/program_reset.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // bliv-cli montecarlo: the same output on any number of threads, the options reaching the
 // study, the mask's yield and worst samples, the progress bar and Ctrl+C.
+#include "engine/montecarlo.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "cli/progress_bar.h"
-#include "engine/montecarlo.h"
 #include "process_run.h"
 
 namespace {
@@ -79,9 +80,10 @@ class MonteCarlo : public testing::Test {
 
 // The example's study of its mask (in Hz, log scale), with these options after it.
 std::vector<std::string> MaskStudy(std::vector<std::string> more) {
-    std::vector<std::string> args{"montecarlo", "-n", "10", "--unit", "hz", "--scale", "log",
-                                  "--fmin", "0.001", "--fmax", "0.5", "--segments", "60",
-                                  "--variability", "0.002", "--mask", "si_lowpass3.mask"};
+    std::vector<std::string> args{
+        "montecarlo",      "-n",     "10",  "--unit",     "hz", "--scale",       "log",   "--fmin",
+        "0.001",           "--fmax", "0.5", "--segments", "60", "--variability", "0.002", "--mask",
+        "si_lowpass3.mask"};
     args.insert(args.end(), more.begin(), more.end());
     args.push_back("si_lowpass3.net");
     return args;
@@ -95,7 +97,8 @@ TEST_F(MonteCarlo, TheOutputIsTheSameOnOneThreadAndOnMany) {
 }
 
 TEST_F(MonteCarlo, TheMaskGivesTheYieldAndTheWorstSamplesThatReproduceTheirParts) {
-    const Csv csv = ParseCsv(Cli(MaskStudy({"--samples", "400", "--worst", "5", "--seed", "9"})).out);
+    const Csv csv =
+        ParseCsv(Cli(MaskStudy({"--samples", "400", "--worst", "5", "--seed", "9"})).out);
     ASSERT_EQ(csv.tables.size(), 2u);
     EXPECT_EQ(csv.about.at("samples"), "400");
     EXPECT_EQ(csv.about.at("complete"), "yes");
@@ -109,8 +112,8 @@ TEST_F(MonteCarlo, TheMaskGivesTheYieldAndTheWorstSamplesThatReproduceTheirParts
 
     const std::vector<std::vector<std::string>>& worst = csv.tables[1];
     ASSERT_EQ(worst.size(), 1u + 5);
-    EXPECT_EQ(worst[0], (std::vector<std::string>{"rank", "index", "stream_seed", "margin_db",
-                                                  "frequency"}));
+    EXPECT_EQ(worst[0],
+              (std::vector<std::string>{"rank", "index", "stream_seed", "margin_db", "frequency"}));
     const std::vector<double> margins = Column(worst, "margin_db");
     long failing = 0;
     for (std::size_t r = 1; r < worst.size(); ++r) {
@@ -170,10 +173,10 @@ TEST_F(MonteCarlo, TheProgressBarIsShownWhenAskedAndNotOnAFile) {
 
 TEST_F(MonteCarlo, CtrlCStopsWithTheStatisticsOfTheSamplesDone) {
     // Far more samples than can finish before the bar shows: two points keep them small.
-    const ProcessResult r = RunCliInterrupted(
-        {"montecarlo", "-n", "6", "--segments", "1", "--samples", "3000000", "--threads", "2",
-         "--progress", "si_biquad.net"},
-        work_.path(), " samples");
+    const ProcessResult r =
+        RunCliInterrupted({"montecarlo", "-n", "6", "--segments", "1", "--samples", "3000000",
+                           "--threads", "2", "--progress", "si_biquad.net"},
+                          work_.path(), " samples");
     EXPECT_EQ(r.status, 130) << r.err;
     const Csv csv = ParseCsv(r.out);
     EXPECT_EQ(csv.about.at("complete"), "no");

@@ -91,7 +91,8 @@ TEST_F(Output, RootsArePolishedUnlessAskedNotTo) {
         std::vector<double> v;
         std::istringstream lines(csv);
         for (std::string line; std::getline(lines, line);) {
-            if (line.empty() || line[0] == '#' || !std::isdigit(static_cast<unsigned char>(line.back())))
+            if (line.empty() || line[0] == '#' ||
+                !std::isdigit(static_cast<unsigned char>(line.back())))
                 continue;
             std::istringstream fields(line.substr(line.find(',') + 1));
             double re = 0, im = 0;

@@ -24,9 +24,9 @@ struct BandCase {
 };
 
 const std::vector<bliv::SelectedElement> LowpassGroups{
-    {"Gm_MA1", 'a'}, {"Gm_MB1", 'a'}, {"Gm_MD1", '*'}, {"Gm_MC", '*'},  {"Gm_MA2", 'b'},
-    {"Gm_MB2", 'b'}, {"Gm_MA3", 'b'}, {"Gm_MB3", 'b'}, {"Gm_M12", 'c'}, {"Gm_M21", 'c'},
-    {"Gm_MD2", '*'}};
+    {"Gm_MA1", 'a'}, {"Gm_MB1", 'a'}, {"Gm_MD1", '*'}, {"Gm_MC", '*'},
+    {"Gm_MA2", 'b'}, {"Gm_MB2", 'b'}, {"Gm_MA3", 'b'}, {"Gm_MB3", 'b'},
+    {"Gm_M12", 'c'}, {"Gm_M21", 'c'}, {"Gm_MD2", '*'}};
 const std::vector<bliv::SelectedElement> BiquadApart{{"CA", '*'}, {"CB", '*'}, {"CC", '*'},
                                                      {"CD", '*'}, {"C1", '*'}, {"C2", '*'}};
 const std::vector<bliv::SelectedElement> BiquadGroups{{"CA", 'a'}, {"CC", 'a'}, {"CB", '*'},
@@ -35,8 +35,11 @@ const std::vector<bliv::SelectedElement> BiquadGroups{{"CA", 'a'}, {"CC", 'a'}, 
 const BandCase BandCases[] = {
     {"lowpass, every element apart", Lowpass, {}, {}, bliv::Distribution::Normal},
     {"lowpass, lettered groups", Lowpass, LowpassGroups, {}, bliv::Distribution::Normal},
-    {"lowpass, spreads of their own", Lowpass, LowpassGroups,
-     {{"gm_ma1", 3e-4}, {"Gm_MD2", 0}, {"Gm_MC", 2e-4}}, bliv::Distribution::Normal},
+    {"lowpass, spreads of their own",
+     Lowpass,
+     LowpassGroups,
+     {{"gm_ma1", 3e-4}, {"Gm_MD2", 0}, {"Gm_MC", 2e-4}},
+     bliv::Distribution::Normal},
     {"biquad, every element apart", Biquad, BiquadApart, {}, bliv::Distribution::Normal},
     {"biquad, lettered groups", Biquad, BiquadGroups, {}, bliv::Distribution::Normal},
     {"biquad, uniform", Biquad, BiquadGroups, {}, bliv::Distribution::Uniform},
@@ -107,10 +110,16 @@ TEST(MonteCarloBand, SpreadsEqualToTheVariabilityGiveTheSweepsBand) {
 // Gains and capacitances set ratios: all of a circuit's moved together leave its response
 // alone. Some of them move here.
 const BandCase DeterministicCases[] = {
-    {"lowpass, three transconductances", Lowpass, {{"Gm_MA1", '*'}, {"Gm_MD1", 'a'}, {"Gm_MC", 'a'}},
-     {}, bliv::Distribution::Normal},
+    {"lowpass, three transconductances",
+     Lowpass,
+     {{"Gm_MA1", '*'}, {"Gm_MD1", 'a'}, {"Gm_MC", 'a'}},
+     {},
+     bliv::Distribution::Normal},
     BandCases[2],
-    {"biquad, three capacitors", Biquad, {{"CA", '*'}, {"CB", 'a'}, {"CC", 'a'}}, {},
+    {"biquad, three capacitors",
+     Biquad,
+     {{"CA", '*'}, {"CB", 'a'}, {"CC", 'a'}},
+     {},
      bliv::Distribution::Normal},
 };
 
@@ -143,7 +152,7 @@ TEST(MonteCarloBand, DeterministicShiftIsTheSignedSum) {
 struct YieldCase {
     const char* what;
     double lowerSigmas, upperSigmas;  // limits at nominal + k sigma; infinite: none
-    double expected;                   // the normal probability between them
+    double expected;                  // the normal probability between them
 };
 
 TEST(MonteCarloBand, MaskAtKSigmaPassesTheNormalFraction) {
@@ -167,10 +176,10 @@ TEST(MonteCarloBand, MaskAtKSigmaPassesTheNormalFraction) {
         auto limit = [&](double k) {
             return std::isinf(k) ? std::string("-") : std::to_string(gain + k * sigma);
         };
-        options.mask = bliv::ParseGainMask("# one point\n" + std::to_string((f[p - 1] + f[p]) / 2) +
-                                           " " + std::to_string((f[p] + f[p + 1]) / 2) + " " +
-                                           limit(c.lowerSigmas) + " " + limit(c.upperSigmas) +
-                                           "\n");
+        options.mask =
+            bliv::ParseGainMask("# one point\n" + std::to_string((f[p - 1] + f[p]) / 2) + " " +
+                                std::to_string((f[p] + f[p + 1]) / 2) + " " + limit(c.lowerSigmas) +
+                                " " + limit(c.upperSigmas) + "\n");
         options.worstSamples = 5;
         const bliv::MonteCarloPlan plan = bliv::PlanMonteCarlo(circuit, options);
         ASSERT_EQ(plan.maskedPoints, std::vector<int>{int(p)});
@@ -191,12 +200,13 @@ TEST(MonteCarloBand, MaskAtKSigmaPassesTheNormalFraction) {
         const bliv::WorstSample& worst = y.worst.front();
         EXPECT_EQ(worst.frequency, f[p]);
         EXPECT_EQ(worst.streamSeed, bliv::SampleStreamSeed(options.seed, worst.index));
-        const bliv::SweepResult part = bliv::Analyse(bliv::SampleCircuit(plan, worst.index),
-                                                     options.analysis)
-                                           .Transfer(options.numerator)
-                                           .Sweep(options.sweep);
-        EXPECT_EQ(std::min(part.gainDb[p] - plan.maskLowerDb[0], plan.maskUpperDb[0] - part.gainDb[p]),
-                  worst.marginDb);
+        const bliv::SweepResult part =
+            bliv::Analyse(bliv::SampleCircuit(plan, worst.index), options.analysis)
+                .Transfer(options.numerator)
+                .Sweep(options.sweep);
+        EXPECT_EQ(
+            std::min(part.gainDb[p] - plan.maskLowerDb[0], plan.maskUpperDb[0] - part.gainDb[p]),
+            worst.marginDb);
     }
 }
 

@@ -29,7 +29,9 @@ bliv::MonteCarloPlan Spread(const char* name, double spread) {
     return Plan([&](bliv::MonteCarloOptions& o) { o.spreads = {{name, spread}}; });
 }
 
-void Mask(const std::string& text) { bliv::ParseGainMask(text, "limits.mask"); }
+void Mask(const std::string& text) {
+    bliv::ParseGainMask(text, "limits.mask");
+}
 
 TEST(MonteCarloErrors, BadInputIsAnErrorThatSaysWhatAndWhere) {
     const std::string lowpass = std::string(BLIV_SOURCE_DIR) + "/examples/si_lowpass3.net";
@@ -55,7 +57,9 @@ TEST(MonteCarloErrors, BadInputIsAnErrorThatSaysWhatAndWhere) {
         {"no samples", [] { Plan([](bliv::MonteCarloOptions& o) { o.samples = 0; }); },
          bliv::ErrorKind::Range, "The number of samples must be at least 1, not 0"},
         {"percentile beyond 100",
-         [] { Plan([](bliv::MonteCarloOptions& o) { o.percentiles = {50, 100.5}; }); },
+         [] { Plan([](bliv::MonteCarloOptions& o) {
+                  o.percentiles = {50, 100.5};
+              }); },
          bliv::ErrorKind::Range, "Percentile 100.5 is outside 0..100"},
         {"deviations of another node",
          [] { Plan([](bliv::MonteCarloOptions& o) { o.numerator.outputNode = 10; }); },
@@ -74,7 +78,8 @@ TEST(MonteCarloErrors, BadInputIsAnErrorThatSaysWhatAndWhere) {
         {"mask without a range", [] { Mask("# nothing\n\n"); }, bliv::ErrorKind::Input,
          "limits.mask: No frequency range in the mask"},
         {"mask file missing", [] { bliv::ReadGainMask("/nonexistent/limits.mask"); },
-         bliv::ErrorKind::Input, "/nonexistent/limits.mask: File /nonexistent/limits.mask not found"},
+         bliv::ErrorKind::Input,
+         "/nonexistent/limits.mask: File /nonexistent/limits.mask not found"},
         {"mask beside the sweep",
          [] {
              Plan([](bliv::MonteCarloOptions& o) {
@@ -103,7 +108,8 @@ TEST(MonteCarloErrors, BadInputIsAnErrorThatSaysWhatAndWhere) {
         {"two partials holding one sample",
          [] {
              const bliv::MonteCarloPlan plan = Plan([](bliv::MonteCarloOptions&) {});
-             bliv::CombineSamples(plan, {bliv::RunSamples(plan, 0, 3), bliv::RunSamples(plan, 2, 4)});
+             bliv::CombineSamples(plan,
+                                  {bliv::RunSamples(plan, 0, 3), bliv::RunSamples(plan, 2, 4)});
          },
          bliv::ErrorKind::Range, "Two partial results hold sample 2"},
     };

@@ -44,11 +44,12 @@ bliv::MonteCarloPlan Study(long samples, std::uint64_t seed = 7) {
     bliv::MonteCarloOptions options = Options(CurrentBiquad, 0.02, samples);
     options.seed = seed;
     options.mask = bliv::ParseGainMask("0.01 0.2 5.9 7.9\n2 3 - -16.8\n");
-    return bliv::PlanMonteCarlo(Read(CurrentBiquad).WithSelection({{"Gm_MA1", 'a'},
-                                                                  {"Gm_MB1", 'a'},
-                                                                  {"Gm_M12", '*'},
-                                                                  {"Gm_M21", '*'},
-                                                                  {"Gm_MD1", '*'}}),
+    return bliv::PlanMonteCarlo(Read(CurrentBiquad)
+                                    .WithSelection({{"Gm_MA1", 'a'},
+                                                    {"Gm_MB1", 'a'},
+                                                    {"Gm_M12", '*'},
+                                                    {"Gm_M21", '*'},
+                                                    {"Gm_MD1", '*'}}),
                                 options);
 }
 
@@ -80,7 +81,8 @@ TEST(MonteCarloReproducible, SameSeedSameBitsWhateverTheThreadsAndSplit) {
         const bliv::MonteCarloPlan again = Study(300);
         EXPECT_EQ(again.study, plan.study);
         std::vector<bliv::MonteCarloPartial> parts;
-        for (long i = 299; i >= 0; --i) parts.push_back(bliv::RunSamples(again, i, i + 1, Threads(1)));
+        for (long i = 299; i >= 0; --i)
+            parts.push_back(bliv::RunSamples(again, i, i + 1, Threads(1)));
         ExpectIdentical(bliv::CombineSamples(plan, parts), alone);
     }
     {
@@ -95,10 +97,10 @@ TEST(MonteCarloReproducible, SampleRebuiltFromItsIndexGivesItsRow) {
     const bliv::MonteCarloPlan plan = Study(50);
     const bliv::MonteCarloPartial part = bliv::RunSamples(plan, 20, 30);
     const long index = 27;
-    const bliv::SweepResult sweep = bliv::Analyse(bliv::SampleCircuit(plan, index),
-                                                  plan.options.analysis)
-                                        .Transfer(plan.options.numerator)
-                                        .Sweep(plan.options.sweep);
+    const bliv::SweepResult sweep =
+        bliv::Analyse(bliv::SampleCircuit(plan, index), plan.options.analysis)
+            .Transfer(plan.options.numerator)
+            .Sweep(plan.options.sweep);
     const std::size_t points = sweep.gainDb.size();
     const std::vector<double> row(part.gainDb.begin() + (index - 20) * points,
                                   part.gainDb.begin() + (index - 19) * points);
@@ -145,8 +147,8 @@ TEST(MonteCarloReproducible, CancelledRunKeepsAReproduciblePrefix) {
     const long k = cancelled.count();
     const bliv::MonteCarloPartial next = bliv::RunSamples(plan, k, k + 100);
     EXPECT_EQ(bliv::CombineSamples(plan, {next, cancelled}).samples, k + 100);
-    EXPECT_EQ(bliv::CombineSamples(plan, {bliv::RunSamples(plan, k + 1, k + 10), cancelled}).samples,
-              k);
+    EXPECT_EQ(
+        bliv::CombineSamples(plan, {bliv::RunSamples(plan, k + 1, k + 10), cancelled}).samples, k);
 }
 
 }  // namespace

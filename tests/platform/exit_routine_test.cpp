@@ -14,7 +14,9 @@
 namespace platform {
 namespace {
 
-std::string Message(const char* text) { return std::string("\n") + text + "\n\n"; }
+std::string Message(const char* text) {
+    return std::string("\n") + text + "\n\n";
+}
 
 #ifdef BLIV_SANITIZED
 constexpr bool Sanitized = true;
@@ -23,7 +25,8 @@ constexpr bool Sanitized = false;
 #endif
 
 // The trap, not the undefined-behaviour check, must meet this division.
-[[gnu::noinline]] __attribute__((no_sanitize("integer-divide-by-zero"))) void DivideIntegerByZero() {
+[[gnu::noinline]] __attribute__((no_sanitize("integer-divide-by-zero"))) void
+DivideIntegerByZero() {
     volatile int zero = 0;
     volatile int r = 7 / zero;
     (void)r;

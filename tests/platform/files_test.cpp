@@ -1,23 +1,22 @@
 // Directory search with wildcard masks, path splitting, the flushed text writer, bounded
 // reading and file identity.
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
-
-#include "platform/files.h"
 
 namespace platform {
 namespace {
 
 class TempDirectory : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/bliv-files-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -19,7 +19,7 @@ Pointer Read() {
 }
 
 class InputServices : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetInputServices();
         SetInputSource(&script);
@@ -37,8 +37,9 @@ TEST_F(InputServices, ResetCentresThePointer) {
 }
 
 TEST_F(InputServices, EveryMouseReadSeesOneChange) {
-    for (auto e : {PointerMoveEvent(319, 239), PointerMoveEvent(10, 20), PointerMoveEvent(30, 40), ButtonsEvent(LeftButton), ButtonsEvent(0),
-                   ButtonsEvent(RightButton | LeftButton)})
+    for (auto e :
+         {PointerMoveEvent(319, 239), PointerMoveEvent(10, 20), PointerMoveEvent(30, 40),
+          ButtonsEvent(LeftButton), ButtonsEvent(0), ButtonsEvent(RightButton | LeftButton)})
         script.Push(e);
     // The first move goes nowhere and is no change.
     EXPECT_EQ(Read(), (Pointer{10, 20, 0}));

@@ -62,8 +62,9 @@ TEST(Random, ReseedingRepeatsTheSequenceInTheUnitInterval) {
     for (double r : first) ASSERT_EQ(Random(), r);
     // The same numbers on every library: the twister's output is fixed by the standard.
     Randomize(1);
-    EXPECT_DOUBLE_EQ(Random(), (double((1791095845u >> 5)) * 67108864.0 + double(4282876139u >> 6)) /
-                                   9007199254740992.0);
+    EXPECT_DOUBLE_EQ(
+        Random(),
+        (double((1791095845u >> 5)) * 67108864.0 + double(4282876139u >> 6)) / 9007199254740992.0);
     double mean = 0;
     for (double r : first) mean += r / first.size();
     EXPECT_NEAR(mean, 0.5, 0.05);

@@ -1,7 +1,7 @@
 // The speaker never fails or waits, with or without an audio device.
-#include <gtest/gtest.h>
-
 #include "platform/speaker.h"
+
+#include <gtest/gtest.h>
 
 namespace platform {
 namespace {

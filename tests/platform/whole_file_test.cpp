@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class WholeFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/bliv-whole-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -110,7 +110,8 @@ TEST_F(WholeFile, RefusedTargetsAreLeftAsTheyWere) {
 TEST_F(WholeFile, AFailedWriteRemovesOnlyItsTemporaryFile) {
     Put(Path("kept.txt"), "old");
     std::string error;
-    EXPECT_FALSE(WriteWholeFileWith(Path("kept.txt"), [](std::FILE*) { return false; }, error));
+    EXPECT_FALSE(WriteWholeFileWith(
+        Path("kept.txt"), [](std::FILE*) { return false; }, error));
     EXPECT_EQ(Content(Path("kept.txt")), "old");
     EXPECT_EQ(Names(), std::vector<std::string>{"kept.txt"});
 }

@@ -13,8 +13,8 @@ TEST(WindowGeometry, LargestIntegerScaleLetterboxed) {
         int areaW, areaH, scale, offsetX, offsetY;
     };
     const Case cases[] = {
-        {640, 480, 1, 0, 0},     {1279, 959, 1, 319, 239}, {1280, 960, 2, 0, 0},
-        {1920, 1080, 2, 320, 60}, {2000, 960, 2, 360, 0},  {320, 200, 1, 0, 0},
+        {640, 480, 1, 0, 0},      {1279, 959, 1, 319, 239}, {1280, 960, 2, 0, 0},
+        {1920, 1080, 2, 320, 60}, {2000, 960, 2, 360, 0},   {320, 200, 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.areaW) + "x" + std::to_string(c.areaH));

@@ -52,7 +52,7 @@ bool Eventually(const std::function<bool()>& check, double seconds = 60.0) {
 }
 
 class RealWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!XvfbServer::Available()) GTEST_SKIP() << "Xvfb is not installed";
         std::string whyNot;
@@ -86,7 +86,8 @@ protected:
     }
 
     void Xdotool(const std::string& arguments) {
-        ASSERT_EQ(std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()), 0) << arguments;
+        ASSERT_EQ(std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()), 0)
+            << arguments;
     }
 
     // Whether the screen shows the frame at twice its size with its corner at the box.
@@ -100,7 +101,8 @@ protected:
         for (int y = 0; y < found.height; ++y)
             for (int x = 0; x < found.width; ++x) {
                 const raster::Rgb& c = frame.palette[frame.pixels[(y / 2) * frame.width + x / 2]];
-                std::uint32_t expected = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+                std::uint32_t expected =
+                    (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
                 if (screen[static_cast<std::size_t>(found.y + y) * width + found.x + x] != expected)
                     return false;
             }
@@ -124,7 +126,8 @@ TEST_F(RealWindow, ShowsTheFrameScaledAndDeliversPointerAndKeys) {
 
     // 1600 x 1200 leaves room for twice 640 x 480.
     Box window;
-    ASSERT_TRUE(Eventually([&] { return ShowsFrameAt(window); })) << "the window does not show the frame";
+    ASSERT_TRUE(Eventually([&] { return ShowsFrameAt(window); }))
+        << "the window does not show the frame";
 
     // A click at screen pixel (100, 50): window pixels divided by the scale.
     Xdotool("mousemove " + std::to_string(window.x + 201) + " " + std::to_string(window.y + 101) +
@@ -262,17 +265,19 @@ TEST(WindowBreak, CtrlBreakIsTheUserBreakAndTheCloseButtonAnOrderlyEnd) {
 
 // Saves and restores one environment variable around a test.
 class SavedVariable {
-public:
+  public:
     explicit SavedVariable(const char* name) : name_(name) {
         const char* value = std::getenv(name);
         if (value != nullptr) value_ = value, had_ = true;
     }
     ~SavedVariable() {
-        if (had_) setenv(name_, value_.c_str(), 1);
-        else unsetenv(name_);
+        if (had_)
+            setenv(name_, value_.c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::string value_;
     bool had_ = false;

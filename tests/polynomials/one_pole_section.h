@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "circuit/desktop/circuit_state.h"
 #include "circuit/netlist.h"
+#include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/polynomial_store.h"
 #include "shell/validity.h"
-#include "circuit/desktop/circuit_state.h"
-#include "polynomials/desktop/polynomial_state.h"
 
 // H = 0.5 w / (z - pole) with `phases` phases: node 1 has an unknown in phase 1 only, whose
 // numerator for an input in phase 1 is 0.5 z^(1/P); the other input phases give zero. The

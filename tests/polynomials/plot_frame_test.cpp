@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "circuit/desktop/circuit_state.h"
 #include "circuit/netlist.h"
 #include "platform/raster.h"
 #include "shell/forms.h"
 #include "shell/program.h"
 #include "ui/widget.h"
-#include "circuit/desktop/circuit_state.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int Background = 0;
 constexpr int C1 = 15, C2 = 14, C3 = 7;
 
 class PlotFrame : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         raster::ResetRaster();
         int driver = raster::VGA, mode = 2;
@@ -106,8 +106,9 @@ TEST_F(PlotFrame, VerticalLinesAtDecimalSteps) {
 TEST_F(PlotFrame, LogarithmicAxisGetsDecadeLines) {
     DrawPlotFrame(canvas, 1, 1000, 0, 1, Right, Bottom, true);
     EXPECT_EQ(Columns(C2), LogColumns(1, 1000, {10, 100}));
-    EXPECT_EQ(Columns(C3), LogColumns(1, 1000, {2, 3, 4, 5, 6, 7, 8, 9, 20, 30, 40, 50, 60, 70, 80, 90, 200,
-                                                300, 400, 500, 600, 700, 800, 900}));
+    EXPECT_EQ(Columns(C3),
+              LogColumns(1, 1000, {2,  3,  4,  5,  6,   7,   8,   9,   20,  30,  40,  50,
+                                   60, 70, 80, 90, 200, 300, 400, 500, 600, 700, 800, 900}));
 }
 
 TEST_F(PlotFrame, HorizontalLinesAtDecimalSteps) {
@@ -138,10 +139,10 @@ TEST_F(PlotFrame, AxesLabelsAndTitleInTheFirstColour) {
             for (int x = x1; x <= x2; ++x) n += raster::getpixel(x, y) == C1;
         return n;
     };
-    EXPECT_GT(inked(0, 0, Right, 9), 0);                       // title
-    EXPECT_GT(inked(0, 18, 39, 25), 0);                        // ymax
-    EXPECT_GT(inked(0, Bottom - 8, 39, Bottom - 1), 0);        // ymin
-    EXPECT_GT(inked(42, Bottom + 2, 120, Bottom + 9), 0);      // xmin
+    EXPECT_GT(inked(0, 0, Right, 9), 0);                             // title
+    EXPECT_GT(inked(0, 18, 39, 25), 0);                              // ymax
+    EXPECT_GT(inked(0, Bottom - 8, 39, Bottom - 1), 0);              // ymin
+    EXPECT_GT(inked(42, Bottom + 2, 120, Bottom + 9), 0);            // xmin
     EXPECT_GT(inked(Right - 64, Bottom + 2, Right, Bottom + 9), 0);  // xmax
     // The title ends where the caller continues: "BLIV - LADDER N(1)" is 18 characters.
     EXPECT_EQ(raster::getx(), 1 + 8 * 18);

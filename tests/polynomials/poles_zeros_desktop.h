@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/program_reset.h"
+#include "circuit/desktop/circuit_state.h"
 #include "circuit/netlist.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/memory_budget.h"
+#include "polynomials/desktop/polynomial_commands.h"
+#include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/polynomial_store.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
@@ -21,13 +25,9 @@
 #include "shell/message_log.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
-#include "circuit/desktop/circuit_state.h"
-#include "polynomials/desktop/polynomial_state.h"
-#include "polynomials/desktop/polynomial_commands.h"
-#include "app/program_reset.h"
 
 class PolesZerosDesktop : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetToolkit();
         platform::SetMemoryBudget(platform::DefaultMemoryBudget);
@@ -81,4 +81,3 @@ protected:
     std::unique_ptr<platform::Display> display_;
     std::vector<std::unique_ptr<double[]>> coefficients_;
 };
-

@@ -1,18 +1,19 @@
 // The Poles and Zeros window on a headless desktop: what the redraw shows, the keys, the
 // readout and the zoom rectangle, through the canvas's own procedures.
+#include "polynomials/desktop/poles_zeros_plot.h"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <string>
 #include <vector>
 
-#include "poles_zeros_desktop.h"
 #include "platform/raster.h"
+#include "poles_zeros_desktop.h"
 #include "polynomials/desktop/plot_frame.h"
-#include "polynomials/desktop/poles_zeros_plot.h"
+#include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/root_finder.h"
 #include "shell/program.h"
-#include "polynomials/desktop/polynomial_state.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr int CanvasX = 6, CanvasY = 263;
 constexpr int C1 = 15;
 
 class PolesZerosPlot : public PolesZerosDesktop {
-protected:
+  protected:
     void SetUp() override {
         PolesZerosDesktop::SetUp();
         SetList(Poles(), {{0.5, 0.4}, {0.5, -0.4}});
@@ -61,7 +62,8 @@ protected:
     }
     static PlotWindowView View() {
         const PolesZerosForm& f = Forms().polesZeros;
-        return {static_cast<double>(f.plotRealMinimum->realValue), static_cast<double>(f.plotImagMinimum->realValue),
+        return {static_cast<double>(f.plotRealMinimum->realValue),
+                static_cast<double>(f.plotImagMinimum->realValue),
                 static_cast<double>(f.plotHeight->realValue)};
     }
 };
@@ -70,7 +72,8 @@ TEST_F(PolesZerosPlot, PolesAreCrossesAndZerosCircles) {
     Validity().polesValid = Validity().zerosValid = true;
     Open();
     // Pole 0.5 + 0.4j at (154, 91): the cross's centre and its four ends.
-    for (auto [x, y] : {std::pair{154, 91}, {152, 89}, {156, 93}, {152, 93}, {156, 89}}) EXPECT_EQ(Pixel(x, y), C1) << x << "," << y;
+    for (auto [x, y] : {std::pair{154, 91}, {152, 89}, {156, 93}, {152, 93}, {156, 89}})
+        EXPECT_EQ(Pixel(x, y), C1) << x << "," << y;
     EXPECT_NE(Pixel(151, 88), C1);  // two pixels each way, no more
     EXPECT_NE(Pixel(154, 89), C1);
     // Zero 0.25 at (143, 110): a circle of radius 4.

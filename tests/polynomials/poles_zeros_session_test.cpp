@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/raster.h"
 #include "base/number_text.h"
+#include "platform/raster.h"
 #include "support/png_screen.h"
 
 namespace {
@@ -25,7 +25,8 @@ using Cx = std::complex<double>;
 
 // Runs the program on a script in a fresh directory; returns that directory.
 std::string RunScript(const std::string& name, const std::string& script, int& status) {
-    const fs::path dir = fs::temp_directory_path() / ("bliv_roots_" + name + "_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("bliv_roots_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "session.script") << script;
@@ -43,7 +44,9 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-std::string Example(const std::string& file) { return std::string(BLIV_SOURCE_DIR) + "/examples/" + file; }
+std::string Example(const std::string& file) {
+    return std::string(BLIV_SOURCE_DIR) + "/examples/" + file;
+}
 
 // The roots listed under a title line "... roots in the z^(1/P) domain:".
 std::vector<Cx> ListedRoots(const std::string& log, const std::string& title) {
@@ -80,8 +83,10 @@ std::vector<Cx> RootsOfUnity(int count, double radius = 1, double angle = 0) {
 
 TEST(PolesZerosSession, ExamplesHaveTheirHandDerivedRoots) {
     const Cx biquadPole(0.8, 0.4);  // D(z) = 1.25 z^2 - 2 z + 1
-    std::vector<Cx> biquadPoles = RootsOfUnity(2, std::sqrt(std::abs(biquadPole)), std::arg(biquadPole));
-    for (const Cx& p : RootsOfUnity(2, std::sqrt(std::abs(biquadPole)), -std::arg(biquadPole))) biquadPoles.push_back(p);
+    std::vector<Cx> biquadPoles =
+        RootsOfUnity(2, std::sqrt(std::abs(biquadPole)), std::arg(biquadPole));
+    for (const Cx& p : RootsOfUnity(2, std::sqrt(std::abs(biquadPole)), -std::arg(biquadPole)))
+        biquadPoles.push_back(p);
     struct Case {
         const char* file;
         int phases, node, inputPhase, outputPhase;
@@ -94,7 +99,13 @@ TEST(PolesZerosSession, ExamplesHaveTheirHandDerivedRoots) {
         {"si_integrator.net", 2, 5, 1, 2, "N(5,1,2)", {1, -1}, {0}},
         {"sc_integrator.net", 2, 5, 1, 2, "N(5,1,2)", {1, -1}, {0}},
         // Two extra roots at zero in z^(1/3): the denominator z (z - 1).
-        {"three_phase.net", 3, 6, 1, 3, "N(6,1,3)", {RootsOfUnity(3)[0], RootsOfUnity(3)[1], RootsOfUnity(3)[2], 0, 0, 0},
+        {"three_phase.net",
+         3,
+         6,
+         1,
+         3,
+         "N(6,1,3)",
+         {RootsOfUnity(3)[0], RootsOfUnity(3)[1], RootsOfUnity(3)[2], 0, 0, 0},
          {0, 0, 0, 0}},
         // Band-pass z (z - 1) and low-pass z^2 over the damped loop.
         {"si_biquad.net", 2, 2, 1, 1, "N(2,1,1)", biquadPoles, {1, -1, 0, 0}},
@@ -109,8 +120,10 @@ TEST(PolesZerosSession, ExamplesHaveTheirHandDerivedRoots) {
                << "press \"Analysis and Sampling Parameters\" \"Analyze\"\n"
                << "field \"Numerator Parameters\" \"Output node\" \"" << c.node << "\"\n"
                << "choose \"Numerator Parameters\" \"Type\" \"Partial\"\n"
-               << "field \"Numerator Parameters\" \"Partial numerator input phase \" \"" << c.inputPhase << "\"\n"
-               << "field \"Numerator Parameters\" \"Partial numerator output phase\" \"" << c.outputPhase << "\"\n"
+               << "field \"Numerator Parameters\" \"Partial numerator input phase \" \""
+               << c.inputPhase << "\"\n"
+               << "field \"Numerator Parameters\" \"Partial numerator output phase\" \""
+               << c.outputPhase << "\"\n"
                << "menu \"poles and zeros\"\n"
                << "press \"Poles and Zeros Parameters\" \"List\"\n"
                << "log \"log.txt\"\n";
@@ -154,8 +167,10 @@ int CanvasDifferences(const Screen& a, const Screen& b, std::vector<std::pair<in
     for (int y = 0; y <= 210; ++y)
         for (int x = 0; x <= Right; ++x) {
             bool underPointer = false;
-            for (auto [px, py] : pointers) underPointer |= x >= px - 2 && x <= px + 12 && y >= py - 2 && y <= py + 18;
-            if (!underPointer) n += a.At(CanvasX + x, CanvasY + y) != b.At(CanvasX + x, CanvasY + y);
+            for (auto [px, py] : pointers)
+                underPointer |= x >= px - 2 && x <= px + 12 && y >= py - 2 && y <= py + 18;
+            if (!underPointer)
+                n += a.At(CanvasX + x, CanvasY + y) != b.At(CanvasX + x, CanvasY + y);
         }
     return n;
 }
@@ -181,7 +196,9 @@ TEST(PolesZerosSession, PlotZoomDragAndReadout) {
     // (173.6, 99.6); the drag from the origin down to y = 156 selects the lower right quarter.
     const std::string script =
         "exitlog \"exit.log\"\n"
-        "field \"Netlist File\" \"Filename\" \"" + Example("si_biquad.net") + "\"\n"
+        "field \"Netlist File\" \"Filename\" \"" +
+        Example("si_biquad.net") +
+        "\"\n"
         "press \"Netlist File\" \"Read\"\n"
         "press \"Analysis and Sampling Parameters\" \"Analyze\"\n"
         "field \"Numerator Parameters\" \"Output node\" \"2\"\n"
@@ -231,16 +248,20 @@ TEST(PolesZerosSession, PlotZoomDragAndReadout) {
     const Cx clicked((174 - 131.5) / 45.75, (100 - 109.5) / -45.75);
     size_t nearest = 0;
     for (size_t i = 1; i < poles.size(); ++i)
-        if (std::abs(poles[i].real() - clicked.real()) + std::abs(poles[i].imag() - clicked.imag()) <
-            std::abs(poles[nearest].real() - clicked.real()) + std::abs(poles[nearest].imag() - clicked.imag()))
+        if (std::abs(poles[i].real() - clicked.real()) +
+                std::abs(poles[i].imag() - clicked.imag()) <
+            std::abs(poles[nearest].real() - clicked.real()) +
+                std::abs(poles[nearest].imag() - clicked.imag()))
             nearest = i;
     const std::string text = "Pole " + IntToText(static_cast<long>(nearest + 1)) + ":" +
-                             RealToText(poles[nearest].real(), 8, 5) + RealToText(poles[nearest].imag(), 8, 5) + "j";
+                             RealToText(poles[nearest].real(), 8, 5) +
+                             RealToText(poles[nearest].imag(), 8, 5) + "j";
     EXPECT_EQ(text, "Pole 3: 0.92044 0.21729j");
     const Screen strip = ExpectedStrip(text);
     int mismatched = 0;
     for (int y = CanvasY; y <= CanvasY + 9; ++y)
-        for (int x = CanvasX; x <= CanvasX + Right; ++x) mismatched += (readout.At(x, y) == 15) != (strip.At(x, y) == 15);
+        for (int x = CanvasX; x <= CanvasX + Right; ++x)
+            mismatched += (readout.At(x, y) == 15) != (strip.At(x, y) == 15);
     EXPECT_EQ(mismatched, 0);
     // The marker square around the pole, in exclusive-or over the black background.
     const int mx = static_cast<int>(std::lround(45.75 * poles[nearest].real() + 131.5));

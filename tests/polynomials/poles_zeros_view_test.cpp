@@ -16,9 +16,9 @@ TEST(PolesZerosView, DefaultViewHasEqualScalesAndTheOriginInside) {
     EXPECT_EQ(v.bottom, 201);
     EXPECT_DOUBLE_EQ(v.ky, -45.75);
     EXPECT_DOUBLE_EQ(v.kx, 45.75);
-    EXPECT_DOUBLE_EQ(v.ky * 2 + v.cy, 18);     // imag 2 at the top edge
-    EXPECT_DOUBLE_EQ(v.ky * -2 + v.cy, 201);   // imag -2 at the bottom edge
-    EXPECT_DOUBLE_EQ(v.kx * -2 + v.cx, 40);    // real -2 at the left edge
+    EXPECT_DOUBLE_EQ(v.ky * 2 + v.cy, 18);    // imag 2 at the top edge
+    EXPECT_DOUBLE_EQ(v.ky * -2 + v.cy, 201);  // imag -2 at the bottom edge
+    EXPECT_DOUBLE_EQ(v.kx * -2 + v.cx, 40);   // real -2 at the left edge
     // A display whose pixels are taller than wide gets more horizontal pixels per unit.
     const PolesZerosView tall = ComputePolesZerosView(CanvasWidth, CanvasHeight, {-2, -2, 4}, 1.25);
     EXPECT_DOUBLE_EQ(tall.kx, -tall.ky * 1.25);
@@ -38,10 +38,7 @@ TEST(PolesZerosView, RootsOutsideTheViewSitOnTheBorder) {
     };
     const Case cases[] = {
         {0, 0, 132, 110},  // 131.5 and 109.5 round to the even neighbours
-        {100, 100, 307, 18},
-        {-100, -100, 40, 201},
-        {1, -1e9, 177, 201},
-        {-1e300, 0.5, 40, 87},
+        {100, 100, 307, 18}, {-100, -100, 40, 201}, {1, -1e9, 177, 201}, {-1e300, 0.5, 40, 87},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.re << " " << c.im);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "poles_zeros_desktop.h"
-#include "polynomials/desktop/roots_command.h"
 #include "polynomials/desktop/polynomial_state.h"
+#include "polynomials/desktop/roots_command.h"
 
 namespace {
 
@@ -68,7 +68,9 @@ TEST_F(RootCommands, MissingPartialNumeratorHasNoRoots) {
     EXPECT_TRUE(Validity().polesValid);
     EXPECT_FALSE(Validity().zerosValid);
     const std::string log = Log();
-    EXPECT_NE(log.find("Computing roots of N(1,1,2)\r\n* No roots to compute\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Computing roots of N(1,1,2)\r\n* No roots to compute\r\n"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("Denominator roots"), std::string::npos);
     EXPECT_EQ(log.find("N(1,1,2) roots"), std::string::npos);
 }

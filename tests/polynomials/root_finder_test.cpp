@@ -79,7 +79,8 @@ void ExpectSameRoots(std::vector<Cx> found, const std::vector<Cx>& expected, dou
     for (const Cx& e : expected) {
         auto best = std::min_element(found.begin(), found.end(),
                                      [&](Cx a, Cx b) { return std::abs(a - e) < std::abs(b - e); });
-        EXPECT_LT(std::abs(*best - e), tolerance) << "expected root " << e.real() << " " << e.imag();
+        EXPECT_LT(std::abs(*best - e), tolerance)
+            << "expected root " << e.real() << " " << e.imag();
         found.erase(best);
     }
 }
@@ -87,7 +88,7 @@ void ExpectSameRoots(std::vector<Cx> found, const std::vector<Cx>& expected, dou
 // The program runs with division by zero, overflow and invalid operations trapped: so do the
 // searches here.
 class RootFinder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::feclearexcept(FE_ALL_EXCEPT);
         feenableexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
@@ -254,16 +255,18 @@ TEST_F(RootFinder, StallIsReportedAndTheToleranceRelaxed) {
     EXPECT_DOUBLE_EQ(result.errorTolerance, 1e-11 * std::pow(10.0, result.stallReports));
     const size_t report = r.log.find("\r\n\r\n* Convergence problems.\r\n");
     ASSERT_NE(report, std::string::npos) << r.log;
-    const char* labels[] = {"  Present error:       ", "  Polynomial magnitude:", "  Derivative magnitude:",
-                            "  Tol. for magnitudes: ", "  Real approximation:  ", "  Imag approximation:  ",
-                            "  Tol. for error increased to "};
+    const char* labels[] = {
+        "  Present error:       ",       "  Polynomial magnitude:", "  Derivative magnitude:",
+        "  Tol. for magnitudes: ",       "  Real approximation:  ", "  Imag approximation:  ",
+        "  Tol. for error increased to "};
     size_t at = report;
     for (const char* label : labels) {
         const size_t next = r.log.find(std::string("\r\n") + label, at);
         ASSERT_NE(next, std::string::npos) << label;
         at = next + 1;
     }
-    EXPECT_NE(r.log.find("  Tol. for error increased to  1.000000000000E-0010\r\n"), std::string::npos);
+    EXPECT_NE(r.log.find("  Tol. for error increased to  1.000000000000E-0010\r\n"),
+              std::string::npos);
     EXPECT_NE(r.log.find("  Imag approximation:      0.000000000000000\r\n"), std::string::npos);
     EXPECT_EQ(r.log.find("multiplicity"), std::string::npos);
 }
@@ -281,7 +284,8 @@ TEST_F(RootFinder, AZeroToleranceIsRelaxedAndTheSearchEnds) {
     const RootSearchResult result = FindRoots(search, r.Sink(), roots);
     ASSERT_EQ(result.status, RootStatus::Found);
     EXPECT_GT(result.errorTolerance, 0);
-    EXPECT_NE(r.log.find("  Tol. for error increased to  4.940656458412E-0323\r\n"), std::string::npos);
+    EXPECT_NE(r.log.find("  Tol. for error increased to  4.940656458412E-0323\r\n"),
+              std::string::npos);
 
     // Roots that Newton reaches are found as with any tolerance.
     Recorder well;
@@ -332,7 +336,9 @@ TEST_F(RootFinder, RootsRebuildTheirPolynomial) {
     const Case cases[] = {
         {"real roots", {0.9, 0.5, -0.3, 0.1, -0.7}, 0, 1},
         {"pairs inside the circle",
-         {{0.8, 0.3}, {0.8, -0.3}, {0.2, 0.9}, {0.2, -0.9}, {-0.6, 0.1}, {-0.6, -0.1}, 0.4}, 0, 1},
+         {{0.8, 0.3}, {0.8, -0.3}, {0.2, 0.9}, {0.2, -0.9}, {-0.6, 0.1}, {-0.6, -0.1}, 0.4},
+         0,
+         1},
         {"three phases, shift two", {{0.7, 0.2}, {0.7, -0.2}, -0.4}, 2, 3},
         {"sixteen phases", {{0.95, 0.1}, {0.95, -0.1}, 0.5}, 3, 16},
     };

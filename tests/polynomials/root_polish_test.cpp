@@ -20,14 +20,20 @@ struct QuadComplex {
 QuadComplex operator*(QuadComplex a, QuadComplex b) {
     return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
 }
-QuadComplex operator+(QuadComplex a, QuadComplex b) { return {a.re + b.re, a.im + b.im}; }
-QuadComplex operator-(QuadComplex a, QuadComplex b) { return {a.re - b.re, a.im - b.im}; }
+QuadComplex operator+(QuadComplex a, QuadComplex b) {
+    return {a.re + b.re, a.im + b.im};
+}
+QuadComplex operator-(QuadComplex a, QuadComplex b) {
+    return {a.re - b.re, a.im - b.im};
+}
 QuadComplex operator/(QuadComplex a, QuadComplex b) {
     const Quad m = b.re * b.re + b.im * b.im;
     return {(a.re * b.re + a.im * b.im) / m, (a.im * b.re - a.re * b.im) / m};
 }
 
-Quad Ratio(int a, int b) { return static_cast<Quad>(a) / b; }
+Quad Ratio(int a, int b) {
+    return static_cast<Quad>(a) / b;
+}
 
 // A real polynomial of degree 16 with a cluster of three real zeros and of two close complex
 // pairs, as a numerator of a narrow-band filter has them, among zeros spread on a circle.

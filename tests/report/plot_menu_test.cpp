@@ -21,7 +21,9 @@ class PlotMenuTest : public ReportDesktopTest {
                                              : *p.PolesZerosCanvas;
     }
     // Chooses the entry over the window's canvas; returns what it wrote to the log.
-    std::string Choose(Widget* window, PlotMenuEntry entry) { return Choose(window, CanvasOf(window), entry); }
+    std::string Choose(Widget* window, PlotMenuEntry entry) {
+        return Choose(window, CanvasOf(window), entry);
+    }
     std::string Choose(Widget* window, Widget& canvas, PlotMenuEntry entry) {
         ClearTextLog(MessageLog());
         CloseWindow(*Program().MessagesWindow);

@@ -3,8 +3,8 @@
 // in c6, c5, c4, c3; transient references drawn by the transient plot's transforms.
 #include <cmath>
 
-#include "responses/desktop/transient_plot.h"
 #include "report_desktop.h"
+#include "responses/desktop/transient_plot.h"
 
 namespace {
 

@@ -14,22 +14,22 @@
 
 #include "../polynomials/one_pole_section.h"
 #include "../ui/toolkit_fixture.h"
+#include "app/program_reset.h"
+#include "app/script_geometry.h"
 #include "circuit/netlist.h"
 #include "polynomials/desktop/plot_frame.h"
 #include "polynomials/polynomial_store.h"
 #include "report/references.h"
+#include "report/report_commands.h"
 #include "report/report_file.h"
 #include "responses/desktop/frequency_plot.h"
+#include "responses/desktop/response_commands.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
-#include "app/script_geometry.h"
 #include "shell/validity.h"
-#include "responses/desktop/response_commands.h"
-#include "report/report_commands.h"
-#include "app/program_reset.h"
 
 class ReportDesktopTest : public ToolkitTest {
   protected:

@@ -6,9 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "responses/desktop/transient_plot.h"
-#include "report_desktop.h"
 #include "base/number_text.h"
+#include "report_desktop.h"
+#include "responses/desktop/transient_plot.h"
 
 namespace {
 

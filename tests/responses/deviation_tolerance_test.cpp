@@ -20,8 +20,12 @@ constexpr double Tolerance = 1e-13;
 
 // ---------------------------------------------------------------- the reference
 
-Complex Of(ComplexValue v) { return {v.re, v.im}; }
-Complex Sub(Complex a, Complex b) { return {a.re - b.re, a.im - b.im}; }
+Complex Of(ComplexValue v) {
+    return {v.re, v.im};
+}
+Complex Sub(Complex a, Complex b) {
+    return {a.re - b.re, a.im - b.im};
+}
 void AddTo(Complex& sum, Complex a) {
     sum.re += a.re;
     sum.im += a.im;
@@ -50,7 +54,9 @@ struct Reference {
         if (chargeRowsOnly && !circuit.isChargeRow[v]) return {};
         return Value(adjoint ? store.Adjoint(v, phase) : store.Normal(v, phase));
     }
-    Complex Vn(int x, int k, int j) const { return Entry(circuit.columnMap, x, k, j, false, false); }
+    Complex Vn(int x, int k, int j) const {
+        return Entry(circuit.columnMap, x, k, j, false, false);
+    }
     Complex Va(int x, int k, int i) const { return Entry(circuit.rowMap, x, k, i, true, false); }
     Complex VaCharge(int x, int k, int i) const {
         return Entry(circuit.rowMap, x, k, i, true, true);
@@ -61,8 +67,8 @@ struct Reference {
         for (int i = ranges.outputFirst; i <= ranges.outputLast; ++i)
             for (int j = ranges.inputFirst; j <= ranges.inputLast; ++j)
                 for (int k = 1; k <= store.P; ++k)
-                    AddTo(sum, ComplexMul(Sub(Vn(r, k, j), Vn(s, k, j)),
-                                          Sub(Va(p, k, i), Va(q, k, i))));
+                    AddTo(sum,
+                          ComplexMul(Sub(Vn(r, k, j), Vn(s, k, j)), Sub(Va(p, k, i), Va(q, k, i))));
         return sum;
     }
     Complex Charge(int a, int b) const {
@@ -111,7 +117,9 @@ struct Reference {
 
 // ---------------------------------------------------------------- the comparisons
 
-Extended Abs(Complex c) { return std::hypot(c.re, c.im); }
+Extended Abs(Complex c) {
+    return std::hypot(c.re, c.im);
+}
 
 // |a - b| within the tolerance relative to the larger of |b| and the scale it belongs to:
 // the largest sensitivity of the point. A sensitivity far below the others is formed by
@@ -144,8 +152,8 @@ TEST(DeviationTolerance, SensitivitiesAndPointValuesDifferFromTheStraightforward
          NumeratorType::Global, 1, 1},
         {"4-phase delay line", circuits::DelayLineText(circuits::FourPhaseShape()), 4, 2,
          NumeratorType::Global, 1, 1},
-        {"4-phase delay line, partial", circuits::DelayLineText(circuits::FourPhaseShape()), 4,
-         2, NumeratorType::Partial, 1, 1},
+        {"4-phase delay line, partial", circuits::DelayLineText(circuits::FourPhaseShape()), 4, 2,
+         NumeratorType::Partial, 1, 1},
         {"16-phase delay line", circuits::DelayLineText(circuits::SixteenPhaseShape()), 16, 2,
          NumeratorType::Global, 1, 1},
         {"memory cell", ExampleText("memory_cell.net"), 2, 3, NumeratorType::Global, 1, 1},

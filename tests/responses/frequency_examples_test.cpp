@@ -9,6 +9,8 @@
 #include <string>
 
 #include "../ui/toolkit_fixture.h"
+#include "app/command_registry.h"
+#include "app/program_reset.h"
 #include "polynomials/desktop/plot_frame.h"
 #include "responses/desktop/frequency_plot.h"
 #include "shell/commands.h"
@@ -17,8 +19,6 @@
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
-#include "app/command_registry.h"
-#include "app/program_reset.h"
 
 namespace {
 

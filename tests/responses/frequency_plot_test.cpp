@@ -10,18 +10,18 @@
 
 #include "../polynomials/one_pole_section.h"
 #include "../ui/toolkit_fixture.h"
+#include "app/program_reset.h"
 #include "circuit/netlist.h"
 #include "polynomials/desktop/plot_frame.h"
 #include "polynomials/polynomial_store.h"
 #include "responses/desktop/frequency_events.h"
+#include "responses/desktop/response_commands.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
-#include "responses/desktop/response_commands.h"
-#include "app/program_reset.h"
 
 namespace {
 

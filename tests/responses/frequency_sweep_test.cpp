@@ -6,8 +6,8 @@
 
 #include "platform/input.h"
 #include "responses/desktop/frequency_keys.h"
-#include "responses/frequency_response.h"
 #include "responses/desktop/frequency_transforms.h"
+#include "responses/frequency_response.h"
 #include "responses/sweep_table.h"
 
 namespace {
@@ -208,8 +208,10 @@ TEST(RangeKeys, TableOfEffects) {
         {',', 0, false, linear, with(linear, -1, 3), false, RangeKeyEffect::Recompute},
         {'+', 0, true, base, gains(base, -80, -35), true, RangeKeyEffect::Redraw},
         {'-', 0, true, base, gains(base, -80, 100), true, RangeKeyEffect::Redraw},
-        {0, platform::scan::Up, true, base, gains(base, -57.5L, 32.5L), true, RangeKeyEffect::Redraw},
-        {0, platform::scan::Down, true, base, gains(base, -102.5L, -12.5L), true, RangeKeyEffect::Redraw},
+        {0, platform::scan::Up, true, base, gains(base, -57.5L, 32.5L), true,
+         RangeKeyEffect::Redraw},
+        {0, platform::scan::Down, true, base, gains(base, -102.5L, -12.5L), true,
+         RangeKeyEffect::Redraw},
         {0, platform::scan::Left, true, base, base, true, RangeKeyEffect::NotARangeKey},
         {'F', 0, true, base, base, true, RangeKeyEffect::NotARangeKey},
         {'Q', 0, true, base, base, true, RangeKeyEffect::NotARangeKey},

@@ -5,12 +5,12 @@
 #include <cfenv>
 #include <cmath>
 
-#include "polynomials/numerator.h"
-#include "responses/output_harmonics.h"
-#include "sensitivity_desktop.h"
 #include "base/number_text.h"
 #include "circuit/desktop/circuit_state.h"
 #include "polynomials/desktop/polynomial_state.h"
+#include "polynomials/numerator.h"
+#include "responses/output_harmonics.h"
+#include "sensitivity_desktop.h"
 
 namespace {
 
@@ -165,7 +165,6 @@ TEST_F(HarmonicsCommand, RefusalsWithoutAnalysisAndForTheAdjointNetwork) {
     PressSpectrum(Forms().spectrum.plot);
     EXPECT_EQ(LogLines().back(), "* No analysis made");
 }
-
 
 TEST_F(HarmonicsCommand, ANonPositiveSamplingFrequencyIsRefused) {
     PlotFrequencyResponse(nullptr);

@@ -6,12 +6,12 @@
 #include <complex>
 #include <vector>
 
+#include "circuit/desktop/circuit_state.h"
+#include "polynomials/desktop/numerator_command.h"
+#include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/numerator.h"
 #include "responses/output_harmonics.h"
 #include "sensitivity_desktop.h"
-#include "circuit/desktop/circuit_state.h"
-#include "polynomials/desktop/polynomial_state.h"
-#include "polynomials/desktop/numerator_command.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // and keys as a user does, and checked on the screen.
 #include <gtest/gtest.h>
 
+#include "circuit/desktop/circuit_state.h"
 #include "responses/desktop/sensitivity_selection.h"
 #include "sensitivity_desktop.h"
-#include "circuit/desktop/circuit_state.h"
 
 namespace {
 

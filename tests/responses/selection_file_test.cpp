@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "circuit/desktop/circuit_state.h"
 #include "responses/desktop/sensitivity_selection.h"
 #include "sensitivity_desktop.h"
-#include "circuit/desktop/circuit_state.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <functional>
 
-#include "responses/sensitivity.h"
-#include "sensitivity_desktop.h"
 #include "base/number_text.h"
 #include "circuit/desktop/circuit_state.h"
+#include "responses/sensitivity.h"
+#include "sensitivity_desktop.h"
 
 namespace {
 
@@ -56,10 +56,12 @@ class SensitivityBands : public SensitivityDesktop {
                         return std::min(y0, y1) - 1 <= y && y <= std::max(y0, y1) + 1;
                     };
                     const auto gain = [&](int k) {
-                        return t.GainY(FrequencyPlot().gain[k] + sign * FrequencyPlot().gainDeviation[k]);
+                        return t.GainY(FrequencyPlot().gain[k] +
+                                       sign * FrequencyPlot().gainDeviation[k]);
                     };
                     const auto phase = [&](int k) {
-                        return t.PhaseBandY(FrequencyPlot().phase[k] + sign * FrequencyPlot().phaseDeviation[k]);
+                        return t.PhaseBandY(FrequencyPlot().phase[k] +
+                                            sign * FrequencyPlot().phaseDeviation[k]);
                     };
                     onBand = onBand || near(gain(i - 1), gain(i)) ||
                              (withPhase && near(phase(i - 1), phase(i)));
@@ -200,7 +202,6 @@ TEST_F(SensitivityBands, SKeyWithoutDeviationOnlyMovesTheCursor) {
     EXPECT_FALSE(Validity().sensitivityListed);
     EXPECT_EQ(Log().find("Selected sensitivities"), std::string::npos);
 }
-
 
 TEST_F(SensitivityBands, SKeyIsRefusedWithoutAPositiveSamplingFrequency) {
     TurnOn(Combination::Statistic);

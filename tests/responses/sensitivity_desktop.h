@@ -10,11 +10,15 @@
 
 #include "../ui/toolkit_fixture.h"
 #include "analysis/analysis_driver.h"
+#include "app/program_reset.h"
+#include "circuit/desktop/circuit_state.h"
 #include "circuit/netlist.h"
 #include "circuit/netlist_parse.h"
 #include "polynomials/desktop/plot_frame.h"
+#include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/polynomial_store.h"
 #include "responses/desktop/frequency_plot.h"
+#include "responses/desktop/response_commands.h"
 #include "responses/desktop/sensitivity_selection.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
@@ -22,10 +26,6 @@
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
-#include "circuit/desktop/circuit_state.h"
-#include "polynomials/desktop/polynomial_state.h"
-#include "responses/desktop/response_commands.h"
-#include "app/program_reset.h"
 
 // The switched-current integrator damped by MD, output node 5:
 // T = -Gm_O RL z / ((Gm_A + Gm_D) z - Gm_A), Gm_A = 2, Gm_D = 0.5, Gm_O RL = 0.5.

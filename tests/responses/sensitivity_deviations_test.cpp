@@ -5,13 +5,13 @@
 #include <cmath>
 #include <complex>
 
-#include "polynomials/numerator.h"
-#include "responses/sensitivity.h"
-#include "responses/desktop/sensitivity_command.h"
-#include "sensitivity_desktop.h"
 #include "circuit/desktop/circuit_state.h"
-#include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/desktop/numerator_command.h"
+#include "polynomials/desktop/polynomial_state.h"
+#include "polynomials/numerator.h"
+#include "responses/desktop/sensitivity_command.h"
+#include "responses/sensitivity.h"
+#include "sensitivity_desktop.h"
 
 namespace {
 

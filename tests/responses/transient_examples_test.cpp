@@ -7,9 +7,14 @@
 #include <string>
 
 #include "../ui/toolkit_fixture.h"
+#include "app/command_registry.h"
+#include "app/program_reset.h"
+#include "circuit/desktop/circuit_state.h"
 #include "circuit/netlist.h"
-#include "polynomials/numerator.h"
+#include "polynomials/desktop/numerator_command.h"
 #include "polynomials/desktop/plot_frame.h"
+#include "polynomials/desktop/polynomial_state.h"
+#include "polynomials/numerator.h"
 #include "polynomials/polynomial_store.h"
 #include "responses/desktop/transient_plot.h"
 #include "responses/transient_response.h"
@@ -19,11 +24,6 @@
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
-#include "circuit/desktop/circuit_state.h"
-#include "polynomials/desktop/polynomial_state.h"
-#include "polynomials/desktop/numerator_command.h"
-#include "app/command_registry.h"
-#include "app/program_reset.h"
 
 namespace {
 

@@ -13,17 +13,17 @@
 
 #include "../polynomials/one_pole_section.h"
 #include "../ui/toolkit_fixture.h"
+#include "app/program_reset.h"
 #include "circuit/netlist.h"
 #include "polynomials/desktop/plot_frame.h"
 #include "polynomials/polynomial_store.h"
+#include "responses/desktop/response_commands.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
-#include "responses/desktop/response_commands.h"
-#include "app/program_reset.h"
 
 namespace {
 
@@ -378,7 +378,6 @@ TEST_F(TransientPlotTest, StoredCurvesAreDrawnUnderneathInTheirOwnColours) {
     EXPECT_EQ(CanvasPixels(Color(5)), 0);    // reference 2 is empty
 }
 
-
 TEST_F(TransientPlotTest, AnEmptyVoltageRangeDrawsTheCurvesFlatWithoutAGrid) {
     Form().minimumVoltage->realValue = 1;
     Form().maximumVoltage->realValue = 1;
@@ -394,7 +393,6 @@ TEST_F(TransientPlotTest, AnEmptyVoltageRangeDrawsTheCurvesFlatWithoutAGrid) {
     EXPECT_EQ(Plot().transforms.VoltageY(5), bottom);
     EXPECT_EQ(Log().find("* "), std::string::npos);
 }
-
 
 TEST_F(TransientPlotTest, ANonPositiveSamplingFrequencyIsRefusedAndLeavesTheFlag) {
     for (double fs : {0.0, -1.0}) {

@@ -2,7 +2,6 @@
 // delay, an integrator and a two-phase section, the points each sampling mode stores, the
 // time window, the full arrays and an interrupted run; and the numerators that the selection
 // of output node, type, phases and network feeds into each phase.
-#include "responses/desktop/transient_transforms.h"
 #include "responses/transient_response.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/random.h"
+#include "responses/desktop/transient_transforms.h"
 
 namespace {
 

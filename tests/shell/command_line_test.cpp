@@ -17,12 +17,12 @@ TEST(CommandLine, NetlistNameDriverAndMode) {
     const CommandLineCase cases[] = {
         {{}, "", 0, 0},
         {{"filter.net"}, "filter.net", 0, 0},
-        {{"filter.net", "9"}, "filter.net", 0, 0},           // two: the second is ignored
+        {{"filter.net", "9"}, "filter.net", 0, 0},  // two: the second is ignored
         {{"filter.net", "9", "2"}, "filter.net", 9, 2},
-        {{"filter.net", "vga", "2"}, "filter.net", 0, 2},    // not a number: 0, detect
-        {{"filter.net", "  3", "1x"}, "filter.net", 3, 0},   // leading blanks skipped
+        {{"filter.net", "vga", "2"}, "filter.net", 0, 2},   // not a number: 0, detect
+        {{"filter.net", "  3", "1x"}, "filter.net", 3, 0},  // leading blanks skipped
         {{"filter.net", "-1", "+4"}, "filter.net", -1, 4},
-        {{"a", "1", "2", "3"}, "a", 0, 0},                   // four: detect
+        {{"a", "1", "2", "3"}, "a", 0, 0},  // four: detect
         // Options are taken out before the arguments are counted.
         {{"--headless", "f.net", "--script", "s", "1", "--no-mouse", "4"}, "f.net", 1, 4},
         {{"--memory", "5000", "f.net", "7", "0", "--toolkit-demo"}, "f.net", 7, 0},
@@ -39,9 +39,9 @@ TEST(CommandLine, NetlistNameDriverAndMode) {
 }
 
 TEST(CommandLine, ProgramOptions) {
-    CommandLine line = ParseCommandLine({"--headless", "--script", "a.script", "--no-mouse",
-                                         "--memory", "123456", "--demo-script", "d.script",
-                                         "--demo-output", "out", "--toolkit-demo"});
+    CommandLine line =
+        ParseCommandLine({"--headless", "--script", "a.script", "--no-mouse", "--memory", "123456",
+                          "--demo-script", "d.script", "--demo-output", "out", "--toolkit-demo"});
     EXPECT_TRUE(line.headless);
     EXPECT_TRUE(line.noMouse);
     EXPECT_TRUE(line.toolkitDemo);

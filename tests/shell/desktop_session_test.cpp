@@ -1,23 +1,26 @@
 // The desktop as the user meets it: start-up layout, the main menu, the end of the program.
 #include <gtest/gtest.h>
 
+#include "app/startup.h"
+#include "base/number_text.h"
 #include "platform/memory_budget.h"
 #include "session_harness.h"
 #include "shell/commands.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
-#include "app/startup.h"
-#include "base/number_text.h"
 
 namespace {
 
 constexpr unsigned Black = 0x000000, Green = 0x00AA00, Grey = 0xAAAAAA, White = 0xFFFFFF;
 
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
 
 TEST(StartupDesktop, ScreenshotShowsTheLayoutWithNetlistFileOnTop) {
-    SessionResult run = RunBliv("screenshot \"start.png\"\nwindows \"stack.txt\"\nquit\n", {"demo.net"});
+    SessionResult run =
+        RunBliv("screenshot \"start.png\"\nwindows \"stack.txt\"\nquit\n", {"demo.net"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");  // a normal quit writes nothing
     EXPECT_EQ(run.File("stack.txt"),
@@ -77,7 +80,8 @@ TEST(StartupDesktop, TheWorkingArraysAreGivenBackAtTheEnd) {
 }
 
 TEST(StartupDesktop, ToolkitDemoRunsInsteadOfTheProgramsDesktop) {
-    SessionResult run = RunBliv("screenshot \"demo.png\"\nwindows \"w\"\nquit\n", {"--toolkit-demo"});
+    SessionResult run =
+        RunBliv("screenshot \"demo.png\"\nwindows \"w\"\nquit\n", {"--toolkit-demo"});
     ASSERT_EQ(run.status, 0) << run.err;
     Image image;
     EXPECT_TRUE(ReadPng(run.directory + "/demo.png", image));
@@ -97,8 +101,8 @@ void ReportStartupState() {
         const ProgramState& p = Program();
         std::string colors;
         for (int c : p.PlotColors) colors += IntToText(c) + " ";
-        WriteMessage("name=" + Forms().netlistFile.filename->text + " driver=" +
-                     IntToText(p.graphicsDriver) + " colors=" + colors +
+        WriteMessage("name=" + Forms().netlistFile.filename->text +
+                     " driver=" + IntToText(p.graphicsDriver) + " colors=" + colors +
                      "aspect=" + RealToText(p.AspectRatio, 0, 2));
     };
 }
@@ -119,8 +123,8 @@ TEST(StartupDesktop, CommandLineFillsFilenameAndChoosesTheDriver) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
-        SessionResult run =
-            RunForked("press \"Netlist File\" \"Read\"\nlog \"log.txt\"\n", ReportStartupState, c.arguments);
+        SessionResult run = RunForked("press \"Netlist File\" \"Read\"\nlog \"log.txt\"\n",
+                                      ReportStartupState, c.arguments);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(LogLines(run.File("log.txt")), std::vector<std::string>{c.expected});
     }
@@ -146,7 +150,8 @@ TEST(MainMenu, EachEntryOpensItsWindow) {
     };
     std::string script;
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        script += "menu \"" + std::string(cases[i].entry) + "\"\nwindows \"w" + std::to_string(i) + "\"\n";
+        script += "menu \"" + std::string(cases[i].entry) + "\"\nwindows \"w" + std::to_string(i) +
+                  "\"\n";
     SessionResult run = RunBliv(script + "quit\n");
     ASSERT_EQ(run.status, 0) << run.err;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -169,8 +174,8 @@ TEST(MainMenu, BackSendsTheTopWindowToTheBottom) {
 }
 
 TEST(MainMenu, InformationsWritesVersionCreditsAndFreeMemory) {
-    SessionResult run = RunBliv("menu \"informations\"\nwindows \"w\"\nlog \"log.txt\"\n",
-                                {"--memory", "400000"});
+    SessionResult run =
+        RunBliv("menu \"informations\"\nwindows \"w\"\nlog \"log.txt\"\n", {"--memory", "400000"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(FirstLine(run.File("w")).substr(0, 8), "Messages");  // writing brings the log up
     const std::string log = run.File("log.txt");
@@ -192,7 +197,8 @@ TEST(MainMenu, InformationsWritesVersionCreditsAndFreeMemory) {
 }
 
 TEST(MainMenu, InformationsFreeMemoryIsAThirtyTwoBitCount) {
-    SessionResult run = RunBliv("menu \"informations\"\nlog \"log.txt\"\n", {"--memory", "5000000000"});
+    SessionResult run =
+        RunBliv("menu \"informations\"\nlog \"log.txt\"\n", {"--memory", "5000000000"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.File("log.txt").find("Free memory: 2147483647 bytes\n\r"), std::string::npos);
 }

@@ -2,11 +2,11 @@
 // checks, the node copy and the MOSFET window's close reaction.
 #include <gtest/gtest.h>
 
+#include "base/number_text.h"
 #include "session_harness.h"
 #include "shell/commands.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
-#include "base/number_text.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ TEST(Forms, IntegerFieldRoundsRealInput) {
         "log \"log.txt\"\n",
         ReportSegments);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(LogLines(run.File("log.txt")), (std::vector<std::string>{"segments=13", "segments=600"}));
+    EXPECT_EQ(LogLines(run.File("log.txt")),
+              (std::vector<std::string>{"segments=13", "segments=600"}));
 }
 
 TEST(Forms, OutOfBoundsValueIsRefusedAndStopsTheScript) {

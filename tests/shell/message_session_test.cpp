@@ -44,18 +44,20 @@ TEST(CheckAnalysis, NoticeUntilAnAnalysisIsValid) {
             };
         });
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(LogLines(run.File("log.txt")),
-              (std::vector<std::string>{"* No analysis made", "denominator", "* No analysis made"}));
+    EXPECT_EQ(
+        LogLines(run.File("log.txt")),
+        (std::vector<std::string>{"* No analysis made", "denominator", "* No analysis made"}));
 }
 
 TEST(FatalError, WaitsForAKeyThenEndsWithItsOwnStatus) {
-    SessionResult run = RunForked("exitlog \"exit.txt\"\nmenu \"denominator\"\nmenu \"analysis\"\n", [] {
-        ProgramCommands().listDenominator = [](Widget&) {
-            WriteMessage("before");
-            FatalError("Too many nodes");
-        };
-        ProgramCommands().analyze = [](Widget&) { WriteMessage("never"); };
-    });
+    SessionResult run =
+        RunForked("exitlog \"exit.txt\"\nmenu \"denominator\"\nmenu \"analysis\"\n", [] {
+            ProgramCommands().listDenominator = [](Widget&) {
+                WriteMessage("before");
+                FatalError("Too many nodes");
+            };
+            ProgramCommands().analyze = [](Widget&) { WriteMessage("never"); };
+        });
     EXPECT_EQ(run.status, FatalErrorStatus) << run.err;
     EXPECT_EQ(run.out, "");  // no fault message
     EXPECT_EQ(run.err, "* Error: Too many nodes\n");
@@ -93,7 +95,8 @@ TEST(ExitLog, IsWrittenAtAnOrdinaryEndAndAfterAScriptError) {
     const Case cases[] = {{"quit\n", 0}, {"", 0}, {"press \"Nowhere\" \"Read\"\n", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last);
-        SessionResult run = RunBliv(std::string("exitlog \"exit.txt\"\nmenu \"informations\"\n") + c.last);
+        SessionResult run =
+            RunBliv(std::string("exitlog \"exit.txt\"\nmenu \"informations\"\n") + c.last);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(run.File("exit.txt").rfind("BLIV - version 4.1a of 09/05/1997\r\n", 0), 0u);
     }
@@ -132,8 +135,7 @@ TEST(ProgressText, PiecesKeepTheirTextOrderAndPixels) {
             };
         };
     };
-    const std::string script =
-        "menu \"denominator\"\nlog \"log.txt\"\nscreenshot \"screen.png\"\n";
+    const std::string script = "menu \"denominator\"\nlog \"log.txt\"\nscreenshot \"screen.png\"\n";
     SessionResult each = RunForked(script, write(false));
     SessionResult batched = RunForked(script, write(true));
     ASSERT_EQ(each.status, 0) << each.err;

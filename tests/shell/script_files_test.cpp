@@ -99,8 +99,8 @@ TEST_P(EveryWriter, RefusesWhatItCannotReplaceAndKeepsIt) {
         targets.ExpectIntact();
     }
     // Through a link the file it points to is replaced; the link stays.
-    SessionResult run = RunBliv(Sweep + verb + " \"" + targets.Path("to-writable") + "\"\n",
-                                {MemoryCell});
+    SessionResult run =
+        RunBliv(Sweep + verb + " \"" + targets.Path("to-writable") + "\"\n", {MemoryCell});
     EXPECT_EQ(run.status, 0) << run.err;
     targets.ExpectIntact();
     EXPECT_NE(Content(targets.Path("writable.txt")), "old");
@@ -113,15 +113,15 @@ INSTANTIATE_TEST_SUITE_P(ScriptFiles, EveryWriter,
 TEST(ScriptFiles, TheNetlistReadIsNeverReplaced) {
     for (const char* verb : {"screenshot", "log", "windows", "table", "exitlog"}) {
         SCOPED_TRACE(verb);
-        SessionResult run = RunForked(
-            Sweep + verb + " \"./copy.net\"\n",
-            [] {
-                RegisterAllCommands();
-                fs::copy_file(MemoryCell, "copy.net");
-            },
-            {"copy.net"});
+        SessionResult run = RunForked(Sweep + verb + " \"./copy.net\"\n",
+                                      [] {
+                                          RegisterAllCommands();
+                                          fs::copy_file(MemoryCell, "copy.net");
+                                      },
+                                      {"copy.net"});
         EXPECT_EQ(run.status, 3) << run.err;
-        EXPECT_NE(run.err.find("cannot write ./copy.net: it is the netlist read"), std::string::npos)
+        EXPECT_NE(run.err.find("cannot write ./copy.net: it is the netlist read"),
+                  std::string::npos)
             << run.err;
         EXPECT_EQ(run.File("copy.net"), Content(MemoryCell));
     }
@@ -131,11 +131,12 @@ TEST(ScriptFiles, TheNetlistReadIsNeverReplaced) {
 // netlist's own, and "Open" must not replace it.
 TEST(ScriptFiles, AReportIsNotOpenedOntoTheNetlist) {
     const std::string name = std::string(59, 'n') + ".";
-    SessionResult run = RunForked("field \"Netlist File\" \"Filename\" \"" + name + "\"\n"
-                                  "press \"Netlist File\" \"Read\"\n"
-                                  "popup \"Messages\" \"Save in report\"\n"
-                                  "press \"Report File\" \"Open\"\n"
-                                  "log \"log.txt\"\n",
+    SessionResult run = RunForked("field \"Netlist File\" \"Filename\" \"" + name +
+                                      "\"\n"
+                                      "press \"Netlist File\" \"Read\"\n"
+                                      "popup \"Messages\" \"Save in report\"\n"
+                                      "press \"Report File\" \"Open\"\n"
+                                      "log \"log.txt\"\n",
                                   [name] {
                                       RegisterAllCommands();
                                       fs::copy_file(MemoryCell, name);

@@ -3,12 +3,12 @@
 
 #include <sstream>
 
+#include "base/number_text.h"
 #include "session_harness.h"
 #include "shell/commands.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
-#include "base/number_text.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -23,9 +23,11 @@ TEST(ScriptSession, ErrorsStopTheRunNamingTheLine) {
         {"menu \"analysis\"\nmenu \"analyses\"\n", "line 2", "analyses"},
         {"press \"Nowhere\" \"Read\"\n", "line 1", "Nowhere"},
         {"press \"Netlist File\" \"Reed\"\n", "line 1", "Reed"},
-        {"menu \"analysis\"\n\nchoose \"Analysis and Sampling Parameters\" \"Sampling mode\" \"hold\"\n",
+        {"menu \"analysis\"\n\nchoose \"Analysis and Sampling Parameters\" \"Sampling mode\" "
+         "\"hold\"\n",
          "line 3", "hold"},
-        {"menu \"frequency response\"\nfield \"Frequency Response Parameters\" \"Minimum gain\" \"12x\"\n",
+        {"menu \"frequency response\"\nfield \"Frequency Response Parameters\" \"Minimum gain\" "
+         "\"12x\"\n",
          "line 2", "12x"},
         {"field \"Netlist File\" \"Number of phases\" \"17\"\n", "line 1", "17"},
         {"popup \"Messages\" \"Clear messages\"\n", "line 1", "Messages"},  // not open
@@ -111,8 +113,9 @@ TEST(ScriptSession, OtherActionsDismissTheMenuFirst) {
         AnalyzeThenPopUpTheMenu);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(LogLines(run.File("before.txt")), std::vector<std::string>{"denominator listed"});
-    EXPECT_EQ(LogLines(run.File("log.txt")),
-              (std::vector<std::string>{"denominator listed", "output node 2", "denominator listed"}));
+    EXPECT_EQ(
+        LogLines(run.File("log.txt")),
+        (std::vector<std::string>{"denominator listed", "output node 2", "denominator listed"}));
     EXPECT_EQ(TopWindow(run, "w"), "Numerator Parameters");
 }
 
@@ -147,24 +150,25 @@ std::vector<std::string> CanvasEventCodes(const std::vector<std::string>& argume
     while (lines >> code >> x >> y) {
         std::string entry = std::to_string(code);
         if (code >= 1000) entry += "@" + std::to_string(x) + "," + std::to_string(y);
-        if (code != 257 || codes.empty() || codes.back().rfind("257", 0) != 0) codes.push_back(entry);
+        if (code != 257 || codes.empty() || codes.back().rfind("257", 0) != 0)
+            codes.push_back(entry);
     }
     return codes;
 }
 
 TEST(ScriptSession, ClicksKeysAndDragsReachTheCanvasAtCanvasCoordinates) {
     // The keys arrive as a character, and as 0 then the scan code for an extended key.
-    EXPECT_EQ(CanvasEventCodes({}),
-              (std::vector<std::string>{"1001@400,300", "1010@400,300", "97", "0", "72",
-                                        "1001@100,100", "257", "1010@140,120", "1004@50,60",
-                                        "1040@50,60"}));
+    EXPECT_EQ(
+        CanvasEventCodes({}),
+        (std::vector<std::string>{"1001@400,300", "1010@400,300", "97", "0", "72", "1001@100,100",
+                                  "257", "1010@140,120", "1004@50,60", "1040@50,60"}));
 }
 
 TEST(ScriptSession, WithoutMouseTheSameActionsGiveTheSameEvents) {
     // Keys reach the program only as characters: the arrow keys move the pointer.
     EXPECT_EQ(CanvasEventCodes({"--no-mouse"}),
-              (std::vector<std::string>{"1001@400,300", "1010@400,300", "97", "1001@100,100",
-                                        "257", "1010@140,120", "1004@50,60", "1040@50,60"}));
+              (std::vector<std::string>{"1001@400,300", "1010@400,300", "97", "1001@100,100", "257",
+                                        "1010@140,120", "1004@50,60", "1040@50,60"}));
 }
 
 }  // namespace
@@ -187,7 +191,8 @@ namespace {
 
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
     return n;
 }
 
@@ -196,8 +201,9 @@ const std::string ReadAndAnalyze =
     "press \"Analysis and Sampling Parameters\" \"Analyze\"\n";  // ends in the main menu
 
 TEST(ScriptSession, AfterAnalyzeMenuChoosesInThePoppedUpMainMenu) {
-    SessionResult run = RunBliv(ReadAndAnalyze + "menu \"numerator\"\nwindows \"w\"\nlog \"log.txt\"\n",
-                                {BLIV_SOURCE_DIR "/examples/memory_cell.net"});
+    SessionResult run =
+        RunBliv(ReadAndAnalyze + "menu \"numerator\"\nwindows \"w\"\nlog \"log.txt\"\n",
+                {BLIV_SOURCE_DIR "/examples/memory_cell.net"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(TopWindow(run, "w"), "Numerator Parameters");
     EXPECT_EQ(Count(run.File("log.txt"), "Denominator:"), 1);

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/fault_trap.h"
 #include "app/startup.h"
+#include "platform/fault_trap.h"
 
 namespace {
 

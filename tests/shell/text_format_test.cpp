@@ -1,10 +1,10 @@
 // Number-to-text conversions and the two numeric helpers.
-#include "base/number_text.h"
-#include "ui/toolkit.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "base/number_text.h"
+#include "ui/toolkit.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ TEST(RealToText, FixedAndScientificForms) {
         {1e50, 0, 2, "1000000000000000076297698410918870032950"},
     };
     for (const RealCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.value << " width " << c.width << " decimals " << c.decimals);
+        SCOPED_TRACE(testing::Message()
+                     << c.value << " width " << c.width << " decimals " << c.decimals);
         EXPECT_EQ(RealToText(c.value, c.width, c.decimals), c.expected);
     }
 }
@@ -116,14 +117,8 @@ struct GainPhaseCase {
 
 TEST(GainPhase, DecibelsAndDegreesInHalfOpenRange) {
     const GainPhaseCase cases[] = {
-        {1, 0, 0, 0},
-        {10, 0, 20, 0},
-        {0.1, 0, -20, 0},
-        {1, 1, 3.0103, 45},
-        {1, -1, 3.0103, -45},
-        {-1, 0, 0, -180},
-        {-1, -1, 3.0103, -135},
-        {-1, 1, 3.0103, 135},
+        {1, 0, 0, 0},         {10, 0, 20, 0},   {0.1, 0, -20, 0},       {1, 1, 3.0103, 45},
+        {1, -1, 3.0103, -45}, {-1, 0, 0, -180}, {-1, -1, 3.0103, -135}, {-1, 1, 3.0103, 135},
     };
     for (const GainPhaseCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.re << ", " << c.im << ")");
@@ -146,9 +141,10 @@ TEST(FormatReal, ShortestDisplayOfFieldValues) {
         const char* expected;
     };
     const Case cases[] = {
-        {0.01L, "0.01"},   {150, "150"},         {-2.5L, "-2.5"},     {1e6L, "1E+6"},
-        {1e-11L, "1E-11"}, {-2.5e-7L, "-2.5E-7"}, {0, "0"},           {1.1L, "1.1"},
-        {999999, "999999"}, {1e-6L, "1E-6"},     {1.5e-6L, "0.0000015"}, {123456.7L, "123456.700000000000003"},
+        {0.01L, "0.01"}, {150, "150"},           {-2.5L, "-2.5"},
+        {1e6L, "1E+6"},  {1e-11L, "1E-11"},      {-2.5e-7L, "-2.5E-7"},
+        {0, "0"},        {1.1L, "1.1"},          {999999, "999999"},
+        {1e-6L, "1E-6"}, {1.5e-6L, "0.0000015"}, {123456.7L, "123456.700000000000003"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

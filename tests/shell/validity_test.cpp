@@ -14,14 +14,14 @@ ValidityFlags AllSet() {
 // The flags in the order netlist, analysis, poles, zeros, frequency, transient, listed.
 std::string Flags(const ValidityFlags& v) {
     std::string s;
-    for (bool flag : {v.netlistValid, v.analysisValid, v.polesValid, v.zerosValid,
-                      v.frequencyValid, v.transientValid, v.sensitivityListed})
+    for (bool flag : {v.netlistValid, v.analysisValid, v.polesValid, v.zerosValid, v.frequencyValid,
+                      v.transientValid, v.sensitivityListed})
         s.push_back(flag ? '1' : '0');
     return s;
 }
 
 class ChangeHandlers : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Forms().analysis.sensitivityOutputNode = &sensitivityNode;
         Forms().numerator.outputNode = &outputNode;

@@ -24,7 +24,8 @@ bool ReadScreen(const std::string& path, Screen& screen) {
     screen.height = static_cast<int>(png_get_image_height(png, info));
     screen.index.resize(static_cast<std::size_t>(screen.width) * screen.height);
     for (int y = 0; y < screen.height; ++y)
-        png_read_row(png, screen.index.data() + static_cast<std::size_t>(y) * screen.width, nullptr);
+        png_read_row(png, screen.index.data() + static_cast<std::size_t>(y) * screen.width,
+                     nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);
     return true;

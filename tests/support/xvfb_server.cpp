@@ -16,7 +16,9 @@ namespace {
 constexpr const char* XvfbPath = "/usr/bin/Xvfb";
 
 std::uint32_t Card32(const std::string& bytes, std::size_t offset, bool bigEndian) {
-    auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i])); };
+    auto b = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i]));
+    };
     return bigEndian ? (b(0) << 24) | (b(1) << 16) | (b(2) << 8) | b(3)
                      : (b(3) << 24) | (b(2) << 16) | (b(1) << 8) | b(0);
 }
@@ -32,7 +34,9 @@ int Shift(std::uint32_t mask) {
 
 }  // namespace
 
-bool XvfbServer::Available() { return access(XvfbPath, X_OK) == 0; }
+bool XvfbServer::Available() {
+    return access(XvfbPath, X_OK) == 0;
+}
 
 bool XvfbServer::Start(int width, int height, std::string& whyNot) {
     char pattern[] = "/tmp/bliv-xvfb-XXXXXX";
@@ -55,7 +59,8 @@ bool XvfbServer::Start(int width, int height, std::string& whyNot) {
         dup2(devnull, STDOUT_FILENO);
         dup2(devnull, STDERR_FILENO);
         execl(XvfbPath, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-fbdir",
-              directory_.c_str(), "-nolisten", "tcp", "-br", "-noreset", static_cast<char*>(nullptr));
+              directory_.c_str(), "-nolisten", "tcp", "-br", "-noreset",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -88,7 +93,8 @@ void XvfbServer::Stop() {
 
 bool XvfbServer::ReadScreen(int& width, int& height, std::vector<std::uint32_t>& pixels) const {
     std::string bytes;
-    if (!platform::ReadWholeFile(directory_ + "/Xvfb_screen0", bytes) || bytes.size() < 100) return false;
+    if (!platform::ReadWholeFile(directory_ + "/Xvfb_screen0", bytes) || bytes.size() < 100)
+        return false;
     bool big = Card32(bytes, 4, true) == 7;  // the file version tells the header's byte order
     if (!big && Card32(bytes, 4, false) != 7) return false;
     auto field = [&](int index) { return Card32(bytes, 4 * index, big); };
@@ -100,11 +106,13 @@ bool XvfbServer::ReadScreen(int& width, int& height, std::vector<std::uint32_t>&
     std::uint32_t red = field(14), green = field(15), blue = field(16);
     std::uint32_t colours = field(19);
     std::size_t start = headerSize + 12u * colours;
-    if (bitsPerPixel != 32 || bytes.size() < start + std::size_t{bytesPerLine} * height) return false;
+    if (bitsPerPixel != 32 || bytes.size() < start + std::size_t{bytesPerLine} * height)
+        return false;
     pixels.resize(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            std::uint32_t v = Card32(bytes, start + std::size_t{bytesPerLine} * y + 4u * x, pixelsBig);
+            std::uint32_t v =
+                Card32(bytes, start + std::size_t{bytesPerLine} * y + 4u * x, pixelsBig);
             std::uint32_t r = (v & red) >> Shift(red), g = (v & green) >> Shift(green),
                           b = (v & blue) >> Shift(blue);
             pixels[static_cast<std::size_t>(y) * width + x] = (r << 16) | (g << 8) | b;

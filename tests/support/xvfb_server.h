@@ -9,7 +9,7 @@
 #include <vector>
 
 class XvfbServer {
-public:
+  public:
     static bool Available();
     // Starts the server; false (with the reason) when it does not come up.
     bool Start(int width, int height, std::string& whyNot);
@@ -22,7 +22,7 @@ public:
     // The screen as 0xRRGGBB per pixel, read from the server's frame-buffer file.
     bool ReadScreen(int& width, int& height, std::vector<std::uint32_t>& pixels) const;
 
-private:
+  private:
     pid_t pid_ = -1;
     std::string display_;
     std::string directory_;

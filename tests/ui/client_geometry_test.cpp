@@ -71,7 +71,8 @@ TEST_F(ClientGeometry, APressReachesTheChildThatChildAtNames) {
         Click(client.x1 + c.x, client.y1 + c.y);
         Run();
         // Elsewhere the press goes to the window itself, which a click does not move.
-        EXPECT_EQ(pressed, c.reached != nullptr ? std::vector{c.reached} : std::vector<const Widget*>{});
+        EXPECT_EQ(pressed,
+                  c.reached != nullptr ? std::vector{c.reached} : std::vector<const Widget*>{});
     }
 }
 

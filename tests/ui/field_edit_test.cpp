@@ -4,7 +4,7 @@
 namespace {
 
 class FieldEdit : public ToolkitTest {
-protected:
+  protected:
     Widget* window = nullptr;
     Widget* field = nullptr;
     int actions = 0;
@@ -35,21 +35,26 @@ struct TextCase {
 TEST_F(FieldEdit, LineEditorKeys) {
     const std::string sixty(60, 'a');
     const TextCase cases[] = {
-        {"first printable key replaces the text", "abc", [](ToolkitTest& t) { t.Type("x\r"); }, "x"},
+        {"first printable key replaces the text", "abc", [](ToolkitTest& t) { t.Type("x\r"); },
+         "x"},
         {"Left first keeps the text, overwrite", "abc",
          [](ToolkitTest& t) { t.Key(scan::Left), t.Type("x\r"); }, "abx"},
         {"End first keeps the text, overwrite appends", "abc",
          [](ToolkitTest& t) { t.Key(scan::End), t.Type("d\r"); }, "abcd"},
-        {"Home then Delete", "abc", [](ToolkitTest& t) { t.Key(scan::Home), t.Key(scan::Delete), t.Type("\r"); }, "bc"},
-        {"Backspace removes before the cursor", "abc", [](ToolkitTest& t) { t.Type("\b\r"); }, "ab"},
+        {"Home then Delete", "abc",
+         [](ToolkitTest& t) { t.Key(scan::Home), t.Key(scan::Delete), t.Type("\r"); }, "bc"},
+        {"Backspace removes before the cursor", "abc", [](ToolkitTest& t) { t.Type("\b\r"); },
+         "ab"},
         {"Backspace at the start does nothing", "abc",
          [](ToolkitTest& t) { t.Key(scan::Home), t.Type("\b\r"); }, "abc"},
         {"insert mode inserts before the cursor", "abc",
          [](ToolkitTest& t) { t.Key(scan::Insert), t.Key(scan::Home), t.Type("x\r"); }, "xabc"},
         {"insert into 60 characters loses the last", sixty,
-         [](ToolkitTest& t) { t.Key(scan::Insert), t.Key(scan::Home), t.Type("b\r"); }, "b" + std::string(59, 'a')},
+         [](ToolkitTest& t) { t.Key(scan::Insert), t.Key(scan::Home), t.Type("b\r"); },
+         "b" + std::string(59, 'a')},
         {"Ctrl-R recalls the last edit", "abc", [](ToolkitTest& t) { t.Type("\x12\r"); }, "hello"},
-        {"Escape and other control keys are ignored", "abc", [](ToolkitTest& t) { t.Type("\x1b\x01\r"); }, "abc"},
+        {"Escape and other control keys are ignored", "abc",
+         [](ToolkitTest& t) { t.Type("\x1b\x01\r"); }, "abc"},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,8 +88,10 @@ struct NumberCase {
 
 TEST_F(FieldEdit, NumbersAreValidatedUntilAccepted) {
     const NumberCase cases[] = {
-        {"real in scientific form", ValueType::Real, 0, 0, [](ToolkitTest& t) { t.Type("1e-3\r"); }, 0.001L, 0, "0.001"},
-        {"leading blanks allowed", ValueType::Real, 0, 0, [](ToolkitTest& t) { t.Type("  -2.5\r"); }, -2.5L, 0, "-2.5"},
+        {"real in scientific form", ValueType::Real, 0, 0, [](ToolkitTest& t) { t.Type("1e-3\r"); },
+         0.001L, 0, "0.001"},
+        {"leading blanks allowed", ValueType::Real, 0, 0,
+         [](ToolkitTest& t) { t.Type("  -2.5\r"); }, -2.5L, 0, "-2.5"},
         // 12x reopens with the cursor on the x: Delete removes exactly it.
         {"wrong character reopens on it", ValueType::Real, 0, 0,
          [](ToolkitTest& t) { t.Type("12x\r"), t.Key(scan::Delete), t.Type("\r"); }, 12, 0, "12"},
@@ -93,9 +100,12 @@ TEST_F(FieldEdit, NumbersAreValidatedUntilAccepted) {
         // 700 in 0..600 reopens on the first character: Delete leaves 00.
         {"out of bounds reopens at the first character", ValueType::Integer, 0, 600,
          [](ToolkitTest& t) { t.Type("700\r"), t.Key(scan::Delete), t.Type("\r"); }, 0, 0, "0"},
-        {"12.6 rounds to 13", ValueType::Integer, 1, 600, [](ToolkitTest& t) { t.Type("12.6\r"); }, 12.6L, 13, "13"},
-        {"12.5 rounds to even 12", ValueType::Integer, 1, 600, [](ToolkitTest& t) { t.Type("12.5\r"); }, 12.5L, 12, "12"},
-        {"13.5 rounds to even 14", ValueType::Integer, 1, 600, [](ToolkitTest& t) { t.Type("13.5\r"); }, 13.5L, 14, "14"},
+        {"12.6 rounds to 13", ValueType::Integer, 1, 600, [](ToolkitTest& t) { t.Type("12.6\r"); },
+         12.6L, 13, "13"},
+        {"12.5 rounds to even 12", ValueType::Integer, 1, 600,
+         [](ToolkitTest& t) { t.Type("12.5\r"); }, 12.5L, 12, "12"},
+        {"13.5 rounds to even 14", ValueType::Integer, 1, 600,
+         [](ToolkitTest& t) { t.Type("13.5\r"); }, 13.5L, 14, "14"},
         {"below the minimum is refused", ValueType::Integer, 1, 600,
          [](ToolkitTest& t) { t.Type("0\r"), t.Type("1\r"); }, 1, 1, "1"},
         {"beyond the 64-bit range is refused", ValueType::Real, 0, 0,
@@ -148,12 +158,9 @@ struct ChoiceCase {
 TEST_F(FieldEdit, ChoiceClicksSelectOrToggleItems) {
     // Title "Scale" is 8 x 5 + 4 = 44 wide; "lin" and "log" each 8 x 3 + 5 = 29.
     const ChoiceCase cases[] = {
-        {"title part changes nothing", true, 44, 0},
-        {"first item", true, 45, 1},
-        {"end of the first item", true, 73, 1},
-        {"second item", true, 74, 2},
-        {"right edge of the last item", true, 102, 2},
-        {"toggle first bit", false, 50, 1},
+        {"title part changes nothing", true, 44, 0},   {"first item", true, 45, 1},
+        {"end of the first item", true, 73, 1},        {"second item", true, 74, 2},
+        {"right edge of the last item", true, 102, 2}, {"toggle first bit", false, 50, 1},
         {"toggle second bit", false, 80, 2},
     };
     for (const ChoiceCase& c : cases) {

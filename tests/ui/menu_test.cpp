@@ -4,7 +4,7 @@
 namespace {
 
 class Menus : public ToolkitTest {
-protected:
+  protected:
     Widget* window = nullptr;
     Widget* menu = nullptr;
     std::vector<int> chosen;

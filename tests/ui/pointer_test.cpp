@@ -70,7 +70,7 @@ TEST_F(PointerTest, CapsLockWithAMouseMakesAPressShifted) {
 }
 
 class KeyboardPointer : public ToolkitTest {
-protected:
+  protected:
     void SetUp() override { Start(/*noMouse=*/true); }
 };
 
@@ -95,8 +95,8 @@ TEST_F(KeyboardPointer, ArrowKeysMoveByTheStepAndHomePgUpPgDnSetIt) {
         int dx, dy;
     };
     const Case cases[] = {
-        {scan::Right, 8, 0},  {scan::Down, 8, 8},  {scan::Home, 8, 8},   {scan::Left, 7, 8},
-        {scan::PgUp, 7, 8},   {scan::Up, 7, -24},  {scan::PgDn, 7, -24}, {scan::Right, 15, -24},
+        {scan::Right, 8, 0}, {scan::Down, 8, 8}, {scan::Home, 8, 8},   {scan::Left, 7, 8},
+        {scan::PgUp, 7, 8},  {scan::Up, 7, -24}, {scan::PgDn, 7, -24}, {scan::Right, 15, -24},
     };
     for (const Case& c : cases) Key(c.key, 0);
     Run();
@@ -224,7 +224,8 @@ TEST_F(PointerTest, EverySaveUnderLeavesTheDesktopUnpainted) {
     CloseWindow(w);
     const std::vector<std::uint8_t> after = Screen();
     for (int y = 10; y <= 110; ++y)
-        for (int x = 10; x <= 110; ++x) ASSERT_EQ(PixelOf(after, x, y), 0) << "the saved black area is put back";
+        for (int x = 10; x <= 110; ++x)
+            ASSERT_EQ(PixelOf(after, x, y), 0) << "the saved black area is put back";
 }
 
 }  // namespace

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "support/xvfb_server.h"
 #include "platform/input.h"
 #include "platform/memory_budget.h"
 #include "platform/raster.h"
+#include "support/xvfb_server.h"
 #include "ui/toolkit.h"
 
 extern char** environ;
@@ -35,7 +35,7 @@ pid_t Spawn(const std::vector<std::string>& args) {
 }
 
 class RealMouse : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!XvfbServer::Available() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "Xvfb or xdotool missing";
@@ -97,7 +97,8 @@ TEST_F(RealMouse, DraggingATitleBarMovesTheWindowOnTheRealScreen) {
     // fails when a window it walks past vanishes (the window system's own, while the program
     // starts), so it is tried again.
     const std::string script =
-        "for i in $(seq 100); do id=$(xdotool search --sync --onlyvisible --name '^BLIV$' 2>/dev/null | head -1); "
+        "for i in $(seq 100); do id=$(xdotool search --sync --onlyvisible --name '^BLIV$' "
+        "2>/dev/null | head -1); "
         "[ -n \"$id\" ] && break; done; [ -n \"$id\" ] || exit 3; "
         "xdotool mousemove --window $id 400 160 mousedown 1 "
         "mousemove --window $id 380 150 mousemove --window $id 340 130 "
@@ -120,7 +121,8 @@ TEST_F(RealMouse, DraggingATitleBarMovesTheWindowOnTheRealScreen) {
         for (int i = 0; i < 1200 && !finished; ++i) {
             if (!reaped && waitpid(user, &status, WNOHANG) == user) {
                 reaped = true;
-                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) giveUp("the scripted mouse failed");
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                    giveUp("the scripted mouse failed");
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -134,7 +136,8 @@ TEST_F(RealMouse, DraggingATitleBarMovesTheWindowOnTheRealScreen) {
     finished = true;
     watchdog.join();
     if (!reaped) waitpid(user, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool script status " << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "xdotool script status " << status;
 
     EXPECT_EQ(moving.x, 150);
     EXPECT_EQ(moving.y, 100);
@@ -147,7 +150,8 @@ TEST_F(RealMouse, DraggingATitleBarMovesTheWindowOnTheRealScreen) {
     OpenDesk(150, 100);
     const std::vector<std::uint8_t> expected = ScreenWithoutArrow();
     long differences = 0;
-    for (std::size_t i = 0; i < shown.size() && i < expected.size(); ++i) differences += shown[i] != expected[i];
+    for (std::size_t i = 0; i < shown.size() && i < expected.size(); ++i)
+        differences += shown[i] != expected[i];
     EXPECT_EQ(differences, 0);
     platform::EnterTextMode();
 }

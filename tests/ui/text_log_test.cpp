@@ -4,7 +4,7 @@
 namespace {
 
 class TextLogs : public ToolkitTest {
-protected:
+  protected:
     Widget* window = nullptr;
     Widget* log = nullptr;
 
@@ -96,7 +96,8 @@ TEST_F(TextLogs, LongAppendsDrawPagesAndScrollingBackShowsTheFirstPage) {
     Run();
     EXPECT_EQ(log->viewPos, 0);
     const ToolkitSettings& s = g().settings;
-    EXPECT_EQ(Pixel(LogX(log->textWidth + 5), LogY(10)), s.LightEdgeColor) << "thumb at the top of the track";
+    EXPECT_EQ(Pixel(LogX(log->textWidth + 5), LogY(10)), s.LightEdgeColor)
+        << "thumb at the top of the track";
 
     // The down arrow moves one line on.
     Click(column, LogY(log->height - 5));

@@ -1,6 +1,7 @@
 // The demo desktop on the headless display; its screenshot shows the toolkit's look.
-#include "toolkit_fixture.h"
 #include "ui/toolkit_demo.h"
+
+#include "toolkit_fixture.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ TEST_F(ToolkitDemo, OpensEveryWindowAndWritesAScreenshot) {
     EXPECT_EQ(g().TopWindow, &form);
     int open = 0;
     const Widget* w = g().TopWindow;
-    do ++open, w = w->below; while (w != g().TopWindow);
+    do ++open, w = w->below;
+    while (w != g().TopWindow);
     EXPECT_EQ(open, 4);
     // Pressing Apply writes the form's values into the log.
     Widget* apply = nullptr;
@@ -28,7 +30,8 @@ TEST_F(ToolkitDemo, OpensEveryWindowAndWritesAScreenshot) {
     for (Widget& x : g().widgets)
         if (x.kind == WidgetKind::TextLog) log = &x;
     ASSERT_NE(log, nullptr);
-    EXPECT_NE(TextLogContents(*log).find("Gain: 2.5E-7"), std::string::npos) << TextLogContents(*log);
+    EXPECT_NE(TextLogContents(*log).find("Gain: 2.5E-7"), std::string::npos)
+        << TextLogContents(*log);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 namespace scan = platform::scan;
 
 class ToolkitTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override { Start(); }
 
     void TearDown() override { platform::SetInputSource(nullptr); }
@@ -42,12 +42,8 @@ public:
     }
 
     // --- The user's actions, queued in order.
-    void MoveTo(int x, int y) {
-        script_->Push(platform::PointerMoveEvent(x, y));
-    }
-    void Buttons(int bits) {
-        script_->Push(platform::ButtonsEvent(bits));
-    }
+    void MoveTo(int x, int y) { script_->Push(platform::PointerMoveEvent(x, y)); }
+    void Buttons(int bits) { script_->Push(platform::ButtonsEvent(bits)); }
     void Press(int x, int y, int bits = platform::LeftButton) { MoveTo(x, y), Buttons(bits); }
     void Release() { Buttons(0); }
     void Click(int x, int y, int bits = platform::LeftButton) { Press(x, y, bits), Release(); }
@@ -63,14 +59,15 @@ public:
     // Characters; '\r' is Enter, '\b' Backspace, '\x1b' Escape, '\x12' Ctrl-R.
     void Type(const std::string& text) {
         for (char c : text) {
-            int scanCode = c == '\r' ? scan::Enter : c == '\b' ? scan::Backspace : c == 27 ? scan::Escape
-                           : c == ' ' ? scan::Space : 30;
+            int scanCode = c == '\r'   ? scan::Enter
+                           : c == '\b' ? scan::Backspace
+                           : c == 27   ? scan::Escape
+                           : c == ' '  ? scan::Space
+                                       : 30;
             Key(scanCode, static_cast<unsigned char>(c));
         }
     }
-    void ShiftState(int bits) {
-        script_->Push(platform::ShiftEvent(bits));
-    }
+    void ShiftState(int bits) { script_->Push(platform::ShiftEvent(bits)); }
     // Runs when the program next waits for input with nothing queued; may queue more.
     void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
 
@@ -109,12 +106,14 @@ public:
         bool shown = Pointer().shown;
         HidePointer();
         raster::Frame f = raster::CurrentFrame();
-        std::vector<std::uint8_t> pixels(f.pixels, f.pixels + static_cast<std::size_t>(f.width) * f.height);
+        std::vector<std::uint8_t> pixels(f.pixels,
+                                         f.pixels + static_cast<std::size_t>(f.width) * f.height);
         if (shown) ShowPointer();
         return pixels;
     }
     // Number of pixels that differ between two screens.
-    static long Differences(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    static long Differences(const std::vector<std::uint8_t>& a,
+                            const std::vector<std::uint8_t>& b) {
         if (a.size() != b.size()) return -1;
         long n = 0;
         for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
@@ -123,7 +122,7 @@ public:
 
     ToolkitState& g() { return Toolkit(); }
 
-private:
+  private:
     void Starved() {
         if (!steps_.empty()) {
             auto step = std::move(steps_.front());
@@ -134,7 +133,8 @@ private:
         Toolkit().QuitRequested = true;
         // A program still reading keys or waiting for a release gets unstuck, and the test fails.
         if (++starvedCount_ > 50) {
-            if (starvedCount_ == 51) ADD_FAILURE() << "the program kept waiting after the script ended";
+            if (starvedCount_ == 51)
+                ADD_FAILURE() << "the program kept waiting after the script ended";
             Type("\r");
             Buttons(0);
         }

@@ -4,7 +4,7 @@
 namespace {
 
 class WindowStack : public ToolkitTest {
-protected:
+  protected:
     // The screen a fresh desktop shows with only these windows opened in this order.
     std::vector<std::uint8_t> Reference(const std::vector<std::array<int, 4>>& rects) {
         Start();
@@ -26,9 +26,11 @@ protected:
         const Widget* top = Toolkit().TopWindow;
         if (top == nullptr) return down;
         const Widget* p = top;
-        do down.push_back(p), p = p->below; while (p != top);
+        do down.push_back(p), p = p->below;
+        while (p != top);
         p = top->above;
-        do up.insert(up.begin(), p), p = p->above; while (p != top->above);
+        do up.insert(up.begin(), p), p = p->above;
+        while (p != top->above);
         EXPECT_EQ(down, up) << "above and below links agree";
         return down;
     }
@@ -268,8 +270,8 @@ TEST_F(WindowStack, ResizingWithoutMemoryIsAllowedOnlyWhenNoNewAreaMustBeTaken) 
     // The lower window A spans (300, 300)-(500, 450); W starts at (300, 50).
     struct Case {
         const char* name;
-        int wy, ww, wh;        // W's start: over A or apart from it
-        int px, py, tx, ty;    // drag of W's bottom-right corner
+        int wy, ww, wh;      // W's start: over A or apart from it
+        int px, py, tx, ty;  // drag of W's bottom-right corner
         bool allowed, savesAfter;
     };
     const Case cases[] = {

@@ -1,16 +1,17 @@
 // The "Analyze" command: reads its form, runs the analysis into the desktop's store, writes to
 // the message log.
 #include "analysis/desktop/analysis_command.h"
+
+#include "circuit/desktop/circuit_state.h"
 #include "platform/memory_budget.h"
+#include "polynomials/desktop/numerator_command.h"
+#include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/listing.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
-#include "circuit/desktop/circuit_state.h"
-#include "polynomials/desktop/polynomial_state.h"
-#include "polynomials/desktop/numerator_command.h"
 
 AnalysisParameters ParametersFromForm() {
     const AnalysisForm& form = Forms().analysis;

@@ -1,8 +1,9 @@
 // The analysis subsystem's entries of the program's command table.
-#include "analysis/analysis_driver.h"
-#include "shell/commands.h"
-#include "analysis/desktop/analysis_command.h"
 #include "analysis/desktop/analysis_commands.h"
+
+#include "analysis/analysis_driver.h"
+#include "analysis/desktop/analysis_command.h"
+#include "shell/commands.h"
 
 void RegisterAnalysisCommands() {
     Commands& commands = ProgramCommands();

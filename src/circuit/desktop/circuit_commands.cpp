@@ -1,9 +1,9 @@
 // The circuit subsystem's entries of the program's command table.
-#include "shell/commands.h"
+#include "circuit/desktop/circuit_commands.h"
 
 #include "circuit/desktop/directory_window.h"
 #include "circuit/desktop/netlist_read.h"
-#include "circuit/desktop/circuit_commands.h"
+#include "shell/commands.h"
 
 void RegisterCircuitCommands() {
     Commands& commands = ProgramCommands();

@@ -17,10 +17,7 @@ DirectoryListing& CurrentDirectoryListing() {
     return listing;
 }
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void DrawDirectory(Widget& invoker) {
     Widget& canvas = *Forms().directory.canvas;

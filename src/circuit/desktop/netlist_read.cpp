@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "circuit/desktop/circuit_state.h"
 #include "circuit/netlist_parse.h"
 #include "platform/fault_trap.h"
 #include "platform/files.h"
@@ -13,7 +14,6 @@
 #include "shell/message_log.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
-#include "circuit/desktop/circuit_state.h"
 
 MosfetOptions MosfetOptionsFromForm() {
     const MosfetForm& form = Forms().mosfet;

@@ -1,12 +1,12 @@
 // The numerator selection and the listings as commands: they read the forms and write to
 // the message log.
+#include "circuit/desktop/circuit_state.h"
 #include "polynomials/desktop/numerator_command.h"
+#include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/listing.h"
 #include "polynomials/numerator.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
-#include "circuit/desktop/circuit_state.h"
-#include "polynomials/desktop/polynomial_state.h"
 
 NumeratorSelection SelectionFromForm() {
     const NumeratorForm& form = Forms().numerator;

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "circuit/netlist.h"
 #include "base/extended.h"
-#include "platform/raster.h"
-#include "polynomials/numerator.h"
-#include "shell/program.h"
 #include "base/number_text.h"
 #include "circuit/desktop/circuit_state.h"
+#include "circuit/netlist.h"
+#include "platform/raster.h"
 #include "polynomials/desktop/numerator_command.h"
+#include "polynomials/numerator.h"
+#include "shell/program.h"
 
 int PlotColor(int k) {
     return Program().PlotColors[k - 1];
@@ -45,11 +45,13 @@ constexpr int MaxGridLines = 1000;
 // 10^nint(log10(span) - bias).
 double DecimalStep(double span, double bias) {
     const Extended ln10 = std::log(Extended(10));
-    return static_cast<double>(std::exp(ln10 * NearestInt(static_cast<double>(std::log(Extended(span)) / ln10 - bias))));
+    return static_cast<double>(
+        std::exp(ln10 * NearestInt(static_cast<double>(std::log(Extended(span)) / ln10 - bias))));
 }
 
 double FirstLine(double from, double step) {
-    return static_cast<double>(Extended(NearestInt(static_cast<double>(Extended(from) / step + 0.5))) * step);
+    return static_cast<double>(
+        Extended(NearestInt(static_cast<double>(Extended(from) / step + 0.5))) * step);
 }
 
 void VerticalLines(double xmin, double xmax, int right, int bottom, bool logarithmic) {

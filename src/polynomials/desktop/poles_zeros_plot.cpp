@@ -7,18 +7,18 @@
 #include <string>
 
 #include "base/extended.h"
+#include "base/number_text.h"
 #include "platform/input.h"
 #include "platform/raster.h"
 #include "polynomials/desktop/plot_frame.h"
+#include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/desktop/roots_command.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
-#include "base/number_text.h"
 #include "shell/validity.h"
 #include "ui/events.h"
 #include "ui/toolkit.h"
-#include "polynomials/desktop/polynomial_state.h"
 
 namespace {
 
@@ -52,7 +52,9 @@ void WriteView(const PlotWindowView& view) {
     form.plotHeight->realValue = view.height;
 }
 
-bool AnyRoots() { return Validity().polesValid || Validity().zerosValid; }
+bool AnyRoots() {
+    return Validity().polesValid || Validity().zerosValid;
+}
 
 void XorRectangle(int x1, int y1, int x2, int y2) {
     raster::setwritemode(raster::XorPut);
@@ -62,7 +64,9 @@ void XorRectangle(int x1, int y1, int x2, int y2) {
     raster::setwritemode(raster::CopyPut);
 }
 
-void XorMarker(int x, int y) { XorRectangle(x - MarkerHalf, y - MarkerHalf, x + MarkerHalf, y + MarkerHalf); }
+void XorMarker(int x, int y) {
+    XorRectangle(x - MarkerHalf, y - MarkerHalf, x + MarkerHalf, y + MarkerHalf);
+}
 
 void Readout(Widget& canvas, int px, int py) {
     PlotState& state = State();
@@ -90,7 +94,9 @@ void Readout(Widget& canvas, int px, int py) {
     XorMarker(state.cursorX, state.cursorY);
 }
 
-void Redraw() { DrawPolesAndZeros(nullptr); }
+void Redraw() {
+    DrawPolesAndZeros(nullptr);
+}
 
 // The view and the redraw after a completed drag; nothing for a rectangle dragged up or left.
 void FinishZoom(const ZoomRectangle& zoom) {
@@ -116,7 +122,9 @@ void PointerEvent(Widget& canvas) {
             XorRectangle(zoom.x1, zoom.y1, zoom.x2, zoom.y2);
             zoom.y2 = py;
             // Keeps the proportions of the plot area.
-            zoom.x2 = zoom.x1 + NearestInt(static_cast<double>(Extended(zoom.y1 - zoom.y2) * view.kx / view.ky));
+            zoom.x2 =
+                zoom.x1 +
+                NearestInt(static_cast<double>(Extended(zoom.y1 - zoom.y2) * view.kx / view.ky));
             XorRectangle(zoom.x1, zoom.y1, zoom.x2, zoom.y2);
         } else if (tk.EventButtons == 0) {
             zoom.dragging = false;
@@ -139,21 +147,35 @@ void KeyEvent() {
     if (code == 0) {
         const int scan = ReadKey();
         switch (scan) {
-            case platform::scan::Up: key = ViewKey::Up; break;
-            case platform::scan::Down: key = ViewKey::Down; break;
-            case platform::scan::Right: key = ViewKey::Right; break;
-            case platform::scan::Left: key = ViewKey::Left; break;
-            default: return;
+            case platform::scan::Up:
+                key = ViewKey::Up;
+                break;
+            case platform::scan::Down:
+                key = ViewKey::Down;
+                break;
+            case platform::scan::Right:
+                key = ViewKey::Right;
+                break;
+            case platform::scan::Left:
+                key = ViewKey::Left;
+                break;
+            default:
+                return;
         }
     } else {
         switch (std::toupper(code)) {
-            case '-': key = ViewKey::ZoomOut; break;
-            case '+': key = ViewKey::ZoomIn; break;
+            case '-':
+                key = ViewKey::ZoomOut;
+                break;
+            case '+':
+                key = ViewKey::ZoomIn;
+                break;
             case 'G':
                 GridFlag() = !GridFlag();
                 Redraw();
                 return;
-            default: return;
+            default:
+                return;
         }
     }
     PlotWindowView view = ReadView();
@@ -164,8 +186,8 @@ void KeyEvent() {
 
 }  // namespace
 
-PolesZerosView ComputePolesZerosView(int canvasWidth, int canvasHeight, const PlotWindowView& window,
-                                     double aspectRatio) {
+PolesZerosView ComputePolesZerosView(int canvasWidth, int canvasHeight,
+                                     const PlotWindowView& window, double aspectRatio) {
     PolesZerosView view;
     view.right = canvasWidth - 2;
     view.bottom = canvasHeight - 11;
@@ -203,10 +225,18 @@ void ApplyViewKey(ViewKey key, PlotWindowView& view) {
             view.realMin = moved(view.realMin, h / 4);
             view.height = static_cast<double>(h / 2);
             break;
-        case ViewKey::Up: view.imagMin = moved(view.imagMin, h / 4); break;
-        case ViewKey::Down: view.imagMin = moved(view.imagMin, -h / 4); break;
-        case ViewKey::Right: view.realMin = moved(view.realMin, h / 4); break;
-        case ViewKey::Left: view.realMin = moved(view.realMin, -h / 4); break;
+        case ViewKey::Up:
+            view.imagMin = moved(view.imagMin, h / 4);
+            break;
+        case ViewKey::Down:
+            view.imagMin = moved(view.imagMin, -h / 4);
+            break;
+        case ViewKey::Right:
+            view.realMin = moved(view.realMin, h / 4);
+            break;
+        case ViewKey::Left:
+            view.realMin = moved(view.realMin, -h / 4);
+            break;
     }
 }
 
@@ -259,10 +289,12 @@ void DrawPolesAndZeros(Widget* invoker) {
     state.cursorY = OffCanvas;
     const PolesZerosView& view = state.view;
     const double top = static_cast<double>(Extended(window.imagMin) + window.height);
-    const double realMax =
-        view.degenerate ? window.realMin : static_cast<double>((Extended(view.right) - view.cx) / view.kx);
+    const double realMax = view.degenerate
+                               ? window.realMin
+                               : static_cast<double>((Extended(view.right) - view.cx) / view.kx);
 
-    DrawPlotFrame(canvas, window.realMin, realMax, window.imagMin, top, view.right, view.bottom, false);
+    DrawPlotFrame(canvas, window.realMin, realMax, window.imagMin, top, view.right, view.bottom,
+                  false);
     raster::outtextxy(PlotLeft + 2, PlotTop, "Im");
     raster::outtextxy(view.right - 16, view.bottom - 8, "Re");
     if (view.degenerate) return;
@@ -299,4 +331,6 @@ void PolesZerosEvent(Widget& canvas) {
     }
 }
 
-void ResetPolesZerosPlot() { State() = PlotState{}; }
+void ResetPolesZerosPlot() {
+    State() = PlotState{};
+}

@@ -46,8 +46,8 @@ struct NearestRootResult {
 // A null list is not searched.
 NearestRootResult NearestRoot(const RootList* poles, const RootList* zeros, double u, double w);
 
-void PlotPolesAndZeros(Widget& invoker);   // the "Plot" button
-void DrawPolesAndZeros(Widget* invoker);   // the canvas's redraw; nullptr from this module
-void PolesZerosEvent(Widget& canvas);      // the canvas's event procedure
+void PlotPolesAndZeros(Widget& invoker);  // the "Plot" button
+void DrawPolesAndZeros(Widget* invoker);  // the canvas's redraw; nullptr from this module
+void PolesZerosEvent(Widget& canvas);     // the canvas's event procedure
 
 void ResetPolesZerosPlot();  // the view and cursor as at start-up

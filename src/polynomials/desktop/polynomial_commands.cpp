@@ -1,11 +1,12 @@
 // The polynomial subsystem's entries of the program's command table: listings, roots and the
 // poles-and-zeros plot.
-#include "polynomials/listing.h"
+#include "polynomials/desktop/polynomial_commands.h"
+
+#include "polynomials/desktop/numerator_command.h"
 #include "polynomials/desktop/poles_zeros_plot.h"
 #include "polynomials/desktop/roots_command.h"
+#include "polynomials/listing.h"
 #include "shell/commands.h"
-#include "polynomials/desktop/numerator_command.h"
-#include "polynomials/desktop/polynomial_commands.h"
 
 void RegisterPolynomialCommands() {
     Commands& commands = ProgramCommands();

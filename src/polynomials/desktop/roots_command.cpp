@@ -5,16 +5,16 @@
 #include <cmath>
 #include <span>
 
+#include "base/number_text.h"
+#include "circuit/desktop/circuit_state.h"
 #include "circuit/netlist.h"
+#include "polynomials/desktop/numerator_command.h"
+#include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/numerator.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
-#include "base/number_text.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
-#include "circuit/desktop/circuit_state.h"
-#include "polynomials/desktop/polynomial_state.h"
-#include "polynomials/desktop/numerator_command.h"
 
 namespace {
 

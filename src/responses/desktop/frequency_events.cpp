@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "base/number_text.h"
 #include "platform/input.h"
 #include "platform/raster.h"
 #include "polynomials/desktop/plot_frame.h"
@@ -12,7 +13,6 @@
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
-#include "base/number_text.h"
 #include "shell/validity.h"
 #include "ui/events.h"
 #include "ui/toolkit.h"
@@ -264,9 +264,11 @@ void UpdateFrequencyCursor(Widget& canvas) {
     const FormSet& forms = Forms();
     const Extended v = forms.sensitivity.variability->realValue;
     std::string text =
-        " Dg:" + FittedRealText(static_cast<double>(v * FrequencyPlot().gainDeviation[index]), 10, 4);
+        " Dg:" +
+        FittedRealText(static_cast<double>(v * FrequencyPlot().gainDeviation[index]), 10, 4);
     if (GainSensitivitiesDiscounted()) text += " (desc)";
-    text += " Dp:" + FittedRealText(static_cast<double>(v * FrequencyPlot().phaseDeviation[index]), 9, 4);
+    text += " Dp:" +
+            FittedRealText(static_cast<double>(v * FrequencyPlot().phaseDeviation[index]), 9, 4);
     raster::setcolor(PlotColor(2));
     raster::moveto(105, 9);
     raster::outtext(text);

@@ -2,18 +2,18 @@
 // on the desktop canvas together with the stored references.
 #include "responses/desktop/frequency_plot.h"
 
+#include "circuit/desktop/circuit_state.h"
 #include "circuit/netlist.h"
 #include "platform/raster.h"
-#include "polynomials/numerator.h"
+#include "polynomials/desktop/numerator_command.h"
 #include "polynomials/desktop/plot_frame.h"
+#include "polynomials/desktop/polynomial_state.h"
+#include "polynomials/numerator.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
-#include "circuit/desktop/circuit_state.h"
-#include "polynomials/desktop/polynomial_state.h"
-#include "polynomials/desktop/numerator_command.h"
 
 FrequencyResponsePlot& FrequencyPlot() {
     static FrequencyResponsePlot plot;
@@ -173,8 +173,8 @@ void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, int gainColo
     if (listOnly) {
         point = ComputeResponsePoint(curve, f, units);
     } else {
-        computed = EvaluateCurvePoint(curve, FrequencyPlot().frequency.data(), i, f, plot.sweep.validCount,
-                                      units, &point);
+        computed = EvaluateCurvePoint(curve, FrequencyPlot().frequency.data(), i, f,
+                                      plot.sweep.validCount, units, &point);
         if (computed && curve.gain == FrequencyPlot().gain.data()) ++plot.evaluatedPoints;
     }
     FrequencyPlotExtensions& extensions = FrequencyExtensions();

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "polynomials/desktop/plot_frame.h"
-#include "responses/frequency_response.h"
 #include "responses/desktop/frequency_transforms.h"
+#include "responses/frequency_response.h"
 #include "shell/program.h"
 #include "ui/widget.h"
 

@@ -1,8 +1,9 @@
 // The responses' entries of the program's command table.
+#include "responses/desktop/response_commands.h"
+
 #include "responses/desktop/frequency_events.h"
 #include "responses/desktop/frequency_plot.h"
 #include "shell/commands.h"
-#include "responses/desktop/response_commands.h"
 
 void RegisterResponseCommands() {
     Commands& commands = ProgramCommands();

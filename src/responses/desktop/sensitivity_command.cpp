@@ -2,16 +2,16 @@
 // Analysis Parameters form.
 #include "responses/desktop/sensitivity_command.h"
 
+#include "base/number_text.h"
+#include "circuit/desktop/circuit_state.h"
 #include "circuit/netlist.h"
+#include "polynomials/desktop/polynomial_state.h"
 #include "responses/desktop/frequency_plot.h"
 #include "responses/desktop/sensitivity_selection.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
-#include "base/number_text.h"
 #include "shell/validity.h"
-#include "circuit/desktop/circuit_state.h"
-#include "polynomials/desktop/polynomial_state.h"
 
 namespace {
 
@@ -35,7 +35,9 @@ DeviationOptions OptionsFromForm(bool list, std::span<const double> discount) {
 
 }  // namespace
 
-PhaseRanges TransferPhaseRanges() { return PhaseRangesOf(Transfer()); }
+PhaseRanges TransferPhaseRanges() {
+    return PhaseRangesOf(Transfer());
+}
 
 void SensitivityDeviationStep(const ResponseCurve&, const ResponsePoint& point, int i,
                               bool listOnly) {

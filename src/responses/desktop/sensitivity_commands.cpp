@@ -1,13 +1,13 @@
 // The sensitivity and output-spectrum entries of the program's command table, and their
 // places in the frequency-response plot: the deviation step and the "S", "E", "W" keys.
 #include "responses/desktop/frequency_plot.h"
-#include "responses/output_harmonics.h"
-#include "responses/desktop/sensitivity_command.h"
-#include "responses/desktop/sensitivity_selection.h"
-#include "shell/commands.h"
-#include "shell/forms.h"
 #include "responses/desktop/harmonics_command.h"
 #include "responses/desktop/response_commands.h"
+#include "responses/desktop/sensitivity_command.h"
+#include "responses/desktop/sensitivity_selection.h"
+#include "responses/output_harmonics.h"
+#include "shell/commands.h"
+#include "shell/forms.h"
 
 void RegisterSensitivityCommands() {
     Commands& commands = ProgramCommands();

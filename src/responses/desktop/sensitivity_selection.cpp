@@ -4,15 +4,14 @@
 
 #include <algorithm>
 
+#include "circuit/desktop/circuit_state.h"
 #include "platform/raster.h"
 #include "shell/forms.h"
 #include "shell/validity.h"
 #include "ui/events.h"
 #include "ui/toolkit.h"
-#include "circuit/desktop/circuit_state.h"
 
 namespace {
-
 
 void UseSmallFont() {
     raster::settextstyle(raster::SmallFont, raster::HorizDir, 4);

@@ -1,15 +1,15 @@
 // The "Read" and "Write" buttons of the Sensitivity Analysis Parameters form.
+#include "circuit/desktop/circuit_state.h"
 #include "circuit/desktop/netlist_read.h"
 #include "platform/fault_trap.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
-#include "responses/group_file.h"
 #include "responses/desktop/sensitivity_selection.h"
+#include "responses/group_file.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
-#include "circuit/desktop/circuit_state.h"
 
 namespace {
 

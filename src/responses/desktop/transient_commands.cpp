@@ -1,7 +1,7 @@
 // The transient response's entries of the program's command table.
+#include "responses/desktop/response_commands.h"
 #include "responses/desktop/transient_plot.h"
 #include "shell/commands.h"
-#include "responses/desktop/response_commands.h"
 
 void RegisterTransientCommands() {
     Commands& commands = ProgramCommands();

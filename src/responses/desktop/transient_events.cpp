@@ -3,6 +3,7 @@
 #include <cctype>
 #include <limits>
 
+#include "base/number_text.h"
 #include "platform/input.h"
 #include "platform/raster.h"
 #include "polynomials/desktop/plot_frame.h"
@@ -10,7 +11,6 @@
 #include "responses/desktop/transient_plot.h"
 #include "shell/forms.h"
 #include "shell/program.h"
-#include "base/number_text.h"
 #include "shell/validity.h"
 #include "ui/events.h"
 #include "ui/toolkit.h"
@@ -69,7 +69,8 @@ void HandleKey(Widget& canvas, int code) {
         return;
     }
     if (code == 0 && scan == platform::scan::Left && plot.cursorIndex >= 1) --plot.cursorIndex;
-    if (code == 0 && scan == platform::scan::Right && plot.cursorIndex <= plot.last - 1) ++plot.cursorIndex;
+    if (code == 0 && scan == platform::scan::Right && plot.cursorIndex <= plot.last - 1)
+        ++plot.cursorIndex;
     UpdateTransientCursor(canvas);
 }
 

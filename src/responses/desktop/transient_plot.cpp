@@ -4,21 +4,21 @@
 
 #include <algorithm>
 
+#include "circuit/desktop/circuit_state.h"
 #include "circuit/netlist.h"
 #include "platform/fault_trap.h"
 #include "platform/random.h"
 #include "platform/raster.h"
-#include "polynomials/numerator.h"
+#include "polynomials/desktop/numerator_command.h"
 #include "polynomials/desktop/plot_frame.h"
+#include "polynomials/desktop/polynomial_state.h"
+#include "polynomials/numerator.h"
 #include "polynomials/polynomial_store.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
-#include "circuit/desktop/circuit_state.h"
-#include "polynomials/desktop/polynomial_state.h"
-#include "polynomials/desktop/numerator_command.h"
 
 TransientResponsePlot& TransientPlot() {
     static TransientResponsePlot plot;

@@ -28,19 +28,23 @@ inline void FaceFill(int left, int top, int right, int bottom, int color) {
     gr::bar(left, top, right, bottom);
 }
 
-inline void SetViewport(const gr::ViewPort& v) { gr::setviewport(v.x1, v.y1, v.x2, v.y2, v.clip); }
+inline void SetViewport(const gr::ViewPort& v) {
+    gr::setviewport(v.x1, v.y1, v.x2, v.y2, v.clip);
+}
 
-inline void FullScreenViewport() { gr::setviewport(0, 0, gr::getmaxx(), gr::getmaxy(), true); }
+inline void FullScreenViewport() {
+    gr::setviewport(0, 0, gr::getmaxx(), gr::getmaxy(), true);
+}
 
 // Restores the drawing area in force when it was made.
 class KeepViewport {
-public:
+  public:
     KeepViewport() : saved_(gr::getviewsettings()) {}
     ~KeepViewport() { SetViewport(saved_); }
     KeepViewport(const KeepViewport&) = delete;
     KeepViewport& operator=(const KeepViewport&) = delete;
 
-private:
+  private:
     gr::ViewPort saved_;
 };
 
@@ -48,7 +52,7 @@ private:
 // pen, write mode, line style and fill. The pointer uses it, so drawing the arrow in the
 // middle of a handler's drawing changes nothing for the handler.
 class KeepDrawingState {
-public:
+  public:
     KeepDrawingState() {
         const gr::RasterState& r = gr::Raster();
         viewport_ = r.viewport;
@@ -74,7 +78,7 @@ public:
     KeepDrawingState(const KeepDrawingState&) = delete;
     KeepDrawingState& operator=(const KeepDrawingState&) = delete;
 
-private:
+  private:
     gr::ViewPort viewport_;
     int cpX_, cpY_, color_, writeMode_, lineStyle_, lineThickness_, fillStyle_, fillColor_;
     unsigned linePattern_;
