@@ -78,7 +78,7 @@ void DrawStrokeChar(RasterState& r, const ScreenRect& area, int x, int y, unsign
 
 }  // namespace
 
-void settextstyle(int font, int direction, int size) {
+void settextstyle(int font, int /*direction*/, int size) {
     RasterState& r = Raster();
     r.font = font == SmallFont ? SmallFont : DefaultFont;
     r.textDirection = HorizDir;  // vertical text is not offered

@@ -42,7 +42,7 @@ void DrawDirectory(Widget& invoker) {
     raster::settextstyle(raster::DefaultFont, raster::HorizDir, 1);
 }
 
-void DirectoryClick(Widget& canvas) {
+void DirectoryClick(Widget& /*canvas*/) {
     const ToolkitState& toolkit = Toolkit();
     if (toolkit.EventCode != LeftPress) return;
     const DirectoryListing& listing = CurrentDirectoryListing();
