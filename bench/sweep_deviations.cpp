@@ -19,11 +19,12 @@ void SweepWithDeviations(benchmark::State& state, const circuits::DelayLineShape
     const bliv::TransferFunction transfer = analysis.Transfer(selection);
     bliv::SweepOptions sweep;
     sweep.segments = 600;
+    sweep.deviations = bliv::DeviationSettings{};
     int selected = 0;
     for (int e = 1; e <= circuit.netlist().elementCount; ++e)
         selected += circuit.netlist().elements[e].inSensitivity ? 1 : 0;
     for (auto _ : state) {
-        const bliv::SweepResult result = transfer.Sweep(sweep, true);
+        const bliv::SweepResult result = transfer.Sweep(sweep);
         benchmark::DoNotOptimize(result.gainDeviation.data());
     }
     state.counters["elements"] = selected;

@@ -30,7 +30,7 @@ def main(outdir="."):
 
     # freqz works in w = z^(1/P) at w = exp(2j pi f / (P fs)); BLIV's impulse sampling is H/P.
     f = np.linspace(0.001, 0.5, 1000) * fs
-    gain_db, phase_deg, _ = lowpass.freq(f, fs=fs, sampling="impulse")
+    gain_db, phase_deg, _ = lowpass.freq(f, fs=fs, sampling="impulse", unit="Hz")
     # freqz reads coefficients in powers of 1/w: the shorter array gets leading zeros.
     system = lowpass.to_scipy(fs=fs)
     n = max(len(system.num), len(system.den))
@@ -45,10 +45,10 @@ def main(outdir="."):
 
     os.makedirs(outdir, exist_ok=True)
     band = circuit.analyze(sens_node=6).transfer(6)
-    bliv.plot.bode(band, fs=fs, deviations=True, save=os.path.join(outdir, "bode.png"))
+    bliv.plot.bode(band, fs=fs, unit="Hz", deviations=True, save=os.path.join(outdir, "bode.png"))
     bliv.plot.pole_zero(lowpass, save=os.path.join(outdir, "pole_zero.png"))
     bliv.plot.transient(lowpass, steps=60, fs=fs, save=os.path.join(outdir, "transient.png"))
-    bliv.plot.spectrum(lowpass, 0.05, fmax=2.0, fs=fs, save=os.path.join(outdir, "spectrum.png"))
+    bliv.plot.spectrum(lowpass, 0.05, fmax=2.0, fs=fs, unit="Hz", save=os.path.join(outdir, "spectrum.png"))
     print("wrote bode.png, pole_zero.png, transient.png and spectrum.png in " + outdir)
 
 

@@ -4,12 +4,16 @@ switched-capacitor circuits, with numpy arrays in and out.
     >>> import bliv
     >>> circuit = bliv.read("examples/si_biquad.net", phases=2)
     >>> h = circuit.analyze().transfer(6)
-    >>> gain_db, phase_deg, delay_s = h.freq(numpy.linspace(0.001, 0.5, 500))
+    >>> gain_db, phase_deg, delay_s = h.freq(numpy.linspace(0.001, 0.5, 500), unit="Hz")
 
 Polynomial coefficients are given in descending powers, as numpy and scipy.signal
-take them. Frequencies are in Hz unless ``unit="rad/s"``; ``fs`` is the clock's
-sampling frequency in Hz (one clock period holds all P phases). Errors of the
-engine raise :class:`bliv.Error`; bad options also raise ``ValueError``.
+take them. Every default is the desktop form's: frequencies are in rad/s unless
+``unit="Hz"``, a sweep runs from 0.01 to 3; ``fs`` is the clock's sampling frequency in
+Hz (one clock period holds all P phases). Choice words are read in any case: "rad/s" or
+"rad", "Hz"; "linear" or "lin", "log"; "sine" or "sin"; "sample/hold" or "sh",
+"impulse", "none". A deviation is V times the per-unit deviation of the selected
+elements: the half-width of the band, in dB and degrees. Errors of the engine raise
+:class:`bliv.Error`; bad options also raise ``ValueError``.
 """
 from ._bliv import (Analysis, Circuit, Counts, CurveStatistics, Element, Error,
                     FrequencyResponse, MaskYield, MonteCarloPartial, MonteCarloPlan,

@@ -5,12 +5,15 @@ import math
 
 from . import _bliv
 
+_D = _bliv._field_defaults  # the forms' defaults, one row per field
+
 
 def montecarlo(source, *, node=None, select=None, groups=None, samples=1000, seed=1,
-               threads=None, spread=None, distribution="normal", combination="statistic",
-               variability=None, percentiles=None, mask=None, worst=10, fmin=None, fmax=None,
-               segments=150, scale="linear", unit="hz", fs=1.0, sampling="sh", client=None,
-               chunk=None, progress=None):
+               threads=None, spread=None, distribution="normal",
+               combination=_D["combination"], variability=_D["variability"], percentiles=None,
+               mask=None, worst=10, fmin=_D["fmin"], fmax=_D["fmax"], segments=_D["segments"],
+               scale=_D["scale"], unit=_D["unit"], fs=_D["fs"], sampling=_D["sampling"],
+               client=None, chunk=None, progress=None):
     """A Monte Carlo tolerance study of a network function's frequency response.
 
     Each selected element's value is multiplied by (1 + delta). Statistic: delta = sigma u,

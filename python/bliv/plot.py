@@ -12,6 +12,7 @@ from . import _bliv
 from .pole_pairs import _clusters
 
 _UNIT_LABEL = {"hz": "Hz", "rad/s": "rad/s"}
+_D = _bliv._field_defaults  # the forms' defaults, one row per field
 
 
 def _figure(rows, figsize):
@@ -35,9 +36,10 @@ def _unwrapped(phase_deg):
     return np.degrees(np.unwrap(np.radians(phase_deg)))
 
 
-def bode(response, f=None, *, fs=1.0, sampling="sh", unit="hz", scale="log", deviations=False,
-         combination="statistic", variability=None, title=None, label=None, save=None,
-         figsize=(6.4, 7.0), dpi=200):
+def bode(response, f=None, *, fs=_D["fs"], sampling=_D["sampling"], unit=_D["unit"],
+         scale="log", deviations=False, combination=_D["combination"],
+         variability=_D["variability"], title=None, label=None, save=None, figsize=(6.4, 7.0),
+         dpi=200):
     """Gain, unwrapped phase and group delay in three panes over a common frequency axis.
 
     Parameters
@@ -60,13 +62,13 @@ def bode(response, f=None, *, fs=1.0, sampling="sh", unit="hz", scale="log", dev
     matplotlib.figure.Figure
 
     The deviation band, shaded when the response has deviations, is the gain (dB) and phase
-    (degrees) plus and minus the variability times the per-unit deviation.
+    (degrees) plus and minus the deviation (V times the per-unit deviation).
     """
     if scale not in ("log", "linear"):
         raise ValueError(f"scale must be 'log' or 'linear', not {scale!r}")
     if isinstance(response, _bliv.TransferFunction):
         if f is None:
-            top = fs / 2 if unit == "hz" else np.pi * fs
+            top = fs / 2 if unit.lower() in ("hz", "hertz") else np.pi * fs
             f = (np.geomspace(top / 500, top, 600) if scale == "log"
                  else np.linspace(0, top, 601))
         if title is None:
@@ -84,8 +86,8 @@ def bode(response, f=None, *, fs=1.0, sampling="sh", unit="hz", scale="log", dev
     ax_delay.plot(freq[1:], np.asarray(response.delay_s)[1:], color="C0")
     if response.gain_deviation is not None:
         v = response.variability
-        band_gain = v * np.asarray(response.gain_deviation)
-        band_phase = v * np.asarray(response.phase_deviation)
+        band_gain = np.asarray(response.gain_deviation)
+        band_phase = np.asarray(response.phase_deviation)
         ax_gain.fill_between(freq, gain - band_gain, gain + band_gain, color="C0", alpha=0.25,
                              linewidth=0, label=f"deviation (V = {v:g})")
         ax_phase.fill_between(freq, phase - band_phase, phase + band_phase, color="C0",
@@ -96,7 +98,7 @@ def bode(response, f=None, *, fs=1.0, sampling="sh", unit="hz", scale="log", dev
     ax_gain.set_ylabel("Gain (dB)")
     ax_phase.set_ylabel("Phase (deg)")
     ax_delay.set_ylabel("Group delay (s)")
-    ax_delay.set_xlabel(f"Frequency ({_UNIT_LABEL.get(response.unit, response.unit)})")
+    ax_delay.set_xlabel(f"Frequency ({_UNIT_LABEL.get(response.unit.lower(), response.unit)})")
     for ax in (ax_gain, ax_phase, ax_delay):
         if log:
             ax.set_xscale("log")
@@ -238,7 +240,7 @@ def spectrum(response, f_in=None, *, title=None, save=None, figsize=(6.4, 4.2), 
             ax.annotate(f"({i},{s:+d})", (f, g), xytext=(0, 5), textcoords="offset points",
                         ha="center", fontsize="x-small")
         ax.set_ylim(bottom, gain.max() + 0.12 * (gain.max() - bottom) + 1)
-    ax.set_xlabel(f"Frequency ({_UNIT_LABEL.get(response.unit, response.unit)})")
+    ax.set_xlabel(f"Frequency ({_UNIT_LABEL.get(response.unit.lower(), response.unit)})")
     ax.set_ylabel("Gain (dB)")
     ax.grid(True, alpha=0.3)
     if title:
@@ -322,7 +324,7 @@ def montecarlo(result, *, relative=False, scale="log", title=None, save=None,
             ax.set_xscale("log")
         ax.grid(True, which="both", alpha=0.3)
     axes[0].legend(loc="lower left", fontsize="small")
-    axes[1].set_xlabel(f"Frequency ({_UNIT_LABEL.get(result.unit, result.unit)})")
+    axes[1].set_xlabel(f"Frequency ({_UNIT_LABEL.get(result.unit.lower(), result.unit)})")
     axes[1].set_xlim(freq[0], freq[-1])
     if title is None:
         title = f"Monte Carlo: {result.samples} samples"

@@ -4,6 +4,7 @@
 
 #include "bindings.h"
 #include "conversions.h"
+#include "field_args.h"
 #include "results.h"
 #include "selection.h"
 
@@ -27,15 +28,11 @@ Analysis Analyze(const Circuit& circuit, std::optional<int> order, std::optional
 }
 
 NumeratorType TypeOf(const std::string& type) {
-    if (type == "global") return NumeratorType::Global;
-    if (type == "partial") return NumeratorType::Partial;
-    throw py::value_error("type must be 'global' or 'partial', not '" + type + "'");
+    return ChoiceOf<NumeratorType>(fields::Type, type);
 }
 
 Network NetworkOf(const std::string& network) {
-    if (network == "normal") return Network::Normal;
-    if (network == "adjoint") return Network::Adjoint;
-    throw py::value_error("network must be 'normal' or 'adjoint', not '" + network + "'");
+    return ChoiceOf<Network>(fields::NetworkChoice, network);
 }
 
 Transfer TransferOf(const Analysis& analysis, int node, const std::string& type, int j, int k,
@@ -89,16 +86,18 @@ void BindAnalysis(py::module_& m) {
         .def(
             "denominator_listing", [](const Analysis& a) { return ToList(a.DenominatorListing()); },
             "\"Denominator:\" and its coefficient lines, as the message log shows them.")
-        .def("transfer", &TransferOf, py::arg("node"), py::arg("type") = "global", py::arg("j") = 1,
-             py::arg("k") = 1, py::arg("network") = "normal",
-             "One network function: a numerator of the node over the denominator.\n\n"
-             "Parameters\n----------\n"
-             "node : int\n    \"Output node\".\n"
-             "type : {'global', 'partial'}\n    The global numerator sums the partial ones of "
-             "every input and output phase; a partial one is N(node, j, k).\n"
-             "j, k : int\n    The partial numerator's input and output phase, 1..P.\n"
-             "network : {'normal', 'adjoint'}\n\n"
-             "Returns\n-------\nTransferFunction\n")
+        .def("transfer", &TransferOf, py::arg("node"), Keyword(fields::Type),
+             Keyword(fields::InputPhase), Keyword(fields::OutputPhase),
+             Keyword(fields::NetworkChoice),
+             (std::string("One network function: a numerator of the node over the denominator. "
+                          "The global numerator sums the partial ones of every input and output "
+                          "phase; a partial one is N(node, j, k).\n\n"
+                          "Parameters\n----------\n"
+                          "node : int\n    \"Output node\".\n") +
+              KeywordDoc(fields::Type) + KeywordDoc(fields::InputPhase) +
+              KeywordDoc(fields::OutputPhase) + KeywordDoc(fields::NetworkChoice) +
+              "\nReturns\n-------\nTransferFunction\n")
+                 .c_str())
         .def("__repr__", [](const Analysis& a) {
             return "<bliv.Analysis of '" + a.circuit().netlist().circuitName +
                    "', P=" + std::to_string(a.store().P) + ">";
@@ -108,24 +107,23 @@ void BindAnalysis(py::module_& m) {
     py::object circuit = m.attr("Circuit");
     circuit.attr("analyze") = py::cpp_function(
         &Analyze, py::name("analyze"), py::is_method(circuit), py::kw_only(),
-        py::arg("order") = py::none(), py::arg("dispersion") = py::none(),
-        py::arg("minnz") = py::none(), py::arg("radius") = py::none(),
-        py::arg("sens_node") = py::none(),
-        "Analyse the circuit: sample its determinants on a circle and interpolate the network "
-        "functions.\n\n"
-        "Parameters\n----------\n"
-        "order : int, optional\n    \"Estimated complexity order\" (default: the circuit's "
-        "maximum complexity order).\n"
-        "dispersion : float, optional\n    \"Polynomial dispersion factor\" (default 1e6).\n"
-        "minnz : float, optional\n    \"Minimum non zero value\" (default 1e-10).\n"
-        "radius : float, optional\n    \"Interpolation circle radius\" (default 1.1).\n"
-        "sens_node : int, optional\n    \"Output node for sensitivity\": the adjoint network's "
-        "output (default 1). Sensitivities and deviations of another node analyse again.\n\n"
-        "The defaults are the form's values exactly (extended reals that a Python float may "
-        "not hold).\n\n"
-        "Returns\n-------\nAnalysis\n\n"
-        "Raises\n------\nbliv.Error\n    A singular system, an exhausted limit, a numerical "
-        "fault (\"Division by zero\", \"Overflow\").\n");
+        py::arg("order") = py::none(), Keyword(fields::DispersionFactor),
+        Keyword(fields::MinimumNonZero), Keyword(fields::CircleRadius),
+        Keyword(fields::SensitivityNode),
+        (std::string("Analyse the circuit: sample its determinants on a circle and interpolate "
+                     "the network functions.\n\n"
+                     "Parameters\n----------\n"
+                     "order : int, optional\n    \"Estimated complexity order\" (default: the "
+                     "circuit's maximum complexity order).\n") +
+         KeywordDoc(fields::DispersionFactor) + KeywordDoc(fields::MinimumNonZero) +
+         KeywordDoc(fields::CircleRadius) + KeywordDoc(fields::SensitivityNode) +
+         "    Sensitivities and deviations of another node analyse again.\n\n"
+         "Each real reaches the engine through its shortest decimal text, read as the form "
+         "reads what is typed into it.\n\n"
+         "Returns\n-------\nAnalysis\n\n"
+         "Raises\n------\nbliv.Error\n    A singular system, an exhausted limit, a numerical "
+         "fault (\"Division by zero\", \"Overflow\").\n")
+            .c_str());
 }
 
 }  // namespace bliv::python

@@ -4,6 +4,7 @@
 
 #include "bindings.h"
 #include "conversions.h"
+#include "field_args.h"
 #include "results.h"
 #include "selection.h"
 
@@ -51,8 +52,6 @@ Circuit Read(const py::object& source, int phases, const py::object& mosfet,
     ReadOptions options;
     options.phases = phases;
     options.mosfet = MosfetOf(mosfet);
-    if (phases < 1 || phases > MaxPhases)
-        throw py::value_error("phases must be within 1..16, not " + std::to_string(phases));
     if (py::isinstance<py::str>(source)) {
         const std::string text = source.cast<std::string>();
         if (text.find('\n') != std::string::npos) {
@@ -122,17 +121,17 @@ void BindCircuit(py::module_& m) {
                  o.gdsPerGm = ExtendedOr(gds, o.gdsPerGm);
                  return o;
              }),
-             py::kw_only(), py::arg("proportional_capacitances") = false,
-             py::arg("cgs_per_gm") = py::none(), py::arg("cgd_per_gm") = py::none(),
-             py::arg("proportional_gds") = false, py::arg("gds_per_gm") = py::none(),
-             "Parameters\n----------\n"
-             "proportional_capacitances : bool\n    \"Cgs,Cgd\": False is \"1,0\" (Cgs = 1 F, "
-             "no Cgd), True is \"proportional to Gm\".\n"
-             "cgs_per_gm, cgd_per_gm : float, optional\n    \"Cgs for Gm=1\" (default 1) and "
-             "\"Cgd for Gm=1\" (default 0.01), farads per siemens.\n"
-             "proportional_gds : bool\n    \"Gds\": False is \"as read\", True is "
-             "\"proportional to Gm\".\n"
-             "gds_per_gm : float, optional\n    \"Gds for Gm=1\" (default 0.01).\n")
+             py::kw_only(), py::arg("proportional_capacitances") = false, Keyword(fields::CgsPerGm),
+             Keyword(fields::CgdPerGm), py::arg("proportional_gds") = false,
+             Keyword(fields::GdsPerGm),
+             (std::string("Parameters\n----------\n"
+                          "proportional_capacitances : bool\n    \"Cgs,Cgd\": False is \"1,0\" "
+                          "(Cgs = 1 F, no Cgd), True is \"proportional to Gm\".\n") +
+              KeywordDoc(fields::CgsPerGm) + KeywordDoc(fields::CgdPerGm) +
+              "proportional_gds : bool\n    \"Gds\": False is \"as read\", True is "
+              "\"proportional to Gm\".\n" +
+              KeywordDoc(fields::GdsPerGm))
+                 .c_str())
         .def_property_readonly("proportional_capacitances",
                                [](const MosfetOptions& o) { return o.capacitancesProportional; })
         .def_property_readonly("cgs_per_gm",
@@ -211,8 +210,8 @@ void BindCircuit(py::module_& m) {
         .def(
             "element",
             [](const Circuit& c, const std::string& name) {
-                const Element* e = c.Find(name);
-                if (e == nullptr) throw py::key_error("no element " + name);
+                const std::optional<Element> e = c.Find(name);
+                if (!e) throw py::key_error("no element " + name);
                 return *e;
             },
             py::arg("name"), "The element of that name (any case); KeyError when none.")
@@ -235,19 +234,20 @@ void BindCircuit(py::module_& m) {
                    std::to_string(n.elements) + " elements>";
         });
 
-    m.def("read", &Read, py::arg("source"), py::arg("phases") = 2, py::arg("mosfet") = py::none(),
+    m.def("read", &Read, py::arg("source"), Keyword(fields::Phases), py::arg("mosfet") = py::none(),
           py::arg("name") = py::none(),
-          "Read a netlist.\n\n"
-          "Parameters\n----------\n"
-          "source : str or os.PathLike\n    A file's path, or the netlist's text itself (a str "
-          "with a line end).\n"
-          "phases : int\n    \"Number of phases\" P of the clock, 1..16 (default 2).\n"
-          "mosfet : bliv.Mosfet or dict, optional\n    The MOSFET options (default: the form's).\n"
-          "name : str, optional\n    For a text: the name that stands for the file in messages "
-          "(default 'netlist').\n\n"
-          "Returns\n-------\nCircuit\n\n"
-          "Raises\n------\nbliv.Error\n    A file that cannot be read, a malformed number "
-          "(\"Invalid numerical format\", with .path and .line), a structural error.\n");
+          (std::string("Read a netlist.\n\n"
+                       "Parameters\n----------\n"
+                       "source : str or os.PathLike\n    A file's path, or the netlist's text "
+                       "itself (a str with a line end).\n") +
+           KeywordDoc(fields::Phases) +
+           "mosfet : bliv.Mosfet or dict, optional\n    The MOSFET options (default: the form's).\n"
+           "name : str, optional\n    For a text: the name that stands for the file in messages "
+           "(default 'netlist').\n\n"
+           "Returns\n-------\nCircuit\n\n"
+           "Raises\n------\nbliv.Error\n    A file that cannot be read, a malformed number "
+           "(\"Invalid numerical format\", with .path and .line), a structural error.\n")
+              .c_str());
 }
 
 }  // namespace bliv::python

@@ -2,7 +2,12 @@
 #include "conversions.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+
+#include "base/field_number.h"
+#include "field_args.h"
 
 namespace py = pybind11;
 
@@ -47,31 +52,33 @@ std::vector<double> RealsOf(const py::object& values, const char* argument) {
 }
 
 SamplingMode SamplingOf(const std::string& name) {
-    if (name == "sh") return SamplingMode::SampleHold;
-    if (name == "impulse") return SamplingMode::Impulse;
-    if (name == "none") return SamplingMode::None;
-    throw py::value_error("sampling must be 'sh', 'impulse' or 'none', not '" + name + "'");
+    return ChoiceOf<SamplingMode>(fields::Sampling, name);
 }
 
-bool HertzOf(const std::string& unit) {
-    if (unit == "hz") return true;
-    if (unit == "rad/s") return false;
-    throw py::value_error("unit must be 'hz' or 'rad/s', not '" + unit + "'");
+FrequencyUnit UnitOf(const std::string& unit) {
+    return ChoiceOf<FrequencyUnit>(fields::Unit, unit);
 }
 
 Combination CombinationOf(const std::string& name) {
-    if (name == "statistic") return Combination::Statistic;
-    if (name == "deterministic") return Combination::Deterministic;
-    throw py::value_error("combination must be 'statistic' or 'deterministic', not '" + name + "'");
+    return ChoiceOf<Combination>(fields::Deviation, name);
+}
+
+Extended DecimalExtended(double value) {
+    std::array<char, 32> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size() - 1, value);
+    Extended result = value;
+    if (std::isfinite(value) && ParseNumber(std::string(text.data(), end.ptr), result) != 0)
+        result = value;
+    return result;
 }
 
 SweepOptions SweepOptionsOf(double fs, const std::string& sampling, const std::string& unit) {
     if (!(fs > 0) || !std::isfinite(fs))
         throw py::value_error("fs must be a positive sampling frequency in Hz");
     SweepOptions options;
-    options.samplingFrequencyHz = fs;
+    options.samplingFrequencyHz = DecimalExtended(fs);
     options.sampling = SamplingOf(sampling);
-    options.hertz = HertzOf(unit);
+    options.unit = UnitOf(unit);
     return options;
 }
 

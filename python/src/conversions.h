@@ -23,17 +23,18 @@ pybind11::array_t<double> Descending(const std::vector<double>& ascending);
 // A scalar or a one-dimensional array-like of reals.
 std::vector<double> RealsOf(const pybind11::object& values, const char* argument);
 
-// "sh" (sample and hold), "impulse" or "none".
+// The words of the forms' choices, in any case: "sample/hold" or "sh", "impulse", "none";
+// "rad/s" or "rad", "Hz"; "statistic" or "deterministic".
 SamplingMode SamplingOf(const std::string& name);
-// "hz" or "rad/s".
-bool HertzOf(const std::string& unit);
-// "statistic" or "deterministic".
+FrequencyUnit UnitOf(const std::string& unit);
 Combination CombinationOf(const std::string& name);
 
-// An optional real option: the engine's default (an extended real that a Python float may
-// not hold exactly) when None.
+// A Python float as the command line's number reader reads its shortest decimal text, so
+// that 3.3 here and "--fmax 3.3" there are the same extended real.
+Extended DecimalExtended(double value);
+// An optional real option: the engine's default when None.
 inline Extended ExtendedOr(const std::optional<double>& value, Extended fallback) {
-    return value ? static_cast<Extended>(*value) : fallback;
+    return value ? DecimalExtended(*value) : fallback;
 }
 
 // The sweep fields that every frequency computation shares.

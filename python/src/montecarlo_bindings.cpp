@@ -11,6 +11,7 @@
 
 #include "bindings.h"
 #include "conversions.h"
+#include "field_args.h"
 #include "montecarlo_state.h"
 #include "selection.h"
 
@@ -143,11 +144,7 @@ MonteCarloPlan Plan(const py::object& source, std::optional<int> node, const py:
     o.sweep = SweepOptionsOf(fs, sampling, unit);
     o.sweep.fmin = ExtendedOr(fmin, o.sweep.fmin);
     o.sweep.fmax = ExtendedOr(fmax, o.sweep.fmax);
-    if (scale != "linear" && scale != "log")
-        throw py::value_error("scale must be 'linear' or 'log', not '" + scale + "'");
-    o.sweep.logScale = scale == "log";
-    if (segments < 1 || segments > 600)
-        throw py::value_error("segments must be within 1..600, not " + std::to_string(segments));
+    o.sweep.scale = ChoiceOf<FrequencyScale>(fields::Scale, scale);
     o.sweep.segments = segments;
     o.deviation.combination = CombinationOf(combination);
     o.deviation.variability = ExtendedOr(variability, o.deviation.variability);
@@ -161,8 +158,8 @@ MonteCarloPlan Plan(const py::object& source, std::optional<int> node, const py:
     return PlanOf(circuit, o);
 }
 
-const char* UnitName(const MonteCarloPlan& plan) {
-    return plan.options.sweep.hertz ? "hz" : "rad/s";
+std::string UnitName(const MonteCarloPlan& plan) {
+    return WordFor(fields::Unit, plan.options.sweep.unit);
 }
 
 // The samples [first, last) with the GIL released. The callbacks run on this thread only,
@@ -280,7 +277,7 @@ void BindStatistics(py::module_& m) {
         .def_property_readonly(
             "frequency", [](const Result& r) { return ToArray(r.r.frequency); },
             "The sweep's frequencies, in `unit`.")
-        .def_readonly("unit", &Result::unit, "'hz' or 'rad/s'.")
+        .def_readonly("unit", &Result::unit, "'Hz' or 'rad/s'.")
         .def_readonly("combination", &Result::combination, "'statistic' or 'deterministic'.")
         .def_property_readonly(
             "percentiles", [](const Result& r) { return ToArray(r.r.percentileLevels); },
@@ -424,11 +421,11 @@ void BindMonteCarlo(py::module_& m) {
     m.def("plan_montecarlo", &Plan, py::arg("source"), py::kw_only(), py::arg("node") = py::none(),
           py::arg("select") = py::none(), py::arg("groups") = py::none(), py::arg("samples") = 1000,
           py::arg("seed") = 1, py::arg("spread") = py::none(), py::arg("distribution") = "normal",
-          py::arg("combination") = "statistic", py::arg("variability") = py::none(),
+          Keyword(fields::Deviation), Keyword(fields::Variability),
           py::arg("percentiles") = py::none(), py::arg("mask") = py::none(), py::arg("worst") = 10,
-          py::arg("fmin") = py::none(), py::arg("fmax") = py::none(), py::arg("segments") = 150,
-          py::arg("scale") = "linear", py::arg("unit") = "hz", py::arg("fs") = 1.0,
-          py::arg("sampling") = "sh",
+          Keyword(fields::MinimumFrequency), Keyword(fields::MaximumFrequency),
+          Keyword(fields::Segments), Keyword(fields::Scale), Keyword(fields::Unit),
+          Keyword(fields::SamplingFrequency), Keyword(fields::Sampling),
           "The plan of a Monte Carlo study; the arguments are bliv.montecarlo's.\n\n"
           "Returns\n-------\nMonteCarloPlan\n");
 }

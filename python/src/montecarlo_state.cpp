@@ -61,7 +61,8 @@ py::tuple StudyState(const Circuit& circuit, const MonteCarloOptions& o) {
                                                n.outputPhase, static_cast<int>(n.network));
     const SweepOptions& s = o.sweep;
     const py::tuple sweep =
-        py::make_tuple(ExtendedText(s.fmin), ExtendedText(s.fmax), s.segments, s.logScale, s.hertz,
+        py::make_tuple(ExtendedText(s.fmin), ExtendedText(s.fmax), s.segments,
+                       s.scale == FrequencyScale::Log, s.unit == FrequencyUnit::Hertz,
                        ExtendedText(s.samplingFrequencyHz), static_cast<int>(s.sampling));
     py::list spreads;
     for (const ElementSpread& spread : o.spreads)
@@ -117,8 +118,8 @@ void StudyFromState(const py::tuple& state, Circuit& circuit, MonteCarloOptions&
     o.sweep.fmin = sweep.Real();
     o.sweep.fmax = sweep.Real();
     o.sweep.segments = sweep.As<int>();
-    o.sweep.logScale = sweep.As<bool>();
-    o.sweep.hertz = sweep.As<bool>();
+    o.sweep.scale = sweep.As<bool>() ? FrequencyScale::Log : FrequencyScale::Linear;
+    o.sweep.unit = sweep.As<bool>() ? FrequencyUnit::Hertz : FrequencyUnit::RadiansPerSecond;
     o.sweep.samplingFrequencyHz = sweep.Real();
     o.sweep.sampling = static_cast<SamplingMode>(sweep.As<int>());
     Items deviation(items.Next());

@@ -5,6 +5,7 @@
 
 #include "bindings.h"
 #include "conversions.h"
+#include "field_args.h"
 
 namespace py = pybind11;
 
@@ -19,8 +20,8 @@ py::array_t<T> Column(const std::vector<T>& values) {
     return array;
 }
 
-const char* UnitName(bool hertz) {
-    return hertz ? "hz" : "rad/s";
+std::string UnitName(bool hertz) {
+    return WordFor(fields::Unit, hertz ? FrequencyUnit::Hertz : FrequencyUnit::RadiansPerSecond);
 }
 
 }  // namespace
@@ -111,14 +112,15 @@ void BindResults(py::module_& m) {
                       "Group delay between each point and the one before it, seconds (0 at "
                       "the first point).")
         .def_readonly("gain_deviation", &FrequencyResponse::gainDeviation,
-                      "Gain deviation per unit relative change of the selected elements, dB; "
-                      "None without deviations. The band is +/- variability times this.")
+                      "Gain deviation of the selected elements at the variability V, dB (V "
+                      "times the per-unit deviation): the band is gain_db +/- this. None "
+                      "without deviations.")
         .def_readonly("phase_deviation", &FrequencyResponse::phaseDeviation,
-                      "Phase deviation per unit relative change, degrees; None without "
+                      "Phase deviation at the variability V, degrees; None without "
                       "deviations.")
         .def_readonly("variability", &FrequencyResponse::variability,
                       "The relative variability V of the elements (for the band).")
-        .def_readonly("unit", &FrequencyResponse::unit, "'hz' or 'rad/s'.")
+        .def_readonly("unit", &FrequencyResponse::unit, "'Hz' or 'rad/s'.")
         .def_readonly("complete", &FrequencyResponse::complete,
                       "False when the sweep was interrupted (the points so far are valid).")
         .def("__len__", [](const FrequencyResponse& f) { return f.frequency.size(); })
@@ -135,7 +137,7 @@ void BindResults(py::module_& m) {
                               "Sensitivities dlnT(jw)/dln(x) of the selected elements at one "
                               "frequency.")
         .def_readonly("frequency", &Sensitivities::frequency, "The frequency, in `unit`.")
-        .def_readonly("unit", &Sensitivities::unit, "'hz' or 'rad/s'.")
+        .def_readonly("unit", &Sensitivities::unit, "'Hz' or 'rad/s'.")
         .def_readonly("names", &Sensitivities::names, "The selected elements, in netlist order.")
         .def_readonly("groups", &Sensitivities::groups, "Each element's group: '*' or 'a'..'z'.")
         .def_readonly("values", &Sensitivities::values,
@@ -164,7 +166,7 @@ void BindResults(py::module_& m) {
         .def_readonly("frequency", &Spectrum::frequency, "Frequency of each line, in `unit`.")
         .def_readonly("gain_db", &Spectrum::gainDb, "Gain, dB.")
         .def_readonly("phase_deg", &Spectrum::phaseDegrees, "Phase, degrees.")
-        .def_readonly("unit", &Spectrum::unit, "'hz' or 'rad/s'.")
+        .def_readonly("unit", &Spectrum::unit, "'Hz' or 'rad/s'.")
         .def_readonly("listing", &Spectrum::listing, "The lines as the message log shows them.")
         .def("__len__", [](const Spectrum& s) { return s.frequency.size(); })
         .def("__repr__", [](const Spectrum& s) {

@@ -5,6 +5,7 @@
 
 #include "bindings.h"
 #include "conversions.h"
+#include "field_args.h"
 #include "results.h"
 #include "selection.h"
 
@@ -59,19 +60,24 @@ DeviationSettings SettingsOf(const std::string& combination, std::optional<doubl
     return s;
 }
 
+bool InHertz(const SweepOptions& options) {
+    return options.unit == FrequencyUnit::Hertz;
+}
+
 FrequencyResponse Freq(const Transfer& t, const py::object& f, double fs,
                        const std::string& sampling, const std::string& unit, bool deviations,
                        const std::string& combination, std::optional<double> variability) {
     const std::vector<double> frequencies = RealsOf(f, "f");
-    const SweepOptions options = SweepOptionsOf(fs, sampling, unit);
+    SweepOptions options = SweepOptionsOf(fs, sampling, unit);
     const DeviationSettings settings = SettingsOf(combination, variability);
+    if (deviations) options.deviations = settings;
     const Transfer used = deviations ? ForSensitivities(t, py::none(), py::none()) : t;
     SweepResult r;
     {
         py::gil_scoped_release release;
-        r = used.function.ResponseAt(frequencies, options, deviations, settings);
+        r = used.function.ResponseAt(frequencies, options);
     }
-    return FrequencyResponseOf(r, options.hertz, static_cast<double>(settings.variability));
+    return FrequencyResponseOf(r, InHertz(options), static_cast<double>(settings.variability));
 }
 
 FrequencyResponse Sweep(const Transfer& t, std::optional<double> fmin, std::optional<double> fmax,
@@ -81,33 +87,32 @@ FrequencyResponse Sweep(const Transfer& t, std::optional<double> fmin, std::opti
     SweepOptions options = SweepOptionsOf(fs, sampling, unit);
     options.fmin = ExtendedOr(fmin, options.fmin);
     options.fmax = ExtendedOr(fmax, options.fmax);
-    if (scale != "linear" && scale != "log")
-        throw py::value_error("scale must be 'linear' or 'log', not '" + scale + "'");
-    options.logScale = scale == "log";
+    options.scale = ChoiceOf<FrequencyScale>(fields::Scale, scale);
     options.segments = segments;
     const DeviationSettings settings = SettingsOf(combination, variability);
+    if (deviations) options.deviations = settings;
     const Transfer used = deviations ? ForSensitivities(t, py::none(), py::none()) : t;
     SweepResult r;
     {
         py::gil_scoped_release release;
-        r = used.function.Sweep(options, deviations, settings);
+        r = used.function.Sweep(options);
     }
-    return FrequencyResponseOf(r, options.hertz, static_cast<double>(settings.variability));
+    return FrequencyResponseOf(r, InHertz(options), static_cast<double>(settings.variability));
 }
 
 Sensitivities Sensitivity(const Transfer& t, double f, const py::object& select,
                           const py::object& groups, double fs, const std::string& sampling,
                           const std::string& unit, const std::string& combination,
                           std::optional<double> variability) {
-    const SweepOptions options = SweepOptionsOf(fs, sampling, unit);
-    const DeviationSettings settings = SettingsOf(combination, variability);
+    SweepOptions options = SweepOptionsOf(fs, sampling, unit);
+    options.deviations = SettingsOf(combination, variability);
     const Transfer used = ForSensitivities(t, select, groups);
     SensitivityResult r;
     {
         py::gil_scoped_release release;
-        r = used.function.Sensitivities(f, options, settings);
+        r = used.function.Sensitivities(DecimalExtended(f), options);
     }
-    return SensitivitiesOf(r, options.hertz);
+    return SensitivitiesOf(r, InHertz(options));
 }
 
 Spectrum SpectrumAt(const Transfer& t, double fIn, std::optional<double> fmin,
@@ -119,19 +124,13 @@ Spectrum SpectrumAt(const Transfer& t, double fIn, std::optional<double> fmin,
     SpectrumResult r;
     {
         py::gil_scoped_release release;
-        r = t.function.Spectrum(fIn, options);
+        r = t.function.Spectrum(DecimalExtended(fIn), options);
     }
-    return SpectrumOf(r, options.hertz);
+    return SpectrumOf(r, InHertz(options));
 }
 
 SignalKind InputOf(const std::string& input) {
-    if (input == "step") return SignalKind::Step;
-    if (input == "impulse") return SignalKind::Impulse;
-    if (input == "sine") return SignalKind::Sine;
-    if (input == "noise") return SignalKind::Noise;
-    if (input == "file") return SignalKind::File;
-    throw py::value_error("input must be 'step', 'impulse', 'sine', 'noise' or 'file', not '" +
-                          input + "'");
+    return ChoiceOf<SignalKind>(fields::Input, input);
 }
 
 // signal=: a path, or (time, value) pairs as an N x 2 array-like.
@@ -178,7 +177,7 @@ Transient TransientAt(const Transfer& t, const std::string& input, long steps, l
     options.sampling = SamplingOf(sampling);
     if (!(fs > 0) || !std::isfinite(fs))
         throw py::value_error("fs must be a positive sampling frequency in Hz");
-    options.samplingFrequencyHz = fs;
+    options.samplingFrequencyHz = DecimalExtended(fs);
     TransientResult r;
     {
         py::gil_scoped_release release;
@@ -191,13 +190,14 @@ const char* TypeName(const TransferFunction& f) {
     return f.selection().type == NumeratorType::Global ? "global" : "partial";
 }
 
-constexpr const char* FrequencyArguments =
-    "fs : float\n    \"Sampling frequency (Hz)\" of the clock (one period: all P phases), "
-    "default 1.\n"
-    "sampling : {'sh', 'impulse', 'none'}\n    \"Sampling mode\" of the input: sample and "
-    "hold over one phase, impulses, or none (default 'sh').\n"
-    "unit : {'hz', 'rad/s'}\n    The unit of every frequency given and returned (default "
-    "'hz').\n";
+std::string FrequencyArguments() {
+    return KeywordDoc(fields::SamplingFrequency) + KeywordDoc(fields::Sampling) +
+           KeywordDoc(fields::Unit);
+}
+
+std::string DeviationArguments() {
+    return KeywordDoc(fields::Deviation) + KeywordDoc(fields::Variability);
+}
 
 }  // namespace
 
@@ -237,10 +237,9 @@ void BindTransfer(py::module_& m) {
         .def_property_readonly(
             "partial",
             [](const Transfer& t) -> py::object {
-                const Polynomial* p = F(t).Partial();
-                if (p == nullptr) return py::none();
-                std::vector<double> c(p->coefficients, p->coefficients + p->degree + 1);
-                return py::make_tuple(Descending(c), p->shift);
+                const std::optional<PartialNumerator> p = F(t).Partial();
+                if (!p) return py::none();
+                return py::make_tuple(Descending(p->coefficients), p->shift);
             },
             "A partial numerator as stored: (c, shift), c in descending powers of z, the "
             "polynomial being c(z) z^(shift/P). None for a global numerator or a partial one "
@@ -248,8 +247,8 @@ void BindTransfer(py::module_& m) {
         .def_property_readonly(
             "shift",
             [](const Transfer& t) {
-                const Polynomial* p = F(t).Partial();
-                return p == nullptr ? 0 : static_cast<int>(p->shift);
+                const std::optional<PartialNumerator> p = F(t).Partial();
+                return p ? p->shift : 0;
             },
             "The partial numerator's shift s (its factor z^(s/P)); 0 for a global numerator.")
         .def(
@@ -262,23 +261,22 @@ void BindTransfer(py::module_& m) {
                bool listing) {
                 return Roots(t, true, listing, RootOptionsOf(tol, magTol, re, im, relax, polish));
             },
-            py::kw_only(), py::arg("tol") = py::none(), py::arg("mag_tol") = py::none(),
-            py::arg("real_approx") = py::none(), py::arg("imag_approx") = py::none(),
+            py::kw_only(), Keyword(fields::ErrorTolerance), Keyword(fields::MagnitudeTolerance),
+            Keyword(fields::RealApprox), Keyword(fields::ImagApprox),
             py::arg("max_relaxations") = 40, py::arg("polish") = true, py::arg("listing") = false,
-            "Roots of D(z) in the w = z^(1/P) plane (each root of z appears P times), by the "
-            "desktop's root finder.\n\n"
-            "Parameters\n----------\n"
-            "tol, mag_tol : float, optional\n    \"Error tolerance\" and \"Magnitude tol. \" "
-            "(default 1e-11 each).\n"
-            "real_approx, imag_approx : float, optional\n    The first approximation (default "
-            "0.9 + 0.1j).\n"
-            "max_relaxations : int\n    A stalled search relaxes the tolerance tenfold at most "
-            "this often, then fails.\n"
-            "polish : bool\n    Polish each root by Newton steps on the undeflated polynomial "
-            "(default); False keeps the deflating search's roots, as the desktop lists them.\n"
-            "listing : bool\n    Also return the listing lines and the convergence reports.\n\n"
-            "Returns\n-------\nnumpy.ndarray of complex\n    Or (roots, listing lines, reports) "
-            "with listing=True.\n")
+            (std::string("Roots of D(z) in the w = z^(1/P) plane (each root of z appears P "
+                         "times), by the desktop's root finder.\n\n") +
+             std::string("Parameters\n----------\n") + KeywordDoc(fields::ErrorTolerance) +
+             KeywordDoc(fields::MagnitudeTolerance) + KeywordDoc(fields::RealApprox) +
+             KeywordDoc(fields::ImagApprox) +
+             "max_relaxations : int\n    A stalled search relaxes the tolerance tenfold at most "
+             "this often, then fails.\n"
+             "polish : bool\n    Polish each root by Newton steps on the undeflated polynomial "
+             "(default); False keeps the deflating search's roots, as the desktop lists them.\n"
+             "listing : bool\n    Also return the listing lines and the convergence reports.\n\n"
+             "Returns\n-------\nnumpy.ndarray of complex\n    Or (roots, listing lines, reports) "
+             "with listing=True.\n")
+                .c_str())
         .def(
             "zeros",
             [](const Transfer& t, std::optional<double> tol, std::optional<double> magTol,
@@ -286,45 +284,41 @@ void BindTransfer(py::module_& m) {
                bool listing) {
                 return Roots(t, false, listing, RootOptionsOf(tol, magTol, re, im, relax, polish));
             },
-            py::kw_only(), py::arg("tol") = py::none(), py::arg("mag_tol") = py::none(),
-            py::arg("real_approx") = py::none(), py::arg("imag_approx") = py::none(),
+            py::kw_only(), Keyword(fields::ErrorTolerance), Keyword(fields::MagnitudeTolerance),
+            Keyword(fields::RealApprox), Keyword(fields::ImagApprox),
             py::arg("max_relaxations") = 40, py::arg("polish") = true, py::arg("listing") = false,
             "Roots of the numerator in the w = z^(1/P) plane; options as poles().")
-        .def("freq", &Freq, py::arg("f"), py::kw_only(), py::arg("fs") = 1.0,
-             py::arg("sampling") = "sh", py::arg("unit") = "hz", py::arg("deviations") = false,
-             py::arg("combination") = "statistic", py::arg("variability") = py::none(),
+        .def("freq", &Freq, py::arg("f"), py::kw_only(), Keyword(fields::SamplingFrequency),
+             Keyword(fields::Sampling), Keyword(fields::Unit), py::arg("deviations") = false,
+             Keyword(fields::Deviation), Keyword(fields::Variability),
              (std::string("The frequency response at any frequencies.\n\n"
                           "Parameters\n----------\n"
                           "f : float or 1-D array-like\n    Frequencies, in `unit`.\n") +
-              FrequencyArguments +
+              FrequencyArguments() +
               "deviations : bool\n    Also the gain and phase deviations of the selected "
-              "elements (the analysis is made again for this node when its sensitivity node "
-              "is another).\n"
-              "combination : {'statistic', 'deterministic'}\n"
-              "variability : float, optional\n    V, default 0.05.\n\n"
-              "Returns\n-------\nFrequencyResponse\n    Unpacks as (gain_db, phase_deg, "
+              "elements, V times the per-unit deviations (the analysis is made again for this "
+              "node when its sensitivity node is another).\n" +
+              DeviationArguments() +
+              "\nReturns\n-------\nFrequencyResponse\n    Unpacks as (gain_db, phase_deg, "
               "delay_s); the delay is taken between neighbouring frequencies.\n")
                  .c_str())
-        .def("sweep", &Sweep, py::kw_only(), py::arg("fmin") = py::none(),
-             py::arg("fmax") = py::none(), py::arg("segments") = 150, py::arg("scale") = "linear",
-             py::arg("unit") = "hz", py::arg("fs") = 1.0, py::arg("sampling") = "sh",
-             py::arg("deviations") = false, py::arg("combination") = "statistic",
-             py::arg("variability") = py::none(),
+        .def("sweep", &Sweep, py::kw_only(), Keyword(fields::MinimumFrequency),
+             Keyword(fields::MaximumFrequency), Keyword(fields::Segments), Keyword(fields::Scale),
+             Keyword(fields::Unit), Keyword(fields::SamplingFrequency), Keyword(fields::Sampling),
+             py::arg("deviations") = false, Keyword(fields::Deviation),
+             Keyword(fields::Variability),
              (std::string("The Frequency Response form's sweep: segments + 1 points from fmin "
                           "to fmax, as the desktop computes them.\n\n"
-                          "Parameters\n----------\n"
-                          "fmin, fmax : float, optional\n    \"Minimum frequency\" and "
-                          "\"Maximum frequency\" in `unit` (default 0.01 and 3).\n"
-                          "segments : int\n    1..600 (default 150).\n"
-                          "scale : {'linear', 'log'}\n") +
-              FrequencyArguments +
+                          "Parameters\n----------\n") +
+              KeywordDoc(fields::MinimumFrequency) + KeywordDoc(fields::MaximumFrequency) +
+              KeywordDoc(fields::Segments) + KeywordDoc(fields::Scale) + FrequencyArguments() +
               "deviations, combination, variability\n    As freq().\n\n"
               "Returns\n-------\nFrequencyResponse\n")
                  .c_str())
         .def("sensitivities", &Sensitivity, py::arg("f"), py::kw_only(),
-             py::arg("select") = py::none(), py::arg("groups") = py::none(), py::arg("fs") = 1.0,
-             py::arg("sampling") = "sh", py::arg("unit") = "hz",
-             py::arg("combination") = "statistic", py::arg("variability") = py::none(),
+             py::arg("select") = py::none(), py::arg("groups") = py::none(),
+             Keyword(fields::SamplingFrequency), Keyword(fields::Sampling), Keyword(fields::Unit),
+             Keyword(fields::Deviation), Keyword(fields::Variability),
              (std::string("Sensitivities dlnT(jw)/dln(x) at one frequency.\n\n"
                           "Parameters\n----------\n"
                           "f : float\n    The frequency, in `unit`.\n"
@@ -334,42 +328,38 @@ void BindTransfer(py::module_& m) {
                           "'a'..'z'), or a group file. With select or groups, or when the "
                           "analysis was made for another sensitivity node, the circuit is "
                           "analysed again.\n") +
-              FrequencyArguments +
-              "combination : {'statistic', 'deterministic'}\n"
-              "variability : float, optional\n    V, default 0.05.\n\n"
-              "Returns\n-------\nSensitivities\n")
+              FrequencyArguments() + DeviationArguments() + "\nReturns\n-------\nSensitivities\n")
                  .c_str())
-        .def("spectrum", &SpectrumAt, py::arg("f_in"), py::kw_only(), py::arg("fmin") = py::none(),
-             py::arg("fmax") = py::none(), py::arg("fs") = 1.0, py::arg("sampling") = "sh",
-             py::arg("unit") = "hz",
+        .def("spectrum", &SpectrumAt, py::arg("f_in"), py::kw_only(),
+             Keyword(fields::MinimumFrequency), Keyword(fields::MaximumFrequency),
+             Keyword(fields::SamplingFrequency), Keyword(fields::Sampling), Keyword(fields::Unit),
              (std::string("The output spectrum for a sinusoidal input of frequency f_in: the "
                           "lines i*fs + s*f_in that fall within fmin..fmax.\n\n"
                           "Parameters\n----------\n"
-                          "f_in : float\n    Input frequency, in `unit`.\n"
-                          "fmin, fmax : float, optional\n    The range (default 0.01 and 3).\n") +
-              FrequencyArguments + "\nReturns\n-------\nSpectrum\n")
+                          "f_in : float\n    Input frequency, in `unit`.\n") +
+              KeywordDoc(fields::MinimumFrequency) + KeywordDoc(fields::MaximumFrequency) +
+              FrequencyArguments() + "\nReturns\n-------\nSpectrum\n")
                  .c_str())
-        .def("transient", &TransientAt, py::kw_only(), py::arg("input") = "step",
-             py::arg("steps") = 79, py::arg("first_step") = 0, py::arg("segments_per_phase") = 3,
-             py::arg("amplitude") = py::none(), py::arg("sin_freq") = py::none(),
-             py::arg("sin_phase") = py::none(), py::arg("signal") = py::none(), py::arg("seed") = 1,
-             py::arg("fs") = 1.0, py::arg("sampling") = "sh",
-             "The transient response of the output node.\n\n"
-             "Parameters\n----------\n"
-             "input : {'step', 'impulse', 'sine', 'noise', 'file'}\n"
-             "steps : int\n    \"Phase steps\" shown, 1..600 (default 79).\n"
-             "first_step : int\n    \"First phase step\" shown, 0..30000.\n"
-             "segments_per_phase : int\n    Points per phase step, 1..600 (default 3).\n"
-             "amplitude : float, optional\n    A, default 1.\n"
-             "sin_freq : float, optional\n    Hz, default 0.1.\n"
-             "sin_phase : float, optional\n    Degrees, default 0.\n"
-             "signal : path or N x 2 array-like, optional\n    For input='file': the signal "
-             "file, or (time in s, value) pairs (default file 'signal.dat').\n"
-             "seed : int\n    Of the noise.\n"
-             "fs : float\n    Sampling frequency of the clock, Hz; a phase step lasts "
-             "1/(P fs).\n"
-             "sampling : {'sh', 'impulse', 'none'}\n\n"
-             "Returns\n-------\nTransient\n    Unpacks as (time, input, output).\n")
+        .def("transient", &TransientAt, py::kw_only(), Keyword(fields::Input),
+             Keyword(fields::PhaseSteps), Keyword(fields::FirstPhaseStep),
+             Keyword(fields::SegmentsPerPhase), Keyword(fields::Amplitude),
+             Keyword(fields::SinFrequency), Keyword(fields::SinPhase),
+             py::arg("signal") = py::none(), py::arg("seed") = 1,
+             Keyword(fields::SamplingFrequency), Keyword(fields::Sampling),
+             (std::string("The transient response of the output node.\n\n"
+                          "Parameters\n----------\n") +
+              KeywordDoc(fields::Input) + KeywordDoc(fields::PhaseSteps) +
+              KeywordDoc(fields::FirstPhaseStep) + KeywordDoc(fields::SegmentsPerPhase) +
+              KeywordDoc(fields::Amplitude) + KeywordDoc(fields::SinFrequency) +
+              KeywordDoc(fields::SinPhase) +
+              "signal : path or N x 2 array-like, optional\n    For input='file': the signal "
+              "file, or (time in s, value) pairs (default file '" +
+              std::string(fields::InputFile.text) +
+              "').\n"
+              "seed : int\n    Of the noise.\n" +
+              KeywordDoc(fields::SamplingFrequency) + KeywordDoc(fields::Sampling) +
+              "\nReturns\n-------\nTransient\n    Unpacks as (time, input, output).\n")
+                 .c_str())
         .def("__repr__", [](const Transfer& t) {
             return "<bliv.TransferFunction " + F(t).label() + " of '" +
                    t.analysis.circuit().netlist().circuitName +

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/extended.h"
+#include "circuit/mosfet_options.h"
 #include "circuit/netlist.h"
 
 enum class ModelStatus {
@@ -19,15 +20,6 @@ enum class ModelStatus {
 
 // The fatal message of a failed operation; listingLine is the line being read.
 std::string FailureText(ModelStatus status, const std::string& listingLine);
-
-// The MOSFET Parameters form as plain data.
-struct MosfetOptions {
-    bool capacitancesProportional = false;  // "Cgs,Cgd": false "1,0", true "proportional to Gm"
-    Extended cgsPerGm = 1;                  // "Cgs for Gm=1"
-    Extended cgdPerGm = 0.01L;              // "Cgd for Gm=1"
-    bool gdsProportional = false;           // "Gds": false "as read", true "proportional to Gm"
-    Extended gdsPerGm = 0.01L;              // "Gds for Gm=1"
-};
 
 // The values a transistor line produces once the options are applied.
 struct MosfetValues {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/extended.h"
+#include "base/form_fields.h"
 #include "cli/arguments.h"
 
 namespace cli {
@@ -17,11 +18,22 @@ Extended RealField(const Arguments& args, const char* option, const char* label,
 long IntegerField(const Arguments& args, const char* option, const char* label, long fallback,
                   long lo, long hi);
 
+// The option of a field of the forms' tables: its key, label, default and bounds (the
+// engine's bound of a count whose form caps it).
+Extended RealField(const Arguments& args, const FieldSpec& field);
+long IntegerField(const Arguments& args, const FieldSpec& field);
+// The item whose word was given, in any case; the default item when the option is absent.
+int ChoiceItemValue(const Arguments& args, const FieldSpec& field);
+template <typename Enum>
+Enum ChoiceField(const Arguments& args, const FieldSpec& field) {
+    return static_cast<Enum>(ChoiceItemValue(args, field));
+}
+// The option's definition, from the field's row: value name, default text and help.
+OptionDefinition FieldOption(const FieldSpec& field, const char* valueName, char shortName = 0);
+
 // One item of a choice: the word on the command line and the value it selects.
 template <typename T>
 using ChoiceItem = std::pair<const char*, T>;
-
-std::string ChoiceWords(std::initializer_list<const char*> words);
 
 template <typename T>
 T ChoiceField(const Arguments& args, const char* option, std::initializer_list<ChoiceItem<T>> items,

@@ -67,7 +67,7 @@ Table WorstTable(const bliv::MaskYield& y) {
 
 void DescribeStudy(Document& document, const bliv::MonteCarloOptions& o,
                    const bliv::MonteCarloResult& r) {
-    document.about.emplace_back("unit", o.sweep.hertz ? "Hz" : "rad/s");
+    document.about.emplace_back("unit", UnitText(o.sweep.unit));
     document.about.emplace_back("fs_hz", static_cast<double>(o.sweep.samplingFrequencyHz));
     document.about.emplace_back("sampling", SamplingText(o.sweep.sampling));
     const bool statistic = o.deviation.combination == Combination::Statistic;

@@ -7,6 +7,7 @@
 
 #include "cli/arguments.h"
 #include "engine/engine.h"
+#include "engine/types.h"
 
 namespace cli {
 
@@ -45,6 +46,7 @@ bliv::Circuit SelectionOf(const bliv::Circuit& circuit, const Arguments& args);
 bliv::TransientOptions TransientOptionsOf(const Arguments& args);
 
 // Texts of the choices, for the description lines.
-const char* SamplingText(SamplingMode mode);
+std::string SamplingText(SamplingMode mode);
+std::string UnitText(FrequencyUnit unit);
 
 }  // namespace cli

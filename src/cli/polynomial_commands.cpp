@@ -53,8 +53,8 @@ Document RunPoly(const Arguments& args) {
         const std::vector<double> a = transfer.Numerator();
         for (std::size_t k = 0; k < a.size(); ++k)
             table.rows.push_back({"numerator", static_cast<long>(k), a[k]});
-    } else if (const Polynomial* partial = transfer.Partial()) {
-        for (int i = 0; i <= partial->degree; ++i)
+    } else if (const std::optional<bliv::PartialNumerator> partial = transfer.Partial()) {
+        for (std::size_t i = 0; i < partial->coefficients.size(); ++i)
             table.rows.push_back(
                 {"numerator", static_cast<long>(P * i + partial->shift), partial->coefficients[i]});
     }
@@ -74,7 +74,7 @@ Document RunRoots(const Arguments& args) {
     std::fputs("\n", stderr);
     // A partial numerator that does not exist has no zeros to look for.
     const bool noNumerator =
-        transfer.selection().type == NumeratorType::Partial && transfer.Partial() == nullptr;
+        transfer.selection().type == NumeratorType::Partial && !transfer.Partial();
     bliv::RootsResult zeros;
     if (noNumerator) {
         zeros.listing = transfer.Listing();

@@ -8,7 +8,7 @@ namespace cli {
 namespace {
 
 void DescribeSampling(Document& document, const bliv::SweepOptions& options) {
-    document.about.emplace_back("unit", options.hertz ? "Hz" : "rad/s");
+    document.about.emplace_back("unit", UnitText(options.unit));
     document.about.emplace_back("fs_hz", static_cast<double>(options.samplingFrequencyHz));
     document.about.emplace_back("sampling", SamplingText(options.sampling));
 }
@@ -23,13 +23,14 @@ void DescribeDeviation(Document& document, const bliv::DeviationSettings& settin
 }  // namespace
 
 Document RunFreq(const Arguments& args) {
-    const bliv::SweepOptions options = SweepOptionsOf(args);
+    bliv::SweepOptions options = SweepOptionsOf(args);
     const bool deviations = args.Has("deviation");
     const bliv::DeviationSettings settings = DeviationSettingsOf(args);
+    if (deviations) options.deviations = settings;
     const bliv::Circuit circuit = SelectionOf(LoadCircuit(args), args);
     const bliv::Analysis analysis = AnalyseCircuit(circuit, args);
     const bliv::TransferFunction transfer = TransferOf(analysis, args);
-    const bliv::SweepResult sweep = transfer.Sweep(options, deviations, settings);
+    const bliv::SweepResult sweep = transfer.Sweep(options);
 
     Document document;
     Describe(document, circuit, &transfer);
@@ -41,13 +42,12 @@ Document RunFreq(const Arguments& args) {
         table.columns.push_back("gain_dev_db");
         table.columns.push_back("phase_dev_deg");
     }
-    const double V = static_cast<double>(settings.variability);
     for (std::size_t i = 0; i < sweep.frequency.size(); ++i) {
         std::vector<Cell> row{sweep.frequency[i], sweep.gainDb[i], sweep.phaseDegrees[i],
                               sweep.delaySeconds[i]};
         if (deviations) {
-            row.emplace_back(V * sweep.gainDeviation[i]);
-            row.emplace_back(V * sweep.phaseDeviation[i]);
+            row.emplace_back(sweep.gainDeviation[i]);
+            row.emplace_back(sweep.phaseDeviation[i]);
         }
         table.rows.push_back(std::move(row));
     }
@@ -58,12 +58,13 @@ Document RunFreq(const Arguments& args) {
 Document RunSens(const Arguments& args) {
     if (!args.Has("freq")) throw UsageError("sens needs --freq");
     const Extended frequency = RealField(args, "freq", "Frequency", 0);
-    const bliv::SweepOptions options = SweepOptionsOf(args);
+    bliv::SweepOptions options = SweepOptionsOf(args);
     const bliv::DeviationSettings settings = DeviationSettingsOf(args);
+    options.deviations = settings;
     const bliv::Circuit circuit = SelectionOf(LoadCircuit(args), args);
     const bliv::Analysis analysis = AnalyseCircuit(circuit, args);
     const bliv::TransferFunction transfer = TransferOf(analysis, args);
-    const bliv::SensitivityResult result = transfer.Sensitivities(frequency, options, settings);
+    const bliv::SensitivityResult result = transfer.Sensitivities(frequency, options);
 
     Document document;
     const bool listingOnly = args.Has("listing") && !args.Has("json");
@@ -92,7 +93,7 @@ Document RunSens(const Arguments& args) {
 }
 
 Document RunSpectrum(const Arguments& args) {
-    const Extended inputFrequency = RealField(args, "input-freq", "Input frequency", 1);
+    const Extended inputFrequency = RealField(args, fields::InputFrequency);
     const bliv::SweepOptions options = SweepOptionsOf(args);
     const bliv::Circuit circuit = LoadCircuit(args);
     const bliv::Analysis analysis = AnalyseCircuit(circuit, args);

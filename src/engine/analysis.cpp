@@ -30,8 +30,8 @@ MessageSink SinkInto(std::string& log, const Progress& progress) {
 }  // namespace
 
 Analysis Analyse(const Circuit& circuit, const AnalysisOptions& options, const Progress& progress) {
-    if (options.order) CheckRange("Estimated complexity order", *options.order, 0, 32767);
-    CheckRange("Output node for sensitivity", options.sensitivityNode, -32767, 32767);
+    if (options.order) CheckField(fields::ComplexityOrder, *options.order);
+    CheckField(fields::SensitivityNode, options.sensitivityNode);
     AnalysisParameters parameters;
     parameters.estimatedOrder = options.order.value_or(circuit.netlist().complexityOrder);
     parameters.radius = options.radius;
@@ -77,10 +77,11 @@ std::vector<std::string> Analysis::DenominatorListing() const {
 
 TransferFunction Analysis::Transfer(const NumeratorOptions& selection) const {
     const Netlist& netlist = data_->circuit.netlist();
-    CheckRange("Output node", selection.outputNode, 1, std::max<int>(netlist.variableCount, 1));
+    CheckRange(fields::OutputNode.label, selection.outputNode, 1,
+               std::max<int>(netlist.variableCount, 1));
     if (selection.type == NumeratorType::Partial) {
-        CheckRange("Partial numerator input phase ", selection.inputPhase, 1, netlist.phaseCount);
-        CheckRange("Partial numerator output phase", selection.outputPhase, 1, netlist.phaseCount);
+        CheckRange(fields::InputPhase.label, selection.inputPhase, 1, netlist.phaseCount);
+        CheckRange(fields::OutputPhase.label, selection.outputPhase, 1, netlist.phaseCount);
     }
     TransferFunction t;
     t.data_ = data_;
@@ -97,6 +98,14 @@ TransferFunction Analysis::Transfer(const NumeratorOptions& selection) const {
     if (selection.type == NumeratorType::Partial)
         t.partial_ = SelectPartialNumerator(netlist, data_->store, selection);
     return t;
+}
+
+std::optional<PartialNumerator> TransferFunction::Partial() const {
+    if (partial_ == nullptr) return std::nullopt;
+    PartialNumerator p;
+    p.coefficients.assign(partial_->coefficients, partial_->coefficients + partial_->degree + 1);
+    p.shift = static_cast<int>(partial_->shift);
+    return p;
 }
 
 int TransferFunction::phases() const {

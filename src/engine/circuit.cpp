@@ -20,8 +20,7 @@ std::string Upper(std::string text) {
 }  // namespace
 
 Circuit ParseCircuit(const std::string& text, const ReadOptions& options, const std::string& name) {
-    if (options.phases < 1 || options.phases > MaxPhases)
-        CheckRange("Number of phases", options.phases, 1, MaxPhases);
+    CheckField(fields::Phases, options.phases);
     auto netlist = std::make_shared<Netlist>();
     netlist->circuitName = CircuitNameOf(name);
     ParseOutcome outcome;
@@ -84,15 +83,30 @@ CircuitCounts Circuit::counts() const {
     return c;
 }
 
-const Element* Circuit::Find(const std::string& name) const {
-    // The reader upper-cases what it reads, but a transistor's parts are named "Gm_M1",
-    // "CgsM1", ...: an exact match first, then any case.
-    for (int e = 1; e <= netlist_->elementCount; ++e)
-        if (netlist_->elements[e].name == name) return &netlist_->elements[e];
+namespace {
+
+// The index 1..elementCount of the element of that name, 0 when none. The reader upper-cases
+// what it reads, but a transistor's parts are named "Gm_M1", "CgsM1", ...: an exact match
+// first, then any case.
+int IndexIn(const Netlist& netlist, const std::string& name) {
+    for (int e = 1; e <= netlist.elementCount; ++e)
+        if (netlist.elements[e].name == name) return e;
     const std::string wanted = Upper(name);
-    for (int e = 1; e <= netlist_->elementCount; ++e)
-        if (Upper(netlist_->elements[e].name) == wanted) return &netlist_->elements[e];
-    return nullptr;
+    for (int e = 1; e <= netlist.elementCount; ++e)
+        if (Upper(netlist.elements[e].name) == wanted) return e;
+    return 0;
+}
+
+}  // namespace
+
+std::optional<Element> Circuit::Find(const std::string& name) const {
+    const int e = IndexOf(name);
+    if (e == 0) return std::nullopt;
+    return netlist_->elements[e];
+}
+
+int Circuit::IndexOf(const std::string& name) const {
+    return IndexIn(*netlist_, name);
 }
 
 Circuit Circuit::WithSelection(const std::vector<SelectedElement>& selected) const {
@@ -105,9 +119,9 @@ Circuit Circuit::WithSelection(const std::vector<SelectedElement>& selected) con
         if (!IsGroup(s.group))
             throw Error(ErrorKind::Range, std::string("Invalid group '") + s.group + "' for " +
                                               s.name + ": '*' or a..z");
-        const Element* found = Find(s.name);
-        if (found == nullptr) throw Error(ErrorKind::Range, "Unknown element " + s.name, path_);
-        Element& element = netlist->elements[found - &netlist_->elements[0]];
+        const int found = IndexOf(s.name);
+        if (found == 0) throw Error(ErrorKind::Range, "Unknown element " + s.name, path_);
+        Element& element = netlist->elements[found];
         element.inSensitivity = true;
         element.group = s.group;
     }

@@ -5,77 +5,19 @@
 // desktop forms' defaults.
 #pragma once
 
-#include <complex>
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "base/extended.h"
-#include "circuit/circuit_model.h"
 #include "circuit/netlist.h"
+#include "engine/types.h"
 #include "polynomials/numerator.h"
 #include "polynomials/polynomial_store.h"
-#include "responses/frequency_response.h"
-#include "responses/sensitivity.h"
-#include "responses/transient_signal.h"
 
 namespace bliv {
 
-// ---------------------------------------------------------------- errors and progress
-
-enum class ErrorKind {
-    Input,      // a file that cannot be read or written, a malformed number
-    Fatal,      // a structural error or an exhausted limit of the circuit or the analysis
-    Numerical,  // what the desktop ends with a run-time fault: "Division by zero", "Overflow"
-    Range,      // an option outside what the computation accepts
-    Cancelled,  // the progress callback asked to stop
-};
-
-class Error : public std::runtime_error {
-  public:
-    Error(ErrorKind kind, const std::string& message, std::string path = {}, int line = 0);
-    ErrorKind kind() const { return kind_; }
-    const std::string& message() const { return message_; }  // the system's own text
-    const std::string& path() const { return path_; }        // empty when no file is involved
-    int line() const { return line_; }                       // 1-based; 0 when unknown
-
-  private:
-    ErrorKind kind_;
-    std::string message_;
-    std::string path_;
-    int line_;
-};
-
-// Where a long computation reports. Every member may be empty.
-struct Progress {
-    std::function<void(const std::string&)> writeLine;  // a whole line, without its line end
-    std::function<void(const std::string&)> append;     // a piece of the current line
-    std::function<bool()> cancelled;                    // polled; true stops the computation
-};
-
 // ---------------------------------------------------------------- circuits
-
-// The Netlist File and MOSFET Parameters forms.
-struct ReadOptions {
-    int phases = 2;  // "Number of phases", 1..16
-    MosfetOptions mosfet;
-};
-
-struct CircuitCounts {
-    int nodes = 0, phases = 0, variables = 0, equations = 0, elements = 0, chargeRows = 0;
-    int complexityOrder = 0;
-    int introducedRoots = 0;  // extra roots at zero in z^(1/P)
-};
-
-// One element of the sensitivity selection: the element's name and its group ('*' or a..z).
-struct SelectedElement {
-    std::string name;
-    char group = '*';
-};
 
 class Circuit {
   public:
@@ -87,8 +29,10 @@ class Circuit {
     // The "Introduced ..." line, empty when the analysis introduces no roots.
     std::string introducedLine() const;
     CircuitCounts counts() const;
-    // The element of that name (in any case), or nullptr.
-    const Element* Find(const std::string& name) const;
+    // The element of that name (in any case); none when the circuit has no such element.
+    std::optional<Element> Find(const std::string& name) const;
+    // The same element's index 1..elementCount in netlist(); 0 when there is none.
+    int IndexOf(const std::string& name) const;
 
     // The circuit with exactly these elements selected for the sensitivity analysis;
     // unknown names and invalid groups are errors.
@@ -124,113 +68,6 @@ Circuit ParseCircuit(const std::string& text, const ReadOptions& options = {},
 
 // ---------------------------------------------------------------- analysis
 
-// The Analysis and Sampling Parameters form's analysis fields.
-struct AnalysisOptions {
-    std::optional<int> order;          // "Estimated complexity order" (default: the circuit's)
-    Extended radius = 1.1L;            // "Interpolation circle radius"
-    Extended dispersion = 1e6L;        // "Polynomial dispersion factor"
-    Extended minimumNonZero = 1e-10L;  // "Minimum non zero value"
-    int sensitivityNode = 1;           // "Output node for sensitivity"
-};
-
-// The Numerator Parameters form: "Output node", "Type", "Partial numerator input phase " (j),
-// "Partial numerator output phase" (k) and "Network".
-using NumeratorOptions = NumeratorSelection;
-
-// The Poles and Zeros Parameters form's root-finder fields.
-struct RootOptions {
-    Extended errorTolerance = 1e-11L;      // "Error tolerance"
-    Extended magnitudeTolerance = 1e-11L;  // "Magnitude tol. "
-    Extended realApprox = 0.9L;            // "Real approx."
-    Extended imagApprox = 0.1L;            // "Imag approx."
-    // A stalled search relaxes the tolerance tenfold at most this often, then fails (an error
-    // naming the polynomial); the desktop's search never gives up.
-    int maxRelaxations = 40;
-    // Each root found by the deflating search takes Newton steps on the undeflated
-    // polynomial; clustered roots come out far more accurate. The desktop searches without.
-    bool polish = true;
-};
-
-struct RootsResult {
-    std::vector<std::complex<double>> roots;  // in the z^(1/P) plane, in listing order
-    std::vector<std::string> listing;         // the title line and one "z(i):" line per root
-    std::string reports;                      // the progress and convergence text
-};
-
-// The Frequency Response Parameters form and the sampling fields.
-struct SweepOptions {
-    Extended fmin = 0.01L;                             // "Minimum frequency"
-    Extended fmax = 3;                                 // "Maximum frequency"
-    int segments = 150;                                // "Segments", 1..600
-    bool logScale = false;                             // "Scale"
-    bool hertz = false;                                // "Frequency unit": rad/s or Hertz
-    Extended samplingFrequencyHz = 1;                  // "Sampling frequency (Hz)"
-    SamplingMode sampling = SamplingMode::SampleHold;  // "Sampling mode"
-};
-
-// The Sensitivity Analysis Parameters form's combination fields.
-struct DeviationSettings {
-    Combination combination = Combination::Statistic;  // "Deviation"
-    Extended variability = 0.05L;                      // "Variability"
-};
-
-struct SweepResult {
-    std::vector<double> frequency, gainDb, phaseDegrees, delaySeconds;
-    // Per unit relative change of the selected elements (multiply by V for the band); empty
-    // without deviations.
-    std::vector<double> gainDeviation, phaseDeviation;
-    bool complete = true;  // false: cancelled, the points so far are valid
-};
-
-struct ElementSensitivity {
-    std::string name;
-    char group = '*';
-    std::complex<double> value;  // dlnT/dln(x)
-};
-
-struct SensitivityResult {
-    double frequency = 0;  // in the sweep's unit
-    std::vector<ElementSensitivity> elements;
-    std::vector<std::pair<char, std::complex<double>>> groups;  // lettered groups used
-    double gainDeviationDb = 0, phaseDeviationDegrees = 0;      // V times the deviations
-    bool defined = true;               // false: N or D is exactly zero there
-    std::vector<std::string> listing;  // the lines as the message log shows them
-};
-
-struct SpectrumLine {
-    int harmonic = 0;  // i
-    int sign = 1;      // s
-    double frequency = 0;
-    double gainDb = 0, phaseDegrees = 0;
-};
-
-struct SpectrumResult {
-    std::vector<SpectrumLine> lines;
-    std::vector<std::string> listing;  // title lines and one line per harmonic
-};
-
-// The Transient Response Parameters form.
-struct TransientOptions {
-    long firstStep = 0;        // "First phase step", 0..30000
-    long steps = 79;           // "Phase steps", 1..600 (fewer when the arrays would overflow)
-    int segmentsPerPhase = 3;  // "Segments/phase", 1..600
-    SignalKind input = SignalKind::Step;             // "Input"
-    Extended amplitude = 1;                          // "Amplitude (A)"
-    Extended sinFrequencyHz = 0.1L;                  // "Sin freq. (Hz)"
-    Extended sinPhaseDegrees = 0;                    // "Sin phase"
-    std::string inputFile = "signal.dat";            // "Input file", read when no pairs are given
-    std::optional<std::vector<SignalPoint>> signal;  // pairs in memory instead of the file
-    std::uint32_t seed = 1;                          // of the noise
-    Extended samplingFrequencyHz = 1;
-    SamplingMode sampling = SamplingMode::SampleHold;
-};
-
-struct TransientResult {
-    std::vector<double> time, input, output;
-    long simulatedSteps = 0;
-    bool complete = true;
-};
-
 class Analysis;
 
 // One network function of an analysis: the selected numerator over the denominator.
@@ -244,23 +81,24 @@ class TransferFunction {
     std::vector<std::string> Listing() const;
     // The transfer numerator, a_k of w^k, w = z^(1/P), k = 0..degree.
     std::vector<double> Numerator() const;
-    // The partial numerator as stored: c_i of z^i times z^(shift/P); nullptr for a global
-    // numerator or a partial one that does not exist.
-    const Polynomial* Partial() const { return partial_; }
+    // The partial numerator as stored; none for a global numerator or a partial one that
+    // does not exist.
+    std::optional<PartialNumerator> Partial() const;
     std::vector<double> Denominator() const;  // c_i of z^i, monic
 
     RootsResult Zeros(const RootOptions& options = {}, const Progress& progress = {}) const;
     RootsResult Poles(const RootOptions& options = {}, const Progress& progress = {}) const;
 
-    // The sweep of the form: S + 1 points from fmin to fmax; with deviations when asked.
-    SweepResult Sweep(const SweepOptions& options = {}, bool deviations = false,
-                      const DeviationSettings& settings = {}, const Progress& progress = {}) const;
+    // The sweep of the form: S + 1 points from fmin to fmax; with the deviations of
+    // options.deviations when it holds settings.
+    SweepResult Sweep(const SweepOptions& options = {}, const Progress& progress = {}) const;
     // The response at any frequencies (in the options' unit; the grid fields are not used),
     // the delay between neighbours as in a sweep.
-    SweepResult ResponseAt(const std::vector<double>& frequencies, const SweepOptions& options = {},
-                           bool deviations = false, const DeviationSettings& settings = {}) const;
-    SensitivityResult Sensitivities(Extended frequency, const SweepOptions& options = {},
-                                    const DeviationSettings& settings = {}) const;
+    SweepResult ResponseAt(const std::vector<double>& frequencies,
+                           const SweepOptions& options = {}) const;
+    // The sensitivities at one frequency, combined by options.deviations (the form's
+    // combination when it holds none).
+    SensitivityResult Sensitivities(Extended frequency, const SweepOptions& options = {}) const;
     SpectrumResult Spectrum(Extended inputFrequency, const SweepOptions& options = {}) const;
     TransientResult Transient(const TransientOptions& options = {},
                               const Progress& progress = {}) const;

@@ -61,11 +61,11 @@ std::vector<VariedElement> VariedElements(const Circuit& circuit, const MonteCar
 
     std::set<int> given;
     for (const ElementSpread& spread : options.spreads) {
-        const Element* found = circuit.Find(spread.name);
-        if (found == nullptr)
+        const int e = circuit.IndexOf(spread.name);
+        if (e == 0)
             throw Error(ErrorKind::Range, "Unknown element " + spread.name + " in the spreads",
                         circuit.path());
-        const int e = static_cast<int>(found - &netlist.elements[0]);
+        const Element* found = &netlist.elements[e];
         if (!found->inSensitivity)
             throw Error(ErrorKind::Range,
                         "Element " + found->name + " has a spread but is not selected",
@@ -105,8 +105,9 @@ void WeightedBand(const TransferFunction& transfer, const MonteCarloPlan& plan,
         spreadOf[static_cast<std::size_t>(element.element)] = element.spread;
     const Netlist& netlist = plan.circuit.netlist();
     for (std::size_t p = 0; p < plan.nominal.frequency.size(); ++p) {
-        const SensitivityResult s = transfer.Sensitivities(
-            plan.nominal.frequency[p], plan.options.sweep, plan.options.deviation);
+        SweepOptions at = plan.options.sweep;
+        at.deviations = plan.options.deviation;
+        const SensitivityResult s = transfer.Sensitivities(plan.nominal.frequency[p], at);
         double re = 0, im = 0;
         std::array<std::complex<double>, 26> groups{};
         if (s.defined) {
@@ -192,7 +193,9 @@ MonteCarloPlan PlanMonteCarlo(const Circuit& circuit, const MonteCarloOptions& o
 
     const TransferFunction transfer =
         Analyse(circuit, options.analysis).Transfer(options.numerator);
-    plan.nominal = transfer.Sweep(options.sweep, true, options.deviation);
+    SweepOptions nominal = options.sweep;
+    nominal.deviations = options.deviation;
+    plan.nominal = transfer.Sweep(nominal);
     if (!plan.nominal.complete)
         throw Error(ErrorKind::Numerical, "The nominal sweep ends after " +
                                               std::to_string(plan.nominal.frequency.size()) +
@@ -203,11 +206,9 @@ MonteCarloPlan PlanMonteCarlo(const Circuit& circuit, const MonteCarloOptions& o
     plan.firstOrderGainDb.assign(points, 0);
     plan.firstOrderPhaseDegrees.assign(points, 0);
     if (options.spreads.empty()) {
-        const double v = static_cast<double>(options.deviation.variability);
-        for (std::size_t p = 0; p < points; ++p) {
-            plan.firstOrderGainDb[p] = v * plan.nominal.gainDeviation[p];
-            plan.firstOrderPhaseDegrees[p] = v * plan.nominal.phaseDeviation[p];
-        }
+        // The nominal sweep's deviations are already V times the per-unit ones.
+        plan.firstOrderGainDb = plan.nominal.gainDeviation;
+        plan.firstOrderPhaseDegrees = plan.nominal.phaseDeviation;
     } else {
         WeightedBand(transfer, plan, plan.firstOrderGainDb, plan.firstOrderPhaseDegrees);
     }

@@ -1,17 +1,21 @@
 // Option bounds as the forms' fields hold them.
 #include "engine/option_range.h"
 
-#include <string>
-
 #include "engine/engine.h"
 
 namespace bliv {
 
-void CheckRange(const char* label, long value, long lo, long hi) {
+void CheckRange(std::string_view label, long value, long lo, long hi) {
     if (value >= lo && value <= hi) return;
-    throw Error(ErrorKind::Range, "\"" + std::string(label) + "\" must be within " +
-                                      std::to_string(lo) + ".." + std::to_string(hi) + ", not " +
-                                      std::to_string(value));
+    throw Error(ErrorKind::Range, RangeProblem(label, value, lo, hi));
+}
+
+void CheckField(const FieldSpec& field, long value) {
+    CheckRange(field.label, value, field.lo, field.limit);
+}
+
+void ThrowProblem(const std::string& problem) {
+    if (!problem.empty()) throw Error(ErrorKind::Range, problem);
 }
 
 }  // namespace bliv

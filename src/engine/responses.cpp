@@ -6,29 +6,15 @@
 #include "engine/fault_check.h"
 #include "engine/option_range.h"
 #include "responses/output_harmonics.h"
+#include "responses/response_problems.h"
 
 namespace bliv {
 
 namespace {
 
-const char* UnitLabel(const SweepOptions& options) {
-    return options.hertz ? "Hz" : "rd/s";
-}
-
 SweepUnits UnitsOf(const SweepOptions& options) {
-    if (!(options.samplingFrequencyHz > 0))
-        throw Error(ErrorKind::Range, "Sampling frequency must be positive");
-    SweepUnits units;
-    units.samplingFrequencyHz = static_cast<double>(options.samplingFrequencyHz);
-    units.hertz = options.hertz;
-    return units;
-}
-
-DeviationOptions DeviationOptionsOf(const DeviationSettings& settings) {
-    DeviationOptions options;
-    options.combination = settings.combination;
-    options.variability = static_cast<double>(settings.variability);
-    return options;
+    ThrowProblem(SamplingFrequencyProblem(options.samplingFrequencyHz));
+    return SweepUnitsOf(options);
 }
 
 SensitivityPoint PointOf(const ResponsePoint& p) {
@@ -53,10 +39,16 @@ struct Arrays {
         curve.delay = r.delaySeconds.data();
         return curve;
     }
-    // Stores the deviations of point i.
+    // Stores the deviations of point i, per unit until Scale.
     void Store(std::size_t i, const Deviations& d) {
         r.gainDeviation[i] = d.gainDb;
         r.phaseDeviation[i] = d.phaseDegrees;
+    }
+    // V times the deviations, as every result gives them. Outside the fault check: a huge V
+    // makes an infinite band, not a failed sweep.
+    void Scale(double variability) {
+        for (double& d : r.gainDeviation) d *= variability;
+        for (double& d : r.phaseDeviation) d *= variability;
     }
     void Truncate(std::size_t n) {
         for (auto* v : {&r.frequency, &r.gainDb, &r.phaseDegrees, &r.delaySeconds}) v->resize(n);
@@ -87,13 +79,10 @@ struct ResponseContext {
         curve.samplingMode = options.sampling;
     }
 
-    // Deviation bands need the adjoint network of the output node and a sampled input.
+    // Deviations need the adjoint network of the output node, which the analysis computed
+    // for its sensitivity node, and a sampled input.
     void CheckDeviations() const {
-        if (selection.network == Network::Adjoint || curve.samplingMode == SamplingMode::None ||
-            data.options.sensitivityNode != selection.outputNode)
-            throw Error(ErrorKind::Range,
-                        "Deviations need the normal network, a sampled input and \"Output node "
-                        "for sensitivity\" equal to \"Output node\"");
+        ThrowProblem(DeviationProblem(selection, curve.samplingMode, data.options.sensitivityNode));
     }
 
     // The node numerators of the deviation steps: one table per computation, so that any
@@ -108,28 +97,23 @@ struct ResponseContext {
         bool unknownKind = false;
         const Deviations d = DeviationStep(data.circuit.netlist(), values, PointOf(point), options,
                                            write, unknownKind);
-        if (unknownKind) throw Error(ErrorKind::Fatal, "?\?!!");
+        if (unknownKind) throw Error(ErrorKind::Fatal, UnknownElementKindText);
         return d;
     }
 };
 
-SweepResult TransferFunction::Sweep(const SweepOptions& options, bool deviations,
-                                    const DeviationSettings& settings,
-                                    const Progress& progress) const {
-    CheckRange("Segments", options.segments, 1, 600);
+SweepResult TransferFunction::Sweep(const SweepOptions& options, const Progress& progress) const {
+    ThrowProblem(SweepProblem(options));
     ResponseContext context(*data_, *transfer_, selection_, options);
+    const bool deviations = options.deviations.has_value();
     if (deviations) context.CheckDeviations();
-    SweepGrid grid;
-    grid.fmin = options.fmin;
-    grid.fmax = options.fmax;
-    grid.segments = options.segments;
-    // No log scale through 0, nor below it: the sweep is then linear, as the form makes it.
-    grid.logScale = options.logScale && options.fmin > 0 && options.fmax > 0;
+    const SweepGrid grid = SweepGridOf(options);
 
     Arrays arrays(static_cast<std::size_t>(options.segments) + 1, deviations);
     SweepResult& r = arrays.r;
     ResponseCurve curve = arrays.Curve(context.curve);
-    const DeviationOptions deviation = DeviationOptionsOf(settings);
+    const DeviationOptions deviation =
+        DeviationOptionsOf(options.deviations.value_or(DeviationSettings{}));
     NumeratorValues values = context.Values();
 
     SweepCounters counters;
@@ -147,20 +131,22 @@ SweepResult TransferFunction::Sweep(const SweepOptions& options, bool deviations
         },
         [&] { return progress.cancelled && progress.cancelled(); });
     check.Throw();
+    arrays.Scale(deviation.variability);
     r.complete = counters.validCount == options.segments;
     arrays.Truncate(static_cast<std::size_t>(std::max(counters.validCount, 0)) + 1);
     return std::move(arrays.r);
 }
 
 SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
-                                         const SweepOptions& options, bool deviations,
-                                         const DeviationSettings& settings) const {
+                                         const SweepOptions& options) const {
     ResponseContext context(*data_, *transfer_, selection_, options);
+    const bool deviations = options.deviations.has_value();
     if (deviations) context.CheckDeviations();
     Arrays arrays(frequencies.size(), deviations);
     SweepResult& r = arrays.r;
     ResponseCurve curve = arrays.Curve(context.curve);
-    const DeviationOptions deviation = DeviationOptionsOf(settings);
+    const DeviationOptions deviation =
+        DeviationOptionsOf(options.deviations.value_or(DeviationSettings{}));
     NumeratorValues values = context.Values();
     FaultCheck check;
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
@@ -171,18 +157,18 @@ SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
         arrays.Store(i, context.Deviation(values, point, deviation, nullptr));
     }
     check.Throw();
+    arrays.Scale(deviation.variability);
     return std::move(arrays.r);
 }
 
-SensitivityResult TransferFunction::Sensitivities(Extended frequency, const SweepOptions& options,
-                                                  const DeviationSettings& settings) const {
+SensitivityResult TransferFunction::Sensitivities(Extended frequency,
+                                                  const SweepOptions& options) const {
     ResponseContext context(*data_, *transfer_, selection_, options);
     context.CheckDeviations();
+    const DeviationSettings settings = options.deviations.value_or(DeviationSettings{});
     SensitivityResult result;
     result.frequency = static_cast<double>(frequency);
-    result.listing.push_back("Selected sensitivities dLnT(jw)/dLn(x):");
-    result.listing.push_back("Frequency:" + RealToText(result.frequency, 13, 6) + " " +
-                             UnitLabel(options));
+    result.listing = SensitivityListingHead(result.frequency, options.unit);
     const Netlist& netlist = data_->circuit.netlist();
     NumeratorValues values = context.Values();
     FaultCheck check;
@@ -220,8 +206,7 @@ SensitivityResult TransferFunction::Sensitivities(Extended frequency, const Swee
 
 SpectrumResult TransferFunction::Spectrum(Extended inputFrequency,
                                           const SweepOptions& options) const {
-    if (selection_.network == Network::Adjoint)
-        throw Error(ErrorKind::Range, "The output spectrum needs the normal network");
+    ThrowProblem(SpectrumProblem(selection_));
     ResponseContext context(*data_, *transfer_, selection_, options);
     HarmonicsInputs inputs;
     inputs.circuit = &data_->circuit.netlist();
@@ -231,10 +216,8 @@ SpectrumResult TransferFunction::Spectrum(Extended inputFrequency,
     inputs.samplingMode = options.sampling;
     inputs.units = context.units;
     SpectrumResult result;
-    const char* unit = UnitLabel(options);
-    result.listing.push_back("Output spectrum for " + label_);
-    result.listing.push_back(
-        "Input frequency:" + RealToText(static_cast<double>(inputFrequency), 21, 15) + " " + unit);
+    const char* unit = FrequencyUnitLabel(options.unit);
+    result.listing = SpectrumListingHead(label_, static_cast<double>(inputFrequency), options.unit);
     FaultCheck check;
     for (const HarmonicLine& line :
          OutputHarmonics(inputs, inputFrequency, options.fmin, options.fmax)) {

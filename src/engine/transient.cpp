@@ -1,25 +1,35 @@
 // The transient response of a transfer function's output node.
+#include <unistd.h>
+
 #include <algorithm>
+#include <string>
 
 #include "base/uniform_random.h"
 #include "engine/analysis_data.h"
 #include "engine/fault_check.h"
 #include "engine/option_range.h"
+#include "responses/response_problems.h"
 #include "responses/transient_response.h"
 
 namespace bliv {
 
+namespace {
+
+// A transient's three arrays must fit in half of the machine's memory.
+std::string TransientMemoryProblem(long points) {
+    const double bytes = 3.0 * sizeof(double) * static_cast<double>(points);
+    const double physical =
+        static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    if (bytes <= physical / 2) return {};
+    return "Not enough memory for the transient: its " + std::to_string(points) + " points need " +
+           std::to_string(static_cast<long long>(bytes / 1048576)) + " MiB";
+}
+
+}  // namespace
+
 TransientResult TransferFunction::Transient(const TransientOptions& options,
                                             const Progress& progress) const {
-    if (options.sampling == SamplingMode::None && options.input == SignalKind::Noise)
-        throw Error(ErrorKind::Range,
-                    "Transients with noise input and no sampling cannot be plotted");
-    // Tph = 1/(P fs): a phase step needs a positive sampling frequency.
-    if (!(options.samplingFrequencyHz > 0))
-        throw Error(ErrorKind::Range, "Sampling frequency must be positive");
-    CheckRange("First phase step", options.firstStep, 0, 30000);
-    CheckRange("Phase steps", options.steps, 1, 600);
-    CheckRange("Segments/phase", options.segmentsPerPhase, 1, 600);
+    ThrowProblem(TransientProblem(options));
 
     const TransientSystem system =
         BuildTransientSystem(data_->circuit.netlist(), data_->store, selection_);
@@ -29,7 +39,11 @@ TransientResult TransferFunction::Transient(const TransientOptions& options,
     settings.segmentsPerPhase = options.segmentsPerPhase;
     const int r = PointsPerStep(settings.mode, settings.segmentsPerPhase);
     settings.firstStep = options.firstStep;
-    settings.steps = std::max<long>(std::min<long>(options.steps, MaximumSteps(r)), 1);
+    // The arrays hold every step asked for (the desktop's hold a window's worth).
+    const long points = std::max<long>((options.steps + 1) * r, TransientPoints);
+    ThrowProblem(TransientMemoryProblem(points));
+    settings.steps =
+        std::max<long>(std::min<long>(options.steps, MaximumSteps(r, static_cast<int>(points))), 1);
     settings.phaseSeconds = 1 / (P * options.samplingFrequencyHz);
 
     SignalFile file;
@@ -51,10 +65,11 @@ TransientResult TransferFunction::Transient(const TransientOptions& options,
         [&fileName] { throw Error(ErrorKind::Input, "Invalid numerical format", fileName); });
 
     TransientResult result;
-    result.time.assign(TransientPoints, 0);
-    result.input.assign(TransientPoints, 0);
-    result.output.assign(TransientPoints, 0);
-    TransientArrays arrays{result.time.data(), result.input.data(), result.output.data(), -1};
+    result.time.assign(static_cast<std::size_t>(points), 0);
+    result.input.assign(static_cast<std::size_t>(points), 0);
+    result.output.assign(static_cast<std::size_t>(points), 0);
+    TransientArrays arrays{result.time.data(), result.input.data(), result.output.data(), -1,
+                           static_cast<int>(points)};
     bool stopped = false;
     TransientHooks hooks;
     hooks.interrupted = [&] {

@@ -5,20 +5,10 @@
 #include <string>
 
 #include "base/extended.h"
+#include "base/vocabulary.h"
 #include "circuit/netlist.h"
+#include "polynomials/numerator_selection.h"
 #include "polynomials/polynomial_store.h"
-
-enum class NumeratorType { Partial, Global };
-enum class Network { Normal, Adjoint };
-
-// The choices of the Numerator Parameters form.
-struct NumeratorSelection {
-    int outputNode = 1;
-    NumeratorType type = NumeratorType::Global;
-    int inputPhase = 1;
-    int outputPhase = 1;
-    Network network = Network::Normal;
-};
 
 // The unknown (normal) or equation (adjoint) of the node in a phase; 0 when it has none or
 // when node or phase lie outside the circuit.

@@ -7,10 +7,8 @@
 #include <functional>
 
 #include "base/extended.h"
+#include "base/vocabulary.h"
 #include "polynomials/polynomial_store.h"
-
-// How the input signal is sampled; the values are the items of the "Sampling mode" choice.
-enum class SamplingMode : std::uint8_t { SampleHold = 1, Impulse = 2, None = 3 };
 
 struct ComplexValue {
     Extended re = 0, im = 0;

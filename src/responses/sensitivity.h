@@ -99,8 +99,6 @@ class NumeratorValues {
     Complex zero_;
 };
 
-enum class Combination { Statistic, Deterministic };
-
 struct DeviationOptions {
     Combination combination = Combination::Statistic;
     // Per element index 0..elementCount: the listed Re S, subtracted from each selected

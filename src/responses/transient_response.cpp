@@ -58,8 +58,8 @@ int PointsPerStep(SamplingMode mode, int segmentsPerPhase) {
     return 2;
 }
 
-int MaximumSteps(int pointsPerStep) {
-    return TransientPoints / pointsPerStep - 1;
+int MaximumSteps(int pointsPerStep, int capacity) {
+    return capacity / pointsPerStep - 1;
 }
 
 void AppendStepPoints(const TransientSettings& settings, long n, Extended sampledInput,
@@ -67,7 +67,7 @@ void AppendStepPoints(const TransientSettings& settings, long n, Extended sample
                       TransientArrays& arrays) {
     const Extended tph = settings.phaseSeconds;
     const Extended t = n * tph;
-    const int room = TransientPoints - 1 - arrays.last;  // points that still fit
+    const int room = arrays.capacity - 1 - arrays.last;  // points that still fit
     switch (settings.mode) {
         case SamplingMode::SampleHold:
             if (room < 2) return;

@@ -43,8 +43,8 @@ TransientSystem BuildTransientSystem(const Netlist& circuit, const PolynomialSto
 
 // Plot points per phase step: 2 for "sample/hold", 3 for "impulse", Q + 1 for "none".
 int PointsPerStep(SamplingMode mode, int segmentsPerPhase);
-// The phase steps that always fit into the plot arrays: 601 div r - 1.
-int MaximumSteps(int pointsPerStep);
+// The phase steps that always fit into arrays of that capacity: capacity div r - 1.
+int MaximumSteps(int pointsPerStep, int capacity = TransientPoints);
 
 struct TransientSettings {
     SamplingMode mode = SamplingMode::SampleHold;
@@ -60,6 +60,7 @@ struct TransientArrays {
     double* input = nullptr;
     double* output = nullptr;
     int last = -1;
+    int capacity = TransientPoints;  // points each array holds
 };
 
 struct TransientHooks {
@@ -69,7 +70,8 @@ struct TransientHooks {
     std::function<bool()> interrupted;
 };
 
-// Appends the points of one stored step at time t = n Tph unless they would pass index 600:
+// Appends the points of one stored step at time t = n Tph unless they would pass the arrays'
+// capacity:
 //   "sample/hold"  (t, u, y), (t + Tph, u, y)                      a staircase
 //   "impulse"      (t, u, y), (t, u, 0), (t + Tph, u, 0)           a spike at the instant
 //   "none"         (tq, u(tq), (u(tq) - u) c + y), tq = (n + q/Q) Tph, q = 0..Q

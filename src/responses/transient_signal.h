@@ -9,14 +9,8 @@
 #include <vector>
 
 #include "base/extended.h"
-
-// The items of the "Input" choice, in menu order.
-enum class SignalKind : std::uint8_t { Step = 1, Impulse = 2, Sine = 3, Noise = 4, File = 5 };
-
-struct SignalPoint {
-    Extended timeSeconds = 0;
-    Extended value = 0;
-};
+#include "base/vocabulary.h"
+#include "responses/response_options.h"
 
 // The pairs of an input file in file order, one per line (the rest of a line is ignored), up
 // to the first malformed number. The malformed number is only met by an evaluation that reads

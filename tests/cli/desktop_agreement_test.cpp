@@ -278,6 +278,9 @@ TEST_P(DesktopAgreement, TransientIsTheReportTable) {
         printed.push_back(RealToText(Real(row[0]), 21, 15) + RealToText(Real(row[1]), 21, 15) +
                           RealToText(Real(row[2]), 21, 15));
     }
+    // The desktop keeps the steps its plot holds; the command line gives every step asked for.
+    ASSERT_GE(printed.size(), expected.size());
+    printed.resize(expected.size());
     EXPECT_EQ(printed, expected);
 }
 

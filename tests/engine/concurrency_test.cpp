@@ -11,6 +11,12 @@
 
 namespace {
 
+bliv::SweepOptions WithDeviations() {
+    bliv::SweepOptions options;
+    options.deviations = bliv::DeviationSettings{};
+    return options;
+}
+
 struct Outcome {
     std::vector<double> store;
     bliv::SweepResult sweep;
@@ -33,7 +39,8 @@ Outcome Compute(const std::string& file, int phases, int node) {
     outcome.store.assign(store.block.data(), store.block.data() + store.block.size());
     bliv::SweepOptions sweep;
     sweep.segments = 600;
-    outcome.sweep = transfer.Sweep(sweep, true);
+    sweep.deviations = bliv::DeviationSettings{};
+    outcome.sweep = transfer.Sweep(sweep);
     outcome.poles = transfer.Poles().roots;
     return outcome;
 }
@@ -70,7 +77,7 @@ TEST(EngineThreads, OneAnalysisReadFromManyThreadsWithoutALock) {
     bliv::NumeratorOptions selection;
     selection.outputNode = 6;
     const bliv::TransferFunction transfer = analysis.Transfer(selection);
-    const bliv::SweepResult alone = transfer.Sweep({}, true);
+    const bliv::SweepResult alone = transfer.Sweep(WithDeviations());
     const std::vector<std::string> listing = transfer.Sensitivities(0.3L).listing;
     const std::vector<std::string> spectrum = transfer.Spectrum(0.3L).listing;
     struct Outcome {
@@ -81,7 +88,7 @@ TEST(EngineThreads, OneAnalysisReadFromManyThreadsWithoutALock) {
     std::vector<std::thread> threads;
     for (auto& result : results)
         threads.emplace_back([&] {
-            result.sweep = transfer.Sweep({}, true);
+            result.sweep = transfer.Sweep(WithDeviations());
             result.listing = transfer.Sensitivities(0.3L).listing;
             result.spectrum = transfer.Spectrum(0.3L).listing;
         });

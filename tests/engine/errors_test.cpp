@@ -62,7 +62,7 @@ TEST(EngineErrors, EachFailureIsAnErrorWithTheDesktopsText) {
              sweep.segments = 0;
              MemoryCell().Sweep(sweep);
          },
-         bliv::ErrorKind::Range, "\"Segments\" must be within 1..600, not 0", 0},
+         bliv::ErrorKind::Range, "\"Segments\" must be within 1..1000000, not 0", 0},
         {"sampling frequency",
          [] {
              bliv::SweepOptions sweep;

@@ -109,7 +109,7 @@ TEST(MonteCarloReproducible, SampleRebuiltFromItsIndexGivesItsRow) {
     const std::vector<double> factors = bliv::SampleFactors(plan, index);
     const bliv::Circuit& circuit = plan.circuit;
     const auto factor = [&](const char* name) {
-        return factors[circuit.Find(name) - &circuit.netlist().elements[1]];
+        return factors[static_cast<std::size_t>(circuit.IndexOf(name) - 1)];
     };
     EXPECT_EQ(factor("Gm_MA1"), factor("Gm_MB1"));
     EXPECT_NE(factor("Gm_M12"), factor("Gm_M21"));

@@ -77,6 +77,6 @@ def test_bad_arguments_raise_value_or_type_errors(h, name, call, expected):
 
 def test_option_errors_are_also_bliv_errors(h):
     with pytest.raises(bliv.OptionError) as caught:
-        h.sweep(segments=601)
+        h.sweep(segments=1000001)
     assert isinstance(caught.value, bliv.Error) and isinstance(caught.value, ValueError)
-    assert caught.value.message == '"Segments" must be within 1..600, not 601'
+    assert caught.value.message == '"Segments" must be within 1..1000000, not 1000001'

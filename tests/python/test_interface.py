@@ -51,7 +51,7 @@ def test_coefficients_are_in_descending_powers(biquad):
     # sampling divides by P).
     w = np.exp(2j * np.pi * 0.05 / 2)
     H = np.polyval(h.num, w) / np.polyval(h.den, w)
-    gain, phase, _ = h.freq(0.05, sampling="impulse")
+    gain, phase, _ = h.freq(0.05, sampling="impulse", unit="Hz")
     assert gain[0] == pytest.approx(20 * np.log10(abs(H) / 2), abs=1e-10)
 
 
@@ -89,36 +89,35 @@ def test_roots_are_polished_unless_asked_not_to():
 def test_frequency_units_and_the_sweep_grid(biquad):
     h = biquad.analyze().transfer(6)
     f = np.array([0.01, 0.1, 0.3])
-    in_hz = h.freq(f, fs=2.0)
+    in_hz = h.freq(f, fs=2.0, unit="hz")
     in_rad = h.freq(2 * np.pi * f, fs=2.0, unit="rad/s")
     np.testing.assert_allclose(in_rad.gain_db, in_hz.gain_db, rtol=1e-12)
     np.testing.assert_allclose(in_rad.delay_s, in_hz.delay_s, rtol=1e-9)
-    assert in_hz.unit == "hz" and in_hz.gain_deviation is None
-    sweep = h.sweep(fmin=0.001, fmax=0.5, segments=10, scale="log")
+    assert in_hz.unit == "Hz" and in_hz.gain_deviation is None
+    sweep = h.sweep(fmin=0.001, fmax=0.5, segments=10, scale="log", unit="Hz")
     np.testing.assert_allclose(sweep.frequency, np.geomspace(0.001, 0.5, 11), rtol=1e-12)
-    assert len(h.freq(0.2)) == 1
+    assert len(h.freq(0.2, unit="Hz")) == 1
 
 
 def test_sensitivities_with_a_selection_and_groups(biquad):
     h = biquad.analyze().transfer(6)  # analysed for node 1: analysed again for node 6
     names = [e.name for e in biquad.elements if e.kind == "transconductor"]
-    s = h.sensitivities(0.05, select=names[:2], groups={names[0]: "a", names[1]: "a"})
+    s = h.sensitivities(0.05, unit="Hz", select=names[:2], groups={names[0]: "a", names[1]: "a"})
     assert s.names == names[:2] and s.groups == ["a", "a"]
     assert s.group_values["a"] == pytest.approx(s.values.sum(), rel=1e-12)
     assert s.listing[0] == "Selected sensitivities dLnT(jw)/dLn(x):"
-    everything = h.sensitivities(0.05)
+    everything = h.sensitivities(0.05, unit="Hz")
     assert everything.names == names and everything.defined
-    band = h.freq([0.05], deviations=True)
-    assert band.gain_deviation[0] * band.variability == pytest.approx(
-        everything.gain_deviation_db, rel=1e-9)
+    band = h.freq([0.05], deviations=True, unit="Hz")
+    assert band.gain_deviation[0] == pytest.approx(everything.gain_deviation_db, rel=1e-9)
 
 
 def test_spectrum_and_transient(biquad):
     h = biquad.analyze().transfer(6)
-    spectrum = h.spectrum(0.1, fmax=2.5)
+    spectrum = h.spectrum(0.1, fmax=2.5, unit="Hz")
     assert list(spectrum.harmonic) == [0, 1, 1, 2, 2]
     np.testing.assert_allclose(spectrum.frequency, [0.1, 0.9, 1.1, 1.9, 2.1])
-    assert spectrum.gain_db[0] == pytest.approx(h.freq(0.1).gain_db[0], abs=1e-9)
+    assert spectrum.gain_db[0] == pytest.approx(h.freq(0.1, unit="Hz").gain_db[0], abs=1e-9)
     t, u, y = h.transient(steps=400)
     assert y[-1] == pytest.approx(-2, abs=1e-6)  # the low-pass gain -2 at z = 1
     np.testing.assert_array_equal(u, 1)
@@ -134,7 +133,7 @@ def test_every_figure_is_returned_and_saved(tmp_path, biquad, extension):
         "bode": lambda path: bliv.plot.bode(h, deviations=True, save=path),
         "pole_zero": lambda path: bliv.plot.pole_zero(h, save=path),
         "transient": lambda path: bliv.plot.transient(h, steps=30, save=path),
-        "spectrum": lambda path: bliv.plot.spectrum(h, 0.1, save=path),
+        "spectrum": lambda path: bliv.plot.spectrum(h, 0.1, unit="Hz", save=path),
     }
     for name, draw in figures.items():
         path = tmp_path / f"{name}.{extension}"
@@ -143,7 +142,7 @@ def test_every_figure_is_returned_and_saved(tmp_path, biquad, extension):
         with open(path, "rb") as f:
             head = f.read(8)
         assert head == b"\x89PNG\r\n\x1a\n" if extension == "png" else b"<?xml" in head
-    bode = bliv.plot.bode(h, deviations=True)
+    bode = bliv.plot.bode(h, deviations=True, unit="Hz")
     gain, phase, delay = bode.axes
     assert (gain.get_ylabel(), phase.get_ylabel(), delay.get_ylabel()) == (
         "Gain (dB)", "Phase (deg)", "Group delay (s)")

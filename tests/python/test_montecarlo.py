@@ -15,7 +15,7 @@ import bliv
 from conftest import example
 
 STUDY = dict(node=10, samples=400, variability=0.002, mask=example("si_lowpass3.mask"),
-             scale="log", fmin=0.001, fmax=0.5, segments=60, seed=5)
+             scale="log", fmin=0.001, fmax=0.5, segments=60, seed=5, unit="Hz")
 ARRAYS = ("nominal", "mean", "std", "minimum", "maximum", "percentiles", "first_order", "ratio")
 
 
@@ -78,7 +78,7 @@ def test_results_hold_the_statistics_as_arrays(lowpass):
     h = lowpass.analyze(sens_node=10).transfer(10)
     r = bliv.montecarlo(h, samples=300, segments=40, percentiles=[5, 50, 95], threads=3,
                         spread={"Gm_MA1": 0.01}, distribution="uniform")
-    assert r.unit == "hz" and r.combination == "statistic"
+    assert r.unit == "rad/s" and r.combination == "statistic"
     np.testing.assert_array_equal(r.percentiles, [5, 50, 95])
     assert r.gain.percentiles.shape == (3, 41)
     assert np.all(r.gain.minimum <= r.gain.percentiles[0])

@@ -32,7 +32,7 @@ def test_scipy_gives_the_gain_and_phase_of_the_sweep(name, read, node, fs):
     assert isinstance(system, scipy.signal.dlti)
     assert system.dt == pytest.approx(1 / (P * fs))
     f = np.linspace(0.003, 0.45, 400) * fs  # away from the zeros at 0 and fs/2
-    gain, phase, _ = h.freq(f, fs=fs, sampling="impulse")  # H/P, no hold
+    gain, phase, _ = h.freq(f, fs=fs, sampling="impulse", unit="Hz")  # H/P, no hold
     # The sampling period of the exported system is one phase: w = exp(j 2 pi f dt).
     _, response = scipy.signal.dfreqresp(system, w=2 * np.pi * f * system.dt)
     np.testing.assert_allclose(20 * np.log10(np.abs(response) / P), gain, rtol=0, atol=1e-9)
