@@ -14,6 +14,7 @@
 #include "report/report_text.h"
 #include "responses/desktop/frequency_plot.h"
 #include "responses/desktop/transient_plot.h"
+#include "shell/form_builder.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
@@ -74,7 +75,7 @@ TransientTable LastTransientResponse() {
     const TransientForm& form = Forms().transient;
     TransientTable t;
     t.amplitude = form.amplitude->realValue;
-    t.input = static_cast<TransientInput>(form.input->selected);
+    t.input = Chosen<SignalKind>(*form.input, fields::Input);
     t.sinFrequencyHz = form.sinFrequency->realValue;
     t.sinPhaseDegrees = form.sinPhase->realValue;
     t.inputFile = form.inputFile->text;

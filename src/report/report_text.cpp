@@ -88,16 +88,16 @@ namespace {
 
 std::string InputDescription(const TransientTable& t) {
     switch (t.input) {
-        case TransientInput::Step:
+        case SignalKind::Step:
             return "step";
-        case TransientInput::Impulse:
+        case SignalKind::Impulse:
             return "impulse";
-        case TransientInput::Sinusoid:
+        case SignalKind::Sine:
             return "sinusoid: " + FormatReal(t.sinFrequencyHz) + " Hz, " +
                    FormatReal(t.sinPhaseDegrees) + " degrees";
-        case TransientInput::Noise:
+        case SignalKind::Noise:
             return "noise";
-        case TransientInput::File:
+        case SignalKind::File:
             return "file " + t.inputFile;
     }
     return "";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/extended.h"
+#include "base/vocabulary.h"
 #include "platform/clock.h"
 
 std::string ReportHeaderText(const platform::DateTime& now, const std::string& circuitName,
@@ -31,12 +32,11 @@ struct FrequencyTable {
 std::string FrequencyTableText(const FrequencyTable& table);
 
 // The items of the "Input" choice.
-enum class TransientInput { Step = 1, Impulse = 2, Sinusoid = 3, Noise = 4, File = 5 };
 
 // The last transient response: the input description and points 0..lastPoint of the arrays.
 struct TransientTable {
     Extended amplitude = 1;
-    TransientInput input = TransientInput::Step;
+    SignalKind input = SignalKind::Step;
     Extended sinFrequencyHz = 0;
     Extended sinPhaseDegrees = 0;
     std::string inputFile;  // named for a file input

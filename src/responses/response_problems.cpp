@@ -23,11 +23,15 @@ std::string SweepProblem(const SweepOptions& options) {
     return problem;
 }
 
-std::string TransientProblem(const TransientOptions& options) {
+std::string TransientSamplingProblem(const TransientOptions& options) {
     if (options.sampling == SamplingMode::None && options.input == SignalKind::Noise)
         return "Transients with noise input and no sampling cannot be plotted";
     // Tph = 1/(P fs): a phase step needs a positive sampling frequency.
-    std::string problem = SamplingFrequencyProblem(options.samplingFrequencyHz);
+    return SamplingFrequencyProblem(options.samplingFrequencyHz);
+}
+
+std::string TransientProblem(const TransientOptions& options) {
+    std::string problem = TransientSamplingProblem(options);
     if (problem.empty()) problem = CountProblem(fields::FirstPhaseStep, options.firstStep);
     if (problem.empty()) problem = CountProblem(fields::PhaseSteps, options.steps);
     if (problem.empty()) problem = CountProblem(fields::SegmentsPerPhase, options.segmentsPerPhase);

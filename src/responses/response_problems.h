@@ -15,7 +15,10 @@
 std::string SamplingFrequencyProblem(Extended samplingFrequencyHz);
 // A sweep: the sampling frequency, then "Segments" within 1..its engine bound.
 std::string SweepProblem(const SweepOptions& options);
-// A transient: noise without sampling, the sampling frequency, then the step fields' bounds.
+// What stops a transient of any step fields: noise without sampling, then the sampling
+// frequency. (The desktop brings its step fields within what its arrays hold instead.)
+std::string TransientSamplingProblem(const TransientOptions& options);
+// The same, then the step fields' bounds.
 std::string TransientProblem(const TransientOptions& options);
 // The output spectrum is a property of the circuit's own (normal) network.
 std::string SpectrumProblem(const NumeratorSelection& selection);

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/form_fields.h"
 #include "ui/widget.h"
 
 constexpr int DefaultColumns = -1;  // the toolkit's FieldColumns at creation
@@ -23,6 +24,24 @@ Widget* NewChoice(const std::string& title, int x, int y, std::initializer_list<
 Widget* NewButton(const std::string& title, int x, int y, Handler handler);
 // A canvas filling the rest of its window, without pop-up menu.
 Widget* NewCanvas(int x, int y, Handler draw, Handler event);
+
+// The widget of a field's row: its label, default and bounds; a choice with the row's items.
+Widget* NewField(const FieldSpec& field, int x, int y, Handler handler,
+                 int columns = DefaultColumns);
+
+// The value (the enum's) of a choice's selected item, and the item of a value.
+int ChosenValue(const Widget& choice, const FieldSpec& field);
+template <typename Enum>
+Enum Chosen(const Widget& choice, const FieldSpec& field) {
+    return static_cast<Enum>(ChosenValue(choice, field));
+}
+void Choose(Widget& choice, const FieldSpec& field, int value);
+template <typename Enum>
+void ChooseValue(Widget& choice, const FieldSpec& field, Enum value) {
+    Choose(choice, field, static_cast<int>(value));
+}
+// A yes/no choice: whether "yes" is selected.
+bool Yes(const Widget& choice, const FieldSpec& field);
 
 // Wraps a parameter-less change handler as a widget handler.
 Handler ChangeHandler(void (*change)());

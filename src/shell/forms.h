@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/vocabulary.h"
 #include "ui/widget.h"
 
 struct FrequencyResponseForm {
@@ -140,5 +141,7 @@ bool DeviationIsStatistic();
 bool NetworkIsAdjoint();
 bool ScaleIsLog();
 bool UnitIsHertz();
+FrequencyUnit CurrentFrequencyUnit();  // "Frequency unit"
+SamplingMode CurrentSamplingMode();    // "Sampling mode"
 // The label of frequencies on axes and in listings: "rd/s" or "Hz".
 const char* FrequencyUnitLabel();

@@ -60,7 +60,7 @@ void OpenSensitivityForm() {
         WriteMessage("* Sensitivities not available for the current output node");
         return;
     }
-    if (forms.analysis.samplingMode->selected == 3) {
+    if (CurrentSamplingMode() == SamplingMode::None) {
         WriteMessage("* Sensitivity analysis for unsampled input not implemented");
         return;
     }

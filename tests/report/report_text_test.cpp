@@ -107,7 +107,7 @@ TEST(ReportText, TransientTableDescribesEveryInput) {
     const double vo[2] = {0, -0.125};
     TransientTable t;
     t.amplitude = 1;
-    t.input = TransientInput::Sinusoid;
+    t.input = SignalKind::Sine;
     t.sinFrequencyHz = 0.1L;
     t.sinPhaseDegrees = 30;
     t.numeratorLabel = "N(2)";
@@ -127,14 +127,14 @@ TEST(ReportText, TransientTableDescribesEveryInput) {
               "    0.250000000000000    1.000000000000000   -0.125000000000000\r\n");
 
     struct Case {
-        TransientInput input;
+        SignalKind input;
         const char* line;
     };
     const Case cases[] = {
-        {TransientInput::Step, "Input: 2.5 A step\r\n"},
-        {TransientInput::Impulse, "Input: 2.5 A impulse\r\n"},
-        {TransientInput::Noise, "Input: 2.5 A noise\r\n"},
-        {TransientInput::File, "Input: 2.5 A file signal.dat\r\n"},
+        {SignalKind::Step, "Input: 2.5 A step\r\n"},
+        {SignalKind::Impulse, "Input: 2.5 A impulse\r\n"},
+        {SignalKind::Noise, "Input: 2.5 A noise\r\n"},
+        {SignalKind::File, "Input: 2.5 A file signal.dat\r\n"},
     };
     t.amplitude = 2.5;
     t.inputFile = "signal.dat";

@@ -10,6 +10,7 @@
 #include "platform/fault_trap.h"
 #include "platform/files.h"
 #include "shell/commands.h"
+#include "shell/form_builder.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/validity.h"
@@ -18,10 +19,10 @@
 MosfetOptions MosfetOptionsFromForm() {
     const MosfetForm& form = Forms().mosfet;
     MosfetOptions options;
-    options.capacitancesProportional = form.capacitances->selected == 2;
+    options.capacitancesProportional = ChosenValue(*form.capacitances, fields::Capacitances) != 0;
     options.cgsPerGm = form.cgsPerGm->realValue;
     options.cgdPerGm = form.cgdPerGm->realValue;
-    options.gdsProportional = form.gds->selected == 2;
+    options.gdsProportional = ChosenValue(*form.gds, fields::Gds) != 0;
     options.gdsPerGm = form.gdsPerGm->realValue;
     return options;
 }

@@ -5,6 +5,7 @@
 #include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/listing.h"
 #include "polynomials/numerator.h"
+#include "shell/form_builder.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 
@@ -12,7 +13,7 @@ NumeratorSelection SelectionFromForm() {
     const NumeratorForm& form = Forms().numerator;
     NumeratorSelection selection;
     selection.outputNode = form.outputNode->intValue;
-    selection.type = form.type->selected == 1 ? NumeratorType::Partial : NumeratorType::Global;
+    selection.type = Chosen<NumeratorType>(*form.type, fields::Type);
     selection.inputPhase = form.inputPhase->intValue;
     selection.outputPhase = form.outputPhase->intValue;
     selection.network = NetworkIsAdjoint() ? Network::Adjoint : Network::Normal;

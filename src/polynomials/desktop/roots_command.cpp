@@ -11,6 +11,7 @@
 #include "polynomials/desktop/numerator_command.h"
 #include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/numerator.h"
+#include "shell/form_builder.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/validity.h"
@@ -78,7 +79,8 @@ void ComputeRoots() {
     }
     if (flags.zerosValid) return;
     WriteMessage("Computing roots of " + NumeratorLabel());
-    const bool global = Forms().numerator.type->selected == 2;
+    const bool global =
+        Chosen<NumeratorType>(*Forms().numerator.type, fields::Type) == NumeratorType::Global;
     if (global) {
         BuildTransferNumerator();
         FindRoots(Transfer(), Zeros());

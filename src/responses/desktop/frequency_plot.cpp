@@ -9,6 +9,9 @@
 #include "polynomials/desktop/plot_frame.h"
 #include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/numerator.h"
+#include "responses/desktop/response_forms.h"
+#include "responses/response_problems.h"
+#include "shell/form_builder.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
@@ -34,7 +37,7 @@ ResponseCurve CurrentCurve() {
     curve.numerator = &Transfer();
     curve.denominator = &Store().denominator;
     curve.phases = Circuit().phaseCount > 0 ? Circuit().phaseCount : 1;
-    curve.samplingMode = static_cast<SamplingMode>(Forms().analysis.samplingMode->selected);
+    curve.samplingMode = CurrentSamplingMode();
     curve.gain = FrequencyPlot().gain.data();
     curve.phase = FrequencyPlot().phase.data();
     curve.delay = FrequencyPlot().delay.data();
@@ -42,7 +45,8 @@ ResponseCurve CurrentCurve() {
 }
 
 bool GainSensitivitiesDiscounted() {
-    return Forms().sensitivity.gainDiscount->selected == 1 && Validity().sensitivityListed;
+    return Yes(*Forms().sensitivity.gainDiscount, fields::GainDiscount) &&
+           Validity().sensitivityListed;
 }
 
 FrequencyRanges FrequencyRangesFromForm() {
@@ -58,22 +62,10 @@ FrequencyRanges FrequencyRangesFromForm() {
 }
 
 SweepUnits CurrentSweepUnits() {
-    SweepUnits units;
-    units.samplingFrequencyHz = static_cast<double>(Forms().analysis.samplingFrequency->realValue);
-    units.hertz = UnitIsHertz();
-    return units;
+    return SweepUnitsOf(SweepOptionsFromForm());
 }
 
 namespace {
-
-// Deviation bands need the adjoint network of the output node and a sampled input.
-bool DeviationWanted() {
-    const FormSet& forms = Forms();
-    return forms.sensitivity.doSensitivity->selected == 1 && !NetworkIsAdjoint() &&
-           static_cast<SamplingMode>(forms.analysis.samplingMode->selected) != SamplingMode::None &&
-           forms.analysis.sensitivityOutputNode->intValue == forms.numerator.outputNode->intValue &&
-           static_cast<bool>(FrequencyExtensions().deviationStep);
-}
 
 // Makes the desktop window the top window: every window above it is closed.
 void UncoverDesktop(Widget& desktop) {
@@ -89,18 +81,21 @@ void SelectCanvasArea(const Widget& desktop) {
     raster::setviewport(v.x1, v.y1, v.x2, v.y2, v.clip);
 }
 
-void DrawFrameAndLabels(Widget& canvas, const FrequencyRanges& r, const PlotTransforms& t) {
+void DrawFrameAndLabels(Widget& canvas, const FrequencyRanges& r, const PlotTransforms& t,
+                        const SweepOptions& options) {
     const FrequencyResponsePlot& plot = FrequencyPlot();
     DrawPlotFrame(canvas, static_cast<double>(r.fmin), static_cast<double>(r.fmax),
                   static_cast<double>(r.gmin), static_cast<double>(r.gmax), t.right, t.bottom,
                   t.logScale);
     raster::setcolor(PlotColor(1));
-    if (plot.deviationOn) raster::outtext(DeviationIsStatistic() ? "+stat dev" : "+det dev");
+    if (options.deviations)
+        raster::outtext(options.deviations->combination == Combination::Statistic ? "+stat dev"
+                                                                                  : "+det dev");
     raster::moveto(42, 18);
     raster::outtext("dB");
     if (plot.showPhase) raster::outtext(",deg");
     if (plot.showDelay) raster::outtext(",s");
-    raster::outtextxy(t.right - 32, t.bottom - 8, FrequencyUnitLabel());
+    raster::outtextxy(t.right - 32, t.bottom - 8, FrequencyUnitLabel(options.unit));
 }
 
 }  // namespace
@@ -115,9 +110,11 @@ void PlotFrequencyResponse(Widget* invoker) {
         if (invoker != &canvas) WriteMessage("* No analysis made");
         return;
     }
+    SweepOptions options = SweepOptionsFromForm();
     // Frequencies are normalised by the sampling frequency.
-    if (!(CurrentSweepUnits().samplingFrequencyHz > 0)) {
-        if (invoker != &canvas) WriteMessage("* Sampling frequency must be positive");
+    const std::string problem = SweepProblem(options);
+    if (!problem.empty()) {
+        if (invoker != &canvas) WriteMessage("* " + problem);
         return;
     }
     if (!valid.frequencyValid) plot.sweep.validCount = -1;
@@ -128,20 +125,23 @@ void PlotFrequencyResponse(Widget* invoker) {
 
     const int bottom = canvas.height - 11;
     const int right = canvas.width - 2;
-    plot.deviationOn = DeviationWanted();
+    plot.deviationOn =
+        options.deviations.has_value() && static_cast<bool>(FrequencyExtensions().deviationStep);
+    if (!plot.deviationOn) options.deviations.reset();
+    plot.deviations = options.deviations;
 
     FrequencyResponseForm& form = Forms().frequency;
     const FrequencyRanges ranges = FrequencyRangesFromForm();
-    // No log scale through 0, nor below it (ln f of the transform).
-    if (!(ranges.fmin > 0 && ranges.fmax > 0)) form.scale->selected = 2;
-    SweepGrid grid;
-    grid.fmin = ranges.fmin;
-    grid.fmax = ranges.fmax;
-    grid.segments = form.segments->intValue;
-    grid.logScale = ScaleIsLog();
+    // The form shows the fallback: no log scale through 0, nor below it.
+    if (!LogScaleUsable(options.fmin, options.fmax)) {
+        ChooseValue(*form.scale, fields::Scale, FrequencyScale::Linear);
+        options.scale = FrequencyScale::Linear;
+    }
+    const SweepGrid grid = SweepGridOf(options);
+    const SweepUnits units = SweepUnitsOf(options);
     plot.transforms = ComputeTransforms(ranges, grid.segments, grid.logScale, right, bottom);
 
-    if (!plot.retainOldPlot) DrawFrameAndLabels(canvas, ranges, plot.transforms);
+    if (!plot.retainOldPlot) DrawFrameAndLabels(canvas, ranges, plot.transforms, options);
 
     plot.cursorIndex = 0;
     plot.cursorColumn = -100;
@@ -154,20 +154,22 @@ void PlotFrequencyResponse(Widget* invoker) {
             for (int k = 1; k <= references; ++k) {
                 ResponseCurve reference = extensions.reference(k);
                 const int c = PlotColor(7 - k);
-                EvaluateResponsePoint(reference, i, f, c, c, c, false, false);
+                EvaluateResponsePoint(reference, i, f, {c, c, c}, units, PointMode::Plot);
             }
-            EvaluateResponsePoint(current, i, f, PlotColor(1), PlotColor(2), PlotColor(5),
-                                  plot.deviationOn, false);
+            EvaluateResponsePoint(
+                current, i, f, {PlotColor(1), PlotColor(2), PlotColor(5)}, units,
+                plot.deviationOn ? PointMode::PlotWithDeviations : PointMode::Plot);
         },
         [] { return KeyAvailable(); });
     valid.frequencyValid = true;
 }
 
-void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, int gainColor, int phaseColor,
-                           int delayColor, bool withDeviation, bool listOnly) {
+void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, const CurveColors& colors,
+                           const SweepUnits& units, PointMode mode) {
     FrequencyResponsePlot& plot = FrequencyPlot();
     raster::setlinestyle(raster::SolidLine, 0, 1);
-    const SweepUnits units = CurrentSweepUnits();
+    const bool listOnly = mode == PointMode::ListSensitivities;
+    const bool withDeviation = mode != PointMode::Plot;
     ResponsePoint point;
     bool computed = false;
     if (listOnly) {
@@ -181,29 +183,29 @@ void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, int gainColo
     if (withDeviation && (computed || listOnly) && extensions.deviationStep)
         extensions.deviationStep(curve, point, i, listOnly);
     if (!listOnly && i > 0)
-        DrawResponseSegments(curve, i, gainColor, phaseColor, delayColor, withDeviation);
+        DrawResponseSegments(curve, i, colors, withDeviation ? plot.deviations : std::nullopt);
 }
 
-void DrawResponseSegments(const ResponseCurve& curve, int i, int gainColor, int phaseColor,
-                          int delayColor, bool withDeviation) {
+void DrawResponseSegments(const ResponseCurve& curve, int i, const CurveColors& colors,
+                          const std::optional<DeviationSettings>& deviations) {
     const FrequencyResponsePlot& plot = FrequencyPlot();
     const PlotTransforms& t = plot.transforms;
     const int x0 = t.PointX(i - 1), x1 = t.PointX(i);
     if (plot.showPhase) {
-        raster::setcolor(phaseColor);
+        raster::setcolor(colors.phase);
         raster::line(x0, t.PhaseY(curve.phase[i - 1]), x1, t.PhaseY(curve.phase[i]));
     }
     if (plot.showDelay && i > 1) {
-        raster::setcolor(delayColor);
+        raster::setcolor(colors.delay);
         raster::line(x0, t.DelayY(curve.delay[i - 1]), x1, t.DelayY(curve.delay[i]));
     }
-    raster::setcolor(gainColor);
+    raster::setcolor(colors.gain);
     raster::line(x0, t.GainY(curve.gain[i - 1]), x1, t.GainY(curve.gain[i]));
-    if (!withDeviation) return;
+    if (!deviations) return;
 
     // The bands: value +- V times the deviation, both sides only for a statistic deviation.
-    const Extended v = Forms().sensitivity.variability->realValue;
-    const bool bothSides = DeviationIsStatistic();
+    const Extended v = deviations->variability;
+    const bool bothSides = deviations->combination == Combination::Statistic;
     raster::setcolor(PlotColor(3));
     raster::setlinestyle(raster::DottedLine, 0, 1);
     const auto band = [&](const double* value, const double* deviation, Extended sign,

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "polynomials/desktop/plot_frame.h"
 #include "responses/desktop/frequency_transforms.h"
 #include "responses/frequency_response.h"
+#include "responses/response_options.h"
 #include "shell/program.h"
 #include "ui/widget.h"
 
@@ -18,8 +20,11 @@ struct FrequencyResponsePlot {
     CurveArray gainDeviation{}, phaseDeviation{};
     SweepCounters sweep;  // valid count and point index
     int cursorIndex = 0;
-    int cursorColumn = -100;    // off the canvas until the first cursor update
-    bool deviationOn = false;   // decided at the start of every sweep
+    int cursorColumn = -100;   // off the canvas until the first cursor update
+    bool deviationOn = false;  // decided at the start of every sweep
+    // The bands' combination and V, read with the form at the start of every sweep; none
+    // when the sweep has no bands.
+    std::optional<DeviationSettings> deviations;
     PlotTransforms transforms;  // of the last sweep
     bool showPhase = true;
     bool showDelay = true;
@@ -67,10 +72,19 @@ FrequencyRanges FrequencyRangesFromForm();
 // the plot's own keys. invoker is the widget that called, or nullptr.
 void PlotFrequencyResponse(Widget* invoker);
 
-// Evaluates (unless already in the arrays) and draws point i of one curve at frequency f.
-void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, int gainColor, int phaseColor,
-                           int delayColor, bool withDeviation, bool listOnly);
+struct CurveColors {
+    int gain = 0, phase = 0, delay = 0;
+};
 
-// Draws the segments from point i - 1 to point i of one curve.
-void DrawResponseSegments(const ResponseCurve& curve, int i, int gainColor, int phaseColor,
-                          int delayColor, bool withDeviation);
+// What a point of a curve is for: drawn; drawn with the deviation step and bands of the
+// sweep; or the sensitivities at it listed, nothing stored or drawn.
+enum class PointMode { Plot, PlotWithDeviations, ListSensitivities };
+
+// Evaluates (unless already in the arrays) and draws point i of one curve at frequency f.
+void EvaluateResponsePoint(ResponseCurve& curve, int i, Extended f, const CurveColors& colors,
+                           const SweepUnits& units, PointMode mode);
+
+// Draws the segments from point i - 1 to point i of one curve, with the bands of these
+// deviation settings when there are any.
+void DrawResponseSegments(const ResponseCurve& curve, int i, const CurveColors& colors,
+                          const std::optional<DeviationSettings>& deviations);

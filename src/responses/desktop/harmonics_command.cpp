@@ -12,8 +12,10 @@
 #include "polynomials/desktop/plot_frame.h"
 #include "polynomials/desktop/polynomial_state.h"
 #include "responses/desktop/frequency_plot.h"
+#include "responses/desktop/response_forms.h"
 #include "responses/desktop/sensitivity_command.h"
 #include "responses/output_harmonics.h"
+#include "responses/response_problems.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
@@ -21,14 +23,14 @@
 
 namespace {
 
-HarmonicsInputs InputsFromProgram() {
+HarmonicsInputs InputsFromProgram(const SweepOptions& options) {
     HarmonicsInputs inputs;
     inputs.circuit = &Circuit();
     inputs.store = &Store();
     inputs.outputNode = Forms().numerator.outputNode->intValue;
     inputs.ranges = TransferPhaseRanges();
-    inputs.samplingMode = static_cast<SamplingMode>(Forms().analysis.samplingMode->selected);
-    inputs.units = CurrentSweepUnits();
+    inputs.samplingMode = options.sampling;
+    inputs.units = SweepUnitsOf(options);
     return inputs;
 }
 
@@ -63,20 +65,23 @@ void OutputSpectrum(Widget* invoker) {
         WriteMessage("* No analysis made");
         return;
     }
-    if (NetworkIsAdjoint()) return;
+    if (!SpectrumProblem(SelectionFromForm()).empty()) return;
+    const SweepOptions options = SweepOptionsFromForm();
     // Every line's point and hold divide by the sampling frequency.
-    if (!(CurrentSweepUnits().samplingFrequencyHz > 0)) {
-        WriteMessage("* Sampling frequency must be positive");
+    const std::string problem = SamplingFrequencyProblem(options.samplingFrequencyHz);
+    if (!problem.empty()) {
+        WriteMessage("* " + problem);
         return;
     }
     PlotFrequencyResponse(nullptr);
     const FormSet& forms = Forms();
     const bool list = invoker == forms.spectrum.list;
     const Extended fin = forms.spectrum.inputFrequency->realValue;
-    const char* unit = FrequencyUnitLabel();
+    const char* unit = FrequencyUnitLabel(options.unit);
     if (list) {
-        WriteMessage("Output spectrum for " + NumeratorLabel() + "\r\nInput frequency:" +
-                     RealToText(static_cast<double>(fin), 21, 15) + " " + unit);
+        const std::vector<std::string> head =
+            SpectrumListingHead(NumeratorLabel(), static_cast<double>(fin), options.unit);
+        WriteMessage(head[0] + "\r\n" + head[1]);
     } else {
         raster::settextstyle(raster::SmallFont, raster::HorizDir, 4);
         raster::setlinestyle(raster::SolidLine, 0, 1);
@@ -85,7 +90,7 @@ void OutputSpectrum(Widget* invoker) {
     const PlotTransforms& t = FrequencyPlot().transforms;
     const bool logScale = t.logScale;
     for (const HarmonicLine& line :
-         OutputHarmonics(InputsFromProgram(), fin, ranges.fmin, ranges.fmax)) {
+         OutputHarmonics(InputsFromProgram(options), fin, ranges.fmin, ranges.fmax)) {
         if (list)
             WriteMessage(HarmonicListingLine(line, unit));
         else if (!logScale || line.frequency > 0)

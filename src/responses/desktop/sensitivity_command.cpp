@@ -7,7 +7,10 @@
 #include "circuit/netlist.h"
 #include "polynomials/desktop/polynomial_state.h"
 #include "responses/desktop/frequency_plot.h"
+#include "responses/desktop/response_forms.h"
 #include "responses/desktop/sensitivity_selection.h"
+#include "responses/response_problems.h"
+#include "shell/form_builder.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
@@ -22,14 +25,13 @@ std::vector<double> ListedGainSensitivities(const Netlist& circuit) {
     return listed;
 }
 
-DeviationOptions OptionsFromForm(bool list, std::span<const double> discount) {
-    const SensitivityForm& form = Forms().sensitivity;
-    DeviationOptions options;
-    options.combination =
-        DeviationIsStatistic() ? Combination::Statistic : Combination::Deterministic;
+// A listing reads the form as it is; a sweep's points share the settings the sweep read.
+DeviationOptions StepOptions(bool list, std::span<const double> discount) {
+    const std::optional<DeviationSettings>& swept = FrequencyPlot().deviations;
+    DeviationOptions options =
+        DeviationOptionsOf(list || !swept ? DeviationSettingsFromForm() : *swept);
     options.discount = discount;
     options.list = list;
-    options.variability = static_cast<double>(form.variability->realValue);
     return options;
 }
 
@@ -51,9 +53,9 @@ void SensitivityDeviationStep(const ResponseCurve&, const ResponsePoint& point, 
     std::vector<double> discount;
     if (GainSensitivitiesDiscounted()) discount = ListedGainSensitivities(circuit);
     const Deviations deviations = DeviationStep(
-        circuit, Store(), at, TransferPhaseRanges(), OptionsFromForm(listOnly, discount),
+        circuit, Store(), at, TransferPhaseRanges(), StepOptions(listOnly, discount),
         [](const std::string& line) { WriteMessage(line); }, unknownKind);
-    if (unknownKind) FatalError("?\?!!");
+    if (unknownKind) FatalError(UnknownElementKindText);
     if (listOnly) {
         // The listed gain sensitivities become the discount of later sweeps.
         for (const ElementValue& listed : deviations.listed)
@@ -68,8 +70,10 @@ void SensitivityDeviationStep(const ResponseCurve&, const ResponsePoint& point, 
 
 void ListSensitivities() {
     // The point at the cursor frequency is normalised by the sampling frequency.
-    if (!(CurrentSweepUnits().samplingFrequencyHz > 0)) {
-        WriteMessage("* Sampling frequency must be positive");
+    const SweepOptions options = SweepOptionsFromForm();
+    const std::string problem = SamplingFrequencyProblem(options.samplingFrequencyHz);
+    if (!problem.empty()) {
+        WriteMessage("* " + problem);
         return;
     }
     ProgramState& program = Program();
@@ -78,13 +82,14 @@ void ListSensitivities() {
     valid.sensitivityListed = false;
     const int cursor = plot.cursorIndex;
     const double f = FrequencyPlot().frequency[cursor];
-    WriteMessage(std::string("Selected sensitivities dLnT(jw)/dLn(x):\r\nFrequency:") +
-                 RealToText(f, 13, 6) + " " + FrequencyUnitLabel());
+    const std::vector<std::string> head = SensitivityListingHead(f, options.unit);
+    WriteMessage(head[0] + "\r\n" + head[1]);
     ResponseCurve current = CurrentCurve();
     const auto& c = program.PlotColors;
-    EvaluateResponsePoint(current, cursor, f, c[0], c[1], c[4], true, true);
+    EvaluateResponsePoint(current, cursor, f, {c[0], c[1], c[4]}, SweepUnitsOf(options),
+                          PointMode::ListSensitivities);
     valid.sensitivityListed = true;
-    if (Forms().sensitivity.gainDiscount->selected == 1) {
+    if (Yes(*Forms().sensitivity.gainDiscount, fields::GainDiscount)) {
         WriteMessage("The gain sensitivities above will be discounted");
         SensitivityAnalysisReaction();
         PlotFrequencyResponse(nullptr);

@@ -6,6 +6,7 @@
 
 #include "circuit/desktop/circuit_state.h"
 #include "platform/raster.h"
+#include "shell/form_builder.h"
 #include "shell/forms.h"
 #include "shell/validity.h"
 #include "ui/events.h"
@@ -52,7 +53,7 @@ char& CurrentGroupLetter() {
 
 void SensitivityAnalysisReaction() {
     const FormSet& forms = Forms();
-    if (forms.sensitivity.doSensitivity->selected != 1) return;
+    if (!Yes(*forms.sensitivity.doSensitivity, fields::DoSensitivity)) return;
     Validity().frequencyValid = false;
     OpenWindow(*forms.frequency.window);
 }

@@ -14,6 +14,9 @@
 #include "polynomials/desktop/polynomial_state.h"
 #include "polynomials/numerator.h"
 #include "polynomials/polynomial_store.h"
+#include "responses/desktop/response_forms.h"
+#include "responses/response_problems.h"
+#include "shell/form_builder.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
@@ -62,7 +65,7 @@ void CorrectStepFields(int pointsPerStep) {
 SignalSettings SignalFromForm(int phases) {
     const TransientForm& form = Forms().transient;
     SignalSettings s;
-    s.kind = static_cast<SignalKind>(form.input->selected);
+    s.kind = Chosen<SignalKind>(*form.input, fields::Input);
     s.amplitude = form.amplitude->realValue;
     s.sinFrequencyHz = form.sinFrequency->realValue;
     s.sinPhaseDegrees = form.sinPhase->realValue;
@@ -105,23 +108,20 @@ void PlotTransientResponse(Widget* invoker) {
         if (invoker != &canvas) WriteMessage("* No analysis made");
         return;
     }
-    const auto mode = static_cast<SamplingMode>(forms.analysis.samplingMode->selected);
-    const auto input = static_cast<SignalKind>(form.input->selected);
-    if (mode == SamplingMode::None && input == SignalKind::Noise) {
-        WriteMessage("* Transients with noise input and no sampling cannot be plotted");
-        return;
-    }
-    // Tph = 1/(P fs): a phase step needs a positive sampling frequency.
-    if (!(forms.analysis.samplingFrequency->realValue > 0)) {
-        WriteMessage("* Sampling frequency must be positive");
+    const TransientOptions options = TransientOptionsFromForm();
+    const SamplingMode mode = options.sampling;
+    const SignalKind input = options.input;
+    const std::string problem = TransientSamplingProblem(options);
+    if (!problem.empty()) {
+        WriteMessage("* " + problem);
         return;
     }
     // The file is read once per run: the signal is the same at every evaluation as long as
     // the file does not change under the simulation.
     SignalFile file;
     if (input == SignalKind::File &&
-        ReadSignalFile(form.inputFile->text, file) == SignalFileStatus::TooLarge) {
-        WriteMessage("* File " + form.inputFile->text + " is too large");
+        ReadSignalFile(options.inputFile, file) == SignalFileStatus::TooLarge) {
+        WriteMessage("* File " + options.inputFile + " is too large");
         return;
     }
     if (form.window->isOpen) CloseWindow(*form.window);
@@ -131,7 +131,7 @@ void PlotTransientResponse(Widget* invoker) {
     const int P = system.phases;
     TransientSettings settings;
     settings.mode = mode;
-    settings.segmentsPerPhase = std::max<int>(form.segmentsPerPhase->intValue, 1);
+    settings.segmentsPerPhase = std::max<int>(options.segmentsPerPhase, 1);
     const int r = PointsPerStep(mode, settings.segmentsPerPhase);
     CorrectStepFields(r);
     settings.firstStep = form.firstPhaseStep->intValue;
@@ -141,7 +141,7 @@ void PlotTransientResponse(Widget* invoker) {
     const int right = canvas.width - 2;
     const Extended vmin = form.minimumVoltage->realValue;
     const Extended vmax = form.maximumVoltage->realValue;
-    const Extended fs = forms.analysis.samplingFrequency->realValue;
+    const Extended fs = options.samplingFrequencyHz;
     settings.phaseSeconds = 1 / (P * fs);
     const Extended tph = settings.phaseSeconds;
     const TransientTransforms t = ComputeTransientTransforms(vmin, vmax, settings.firstStep,
@@ -172,7 +172,7 @@ void PlotTransientResponse(Widget* invoker) {
 
     TransientArrays arrays{TransientPlot().time.data(), TransientPlot().inputVoltage.data(),
                            TransientPlot().outputVoltage.data(), -1};
-    const bool showInput = form.plotChoice->selected == 1;
+    const bool showInput = Yes(*form.plotChoice, fields::PlotTransient);
     TransientHooks hooks;
     hooks.pointsStored = [&](int first) {
         const int from = first == 0 ? 0 : first - 1;
