@@ -8,13 +8,15 @@ switched-capacitor circuits, with numpy arrays in and out.
 
 Polynomial coefficients are given in descending powers, as numpy and scipy.signal
 take them. Frequencies are in Hz unless ``unit="rad/s"``; ``fs`` is the clock's
-sampling frequency in Hz (one clock period holds all P phases). Errors of the
-engine raise :class:`bliv.Error`; bad options also raise ``ValueError``.
+sampling frequency in Hz (one clock period holds all P phases), given once on
+``Analysis.transfer(node, fs=...)`` or on each call. Errors of the engine raise
+:class:`bliv.Error`; bad options also raise ``ValueError``, and a file that
+cannot be read also ``OSError`` (``FileNotFoundError`` for a missing one).
 """
-from ._bliv import (Analysis, Circuit, Counts, CurveStatistics, Element, Error,
-                    FrequencyResponse, MaskYield, MonteCarloPartial, MonteCarloPlan,
-                    MonteCarloResult, Mosfet, OptionError, Sensitivities, Spectrum, Transient,
-                    TransferFunction, WorstSample, plan_montecarlo, read)
+from ._bliv import (Analysis, Circuit, Counts, CurveStatistics, Element, Error, FileError,
+                    FrequencyResponse, MaskYield, MissingFileError, MonteCarloPartial,
+                    MonteCarloPlan, MonteCarloResult, Mosfet, OptionError, Sensitivities,
+                    Spectrum, Transient, TransferFunction, WorstSample, plan_montecarlo, read)
 from .montecarlo import montecarlo
 from .pole_pairs import PolePair, pole_pairs
 from .scipy_export import to_scipy
@@ -23,8 +25,8 @@ from . import plot
 TransferFunction.pole_pairs = pole_pairs
 TransferFunction.to_scipy = to_scipy
 
-__all__ = ["Analysis", "Circuit", "Counts", "CurveStatistics", "Element", "Error",
-           "FrequencyResponse", "MaskYield", "MonteCarloPartial", "MonteCarloPlan",
-           "MonteCarloResult", "Mosfet", "OptionError", "PolePair", "Sensitivities", "Spectrum",
-           "Transient", "TransferFunction", "WorstSample", "montecarlo", "plan_montecarlo",
-           "read"]
+__all__ = ["Analysis", "Circuit", "Counts", "CurveStatistics", "Element", "Error", "FileError",
+           "FrequencyResponse", "MaskYield", "MissingFileError", "MonteCarloPartial",
+           "MonteCarloPlan", "MonteCarloResult", "Mosfet", "OptionError", "PolePair",
+           "Sensitivities", "Spectrum", "Transient", "TransferFunction", "WorstSample",
+           "montecarlo", "plan_montecarlo", "read"]

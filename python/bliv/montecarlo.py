@@ -9,7 +9,7 @@ from . import _bliv
 def montecarlo(source, *, node=None, select=None, groups=None, samples=1000, seed=1,
                threads=None, spread=None, distribution="normal", combination="statistic",
                variability=None, percentiles=None, mask=None, worst=10, fmin=None, fmax=None,
-               segments=150, scale="linear", unit="hz", fs=1.0, sampling="sh", client=None,
+               segments=150, scale="linear", unit="hz", fs=None, sampling=None, client=None,
                chunk=None, progress=None):
     """A Monte Carlo tolerance study of a network function's frequency response.
 
@@ -57,7 +57,8 @@ def montecarlo(source, *, node=None, select=None, groups=None, samples=1000, see
     worst : int
         How many of the samples of least margin the yield lists (default 10).
     fmin, fmax, segments, scale, unit, fs, sampling
-        The sweep, as TransferFunction.sweep (default 151 points from 0.01 to 3 Hz).
+        The sweep, as TransferFunction.sweep (default 151 points from 0.01 to 3 Hz); fs and
+        sampling default to a TransferFunction's own, and to 1 Hz and 'sh' for a Circuit.
     client : distributed.Client, optional
         Runs the samples on the cluster's workers in chunks. Each worker builds the plan
         again from the netlist's text and the options (the plan is pickled), computes its

@@ -39,7 +39,9 @@ Network NetworkOf(const std::string& network) {
 }
 
 Transfer TransferOf(const Analysis& analysis, int node, const std::string& type, int j, int k,
-                    const std::string& network) {
+                    const std::string& network, double fs, const std::string& sampling) {
+    const double clock = ClockOf(fs);
+    const std::string mode = SamplingName(SamplingOf(sampling));
     NumeratorOptions selection;
     selection.outputNode = node;
     selection.type = TypeOf(type);
@@ -47,7 +49,7 @@ Transfer TransferOf(const Analysis& analysis, int node, const std::string& type,
     selection.outputPhase = k;
     selection.network = NetworkOf(network);
     py::gil_scoped_release release;
-    return Transfer{analysis, analysis.Transfer(selection)};
+    return Transfer{analysis, analysis.Transfer(selection), clock, mode};
 }
 
 }  // namespace
@@ -61,7 +63,7 @@ Transfer ForSensitivities(const Transfer& t, const py::object& select, const py:
     options.sensitivityNode = selection.outputNode;
     py::gil_scoped_release release;
     const Analysis analysis = Analyse(circuit, options);
-    return Transfer{analysis, analysis.Transfer(selection)};
+    return Transfer{analysis, analysis.Transfer(selection), t.fs, t.sampling};
 }
 
 void BindAnalysis(py::module_& m) {
@@ -90,14 +92,19 @@ void BindAnalysis(py::module_& m) {
             "denominator_listing", [](const Analysis& a) { return ToList(a.DenominatorListing()); },
             "\"Denominator:\" and its coefficient lines, as the message log shows them.")
         .def("transfer", &TransferOf, py::arg("node"), py::arg("type") = "global", py::arg("j") = 1,
-             py::arg("k") = 1, py::arg("network") = "normal",
+             py::arg("k") = 1, py::arg("network") = "normal", py::kw_only(), py::arg("fs") = 1.0,
+             py::arg("sampling") = "sh",
              "One network function: a numerator of the node over the denominator.\n\n"
              "Parameters\n----------\n"
              "node : int\n    \"Output node\".\n"
              "type : {'global', 'partial'}\n    The global numerator sums the partial ones of "
              "every input and output phase; a partial one is N(node, j, k).\n"
              "j, k : int\n    The partial numerator's input and output phase, 1..P.\n"
-             "network : {'normal', 'adjoint'}\n\n"
+             "network : {'normal', 'adjoint'}\n"
+             "fs : float\n    \"Sampling frequency (Hz)\" of the clock (one period: all P "
+             "phases), default 1: what the function's methods take when given no fs.\n"
+             "sampling : {'sh', 'impulse', 'none'}\n    \"Sampling mode\" of the input "
+             "(default 'sh'): what its methods take when given no sampling.\n\n"
              "Returns\n-------\nTransferFunction\n")
         .def("__repr__", [](const Analysis& a) {
             return "<bliv.Analysis of '" + a.circuit().netlist().circuitName +

@@ -53,6 +53,24 @@ SamplingMode SamplingOf(const std::string& name) {
     throw py::value_error("sampling must be 'sh', 'impulse' or 'none', not '" + name + "'");
 }
 
+const char* SamplingName(SamplingMode mode) {
+    switch (mode) {
+        case SamplingMode::SampleHold:
+            return "sh";
+        case SamplingMode::Impulse:
+            return "impulse";
+        case SamplingMode::None:
+            return "none";
+    }
+    return "sh";
+}
+
+double ClockOf(double fs) {
+    if (!(fs > 0) || !std::isfinite(fs))
+        throw py::value_error("fs must be a positive sampling frequency in Hz");
+    return fs;
+}
+
 bool HertzOf(const std::string& unit) {
     if (unit == "hz") return true;
     if (unit == "rad/s") return false;
@@ -66,10 +84,8 @@ Combination CombinationOf(const std::string& name) {
 }
 
 SweepOptions SweepOptionsOf(double fs, const std::string& sampling, const std::string& unit) {
-    if (!(fs > 0) || !std::isfinite(fs))
-        throw py::value_error("fs must be a positive sampling frequency in Hz");
     SweepOptions options;
-    options.samplingFrequencyHz = fs;
+    options.samplingFrequencyHz = DecimalOf(ClockOf(fs));
     options.sampling = SamplingOf(sampling);
     options.hertz = HertzOf(unit);
     return options;

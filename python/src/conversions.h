@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "decimal_options.h"
 #include "engine/engine.h"
 
 namespace bliv::python {
@@ -25,15 +26,18 @@ std::vector<double> RealsOf(const pybind11::object& values, const char* argument
 
 // "sh" (sample and hold), "impulse" or "none".
 SamplingMode SamplingOf(const std::string& name);
+const char* SamplingName(SamplingMode mode);
+// A clock's sampling frequency in Hz: positive and finite.
+double ClockOf(double fs);
 // "hz" or "rad/s".
 bool HertzOf(const std::string& unit);
 // "statistic" or "deterministic".
 Combination CombinationOf(const std::string& name);
 
-// An optional real option: the engine's default (an extended real that a Python float may
-// not hold exactly) when None.
+// An optional real option: read from its decimal text as the command line reads it, or the
+// engine's default (an extended real that a Python float may not hold exactly) when None.
 inline Extended ExtendedOr(const std::optional<double>& value, Extended fallback) {
-    return value ? static_cast<Extended>(*value) : fallback;
+    return value ? DecimalOf(*value) : fallback;
 }
 
 // The sweep fields that every frequency computation shares.

@@ -5,6 +5,8 @@
 
 #include "bindings.h"
 #include "conversions.h"
+#include "file_errors.h"
+#include "result_repr.h"
 #include "results.h"
 #include "selection.h"
 
@@ -52,6 +54,12 @@ py::object Roots(const Transfer& t, bool poles, bool listing, const RootOptions&
     return py::make_tuple(roots, ToList(r.listing), r.reports);
 }
 
+// The sweep's sampling fields: the method's own fs and sampling, or the transfer function's.
+SweepOptions SamplingFor(const Transfer& t, const std::optional<double>& fs,
+                         const std::optional<std::string>& sampling, const std::string& unit) {
+    return SweepOptionsOf(fs.value_or(t.fs), sampling.value_or(t.sampling), unit);
+}
+
 DeviationSettings SettingsOf(const std::string& combination, std::optional<double> variability) {
     DeviationSettings s;
     s.combination = CombinationOf(combination);
@@ -59,11 +67,12 @@ DeviationSettings SettingsOf(const std::string& combination, std::optional<doubl
     return s;
 }
 
-FrequencyResponse Freq(const Transfer& t, const py::object& f, double fs,
-                       const std::string& sampling, const std::string& unit, bool deviations,
-                       const std::string& combination, std::optional<double> variability) {
+FrequencyResponse Freq(const Transfer& t, const py::object& f, std::optional<double> fs,
+                       const std::optional<std::string>& sampling, const std::string& unit,
+                       bool deviations, const std::string& combination,
+                       std::optional<double> variability) {
     const std::vector<double> frequencies = RealsOf(f, "f");
-    const SweepOptions options = SweepOptionsOf(fs, sampling, unit);
+    const SweepOptions options = SamplingFor(t, fs, sampling, unit);
     const DeviationSettings settings = SettingsOf(combination, variability);
     const Transfer used = deviations ? ForSensitivities(t, py::none(), py::none()) : t;
     SweepResult r;
@@ -75,10 +84,11 @@ FrequencyResponse Freq(const Transfer& t, const py::object& f, double fs,
 }
 
 FrequencyResponse Sweep(const Transfer& t, std::optional<double> fmin, std::optional<double> fmax,
-                        int segments, const std::string& scale, const std::string& unit, double fs,
-                        const std::string& sampling, bool deviations,
-                        const std::string& combination, std::optional<double> variability) {
-    SweepOptions options = SweepOptionsOf(fs, sampling, unit);
+                        int segments, const std::string& scale, const std::string& unit,
+                        std::optional<double> fs, const std::optional<std::string>& sampling,
+                        bool deviations, const std::string& combination,
+                        std::optional<double> variability) {
+    SweepOptions options = SamplingFor(t, fs, sampling, unit);
     options.fmin = ExtendedOr(fmin, options.fmin);
     options.fmax = ExtendedOr(fmax, options.fmax);
     if (scale != "linear" && scale != "log")
@@ -96,30 +106,30 @@ FrequencyResponse Sweep(const Transfer& t, std::optional<double> fmin, std::opti
 }
 
 Sensitivities Sensitivity(const Transfer& t, double f, const py::object& select,
-                          const py::object& groups, double fs, const std::string& sampling,
-                          const std::string& unit, const std::string& combination,
-                          std::optional<double> variability) {
-    const SweepOptions options = SweepOptionsOf(fs, sampling, unit);
+                          const py::object& groups, std::optional<double> fs,
+                          const std::optional<std::string>& sampling, const std::string& unit,
+                          const std::string& combination, std::optional<double> variability) {
+    const SweepOptions options = SamplingFor(t, fs, sampling, unit);
     const DeviationSettings settings = SettingsOf(combination, variability);
     const Transfer used = ForSensitivities(t, select, groups);
     SensitivityResult r;
     {
         py::gil_scoped_release release;
-        r = used.function.Sensitivities(f, options, settings);
+        r = used.function.Sensitivities(DecimalOf(f), options, settings);
     }
     return SensitivitiesOf(r, options.hertz);
 }
 
 Spectrum SpectrumAt(const Transfer& t, double fIn, std::optional<double> fmin,
-                    std::optional<double> fmax, double fs, const std::string& sampling,
-                    const std::string& unit) {
-    SweepOptions options = SweepOptionsOf(fs, sampling, unit);
+                    std::optional<double> fmax, std::optional<double> fs,
+                    const std::optional<std::string>& sampling, const std::string& unit) {
+    SweepOptions options = SamplingFor(t, fs, sampling, unit);
     options.fmin = ExtendedOr(fmin, options.fmin);
     options.fmax = ExtendedOr(fmax, options.fmax);
     SpectrumResult r;
     {
         py::gil_scoped_release release;
-        r = t.function.Spectrum(fIn, options);
+        r = t.function.Spectrum(DecimalOf(fIn), options);
     }
     return SpectrumOf(r, options.hertz);
 }
@@ -153,16 +163,15 @@ void SignalOf(const py::object& signal, TransientOptions& options) {
         throw py::value_error("signal must be an N x 2 array of (time in s, value)");
     std::vector<SignalPoint> points;
     for (py::ssize_t i = 0; i < pairs.shape(0); ++i)
-        points.push_back(
-            {static_cast<Extended>(pairs.at(i, 0)), static_cast<Extended>(pairs.at(i, 1))});
+        points.push_back({DecimalOf(pairs.at(i, 0)), DecimalOf(pairs.at(i, 1))});
     options.signal = std::move(points);
 }
 
 Transient TransientAt(const Transfer& t, const std::string& input, long steps, long firstStep,
                       int segmentsPerPhase, std::optional<double> amplitude,
                       std::optional<double> sinFreq, std::optional<double> sinPhase,
-                      const py::object& signal, std::uint32_t seed, double fs,
-                      const std::string& sampling) {
+                      const py::object& signal, std::uint32_t seed, std::optional<double> fs,
+                      const std::optional<std::string>& sampling) {
     TransientOptions options;
     options.input = InputOf(input);
     options.steps = steps;
@@ -174,17 +183,18 @@ Transient TransientAt(const Transfer& t, const std::string& input, long steps, l
     SignalOf(signal, options);
     if (options.signal && options.input != SignalKind::File)
         throw py::value_error("signal pairs need input='file'");
+    // The desktop takes a signal file it cannot read as 0 throughout; a script is better told.
+    if (options.input == SignalKind::File && !options.signal) RequireReadable(options.inputFile);
     options.seed = seed;
-    options.sampling = SamplingOf(sampling);
-    if (!(fs > 0) || !std::isfinite(fs))
-        throw py::value_error("fs must be a positive sampling frequency in Hz");
-    options.samplingFrequencyHz = fs;
+    options.sampling = SamplingOf(sampling.value_or(t.sampling));
+    const double clock = ClockOf(fs.value_or(t.fs));
+    options.samplingFrequencyHz = DecimalOf(clock);
     TransientResult r;
     {
         py::gil_scoped_release release;
         r = t.function.Transient(options);
     }
-    return TransientOf(r, 1 / (std::max(t.function.phases(), 1) * fs));
+    return TransientOf(r, 1 / (std::max(t.function.phases(), 1) * clock));
 }
 
 const char* TypeName(const TransferFunction& f) {
@@ -192,10 +202,11 @@ const char* TypeName(const TransferFunction& f) {
 }
 
 constexpr const char* FrequencyArguments =
-    "fs : float\n    \"Sampling frequency (Hz)\" of the clock (one period: all P phases), "
-    "default 1.\n"
-    "sampling : {'sh', 'impulse', 'none'}\n    \"Sampling mode\" of the input: sample and "
-    "hold over one phase, impulses, or none (default 'sh').\n"
+    "fs : float, optional\n    \"Sampling frequency (Hz)\" of the clock (one period: all P "
+    "phases); default: the transfer function's `fs`.\n"
+    "sampling : {'sh', 'impulse', 'none'}, optional\n    \"Sampling mode\" of the input: "
+    "sample and hold over one phase, impulses, or none; default: the transfer function's "
+    "`sampling`.\n"
     "unit : {'hz', 'rad/s'}\n    The unit of every frequency given and returned (default "
     "'hz').\n";
 
@@ -221,6 +232,11 @@ void BindTransfer(py::module_& m) {
                                                                                       : "adjoint";
                                })
         .def_property_readonly("analysis", [](const Transfer& t) { return t.analysis; })
+        .def_readonly("fs", &Transfer::fs,
+                      "The clock's sampling frequency in Hz that the methods take when given "
+                      "no fs (Analysis.transfer's fs).")
+        .def_readonly("sampling", &Transfer::sampling,
+                      "The sampling mode that the methods take when given none.")
         .def_property_readonly(
             "num", [](const Transfer& t) { return Descending(F(t).Numerator()); },
             "The numerator N(w) in descending powers of w = z^(1/P) (numpy "
@@ -290,9 +306,10 @@ void BindTransfer(py::module_& m) {
             py::arg("real_approx") = py::none(), py::arg("imag_approx") = py::none(),
             py::arg("max_relaxations") = 40, py::arg("polish") = true, py::arg("listing") = false,
             "Roots of the numerator in the w = z^(1/P) plane; options as poles().")
-        .def("freq", &Freq, py::arg("f"), py::kw_only(), py::arg("fs") = 1.0,
-             py::arg("sampling") = "sh", py::arg("unit") = "hz", py::arg("deviations") = false,
-             py::arg("combination") = "statistic", py::arg("variability") = py::none(),
+        .def("freq", &Freq, py::arg("f"), py::kw_only(), py::arg("fs") = py::none(),
+             py::arg("sampling") = py::none(), py::arg("unit") = "hz",
+             py::arg("deviations") = false, py::arg("combination") = "statistic",
+             py::arg("variability") = py::none(),
              (std::string("The frequency response at any frequencies.\n\n"
                           "Parameters\n----------\n"
                           "f : float or 1-D array-like\n    Frequencies, in `unit`.\n") +
@@ -307,7 +324,7 @@ void BindTransfer(py::module_& m) {
                  .c_str())
         .def("sweep", &Sweep, py::kw_only(), py::arg("fmin") = py::none(),
              py::arg("fmax") = py::none(), py::arg("segments") = 150, py::arg("scale") = "linear",
-             py::arg("unit") = "hz", py::arg("fs") = 1.0, py::arg("sampling") = "sh",
+             py::arg("unit") = "hz", py::arg("fs") = py::none(), py::arg("sampling") = py::none(),
              py::arg("deviations") = false, py::arg("combination") = "statistic",
              py::arg("variability") = py::none(),
              (std::string("The Frequency Response form's sweep: segments + 1 points from fmin "
@@ -322,8 +339,8 @@ void BindTransfer(py::module_& m) {
               "Returns\n-------\nFrequencyResponse\n")
                  .c_str())
         .def("sensitivities", &Sensitivity, py::arg("f"), py::kw_only(),
-             py::arg("select") = py::none(), py::arg("groups") = py::none(), py::arg("fs") = 1.0,
-             py::arg("sampling") = "sh", py::arg("unit") = "hz",
+             py::arg("select") = py::none(), py::arg("groups") = py::none(),
+             py::arg("fs") = py::none(), py::arg("sampling") = py::none(), py::arg("unit") = "hz",
              py::arg("combination") = "statistic", py::arg("variability") = py::none(),
              (std::string("Sensitivities dlnT(jw)/dln(x) at one frequency.\n\n"
                           "Parameters\n----------\n"
@@ -340,8 +357,8 @@ void BindTransfer(py::module_& m) {
               "Returns\n-------\nSensitivities\n")
                  .c_str())
         .def("spectrum", &SpectrumAt, py::arg("f_in"), py::kw_only(), py::arg("fmin") = py::none(),
-             py::arg("fmax") = py::none(), py::arg("fs") = 1.0, py::arg("sampling") = "sh",
-             py::arg("unit") = "hz",
+             py::arg("fmax") = py::none(), py::arg("fs") = py::none(),
+             py::arg("sampling") = py::none(), py::arg("unit") = "hz",
              (std::string("The output spectrum for a sinusoidal input of frequency f_in: the "
                           "lines i*fs + s*f_in that fall within fmin..fmax.\n\n"
                           "Parameters\n----------\n"
@@ -353,7 +370,7 @@ void BindTransfer(py::module_& m) {
              py::arg("steps") = 79, py::arg("first_step") = 0, py::arg("segments_per_phase") = 3,
              py::arg("amplitude") = py::none(), py::arg("sin_freq") = py::none(),
              py::arg("sin_phase") = py::none(), py::arg("signal") = py::none(), py::arg("seed") = 1,
-             py::arg("fs") = 1.0, py::arg("sampling") = "sh",
+             py::arg("fs") = py::none(), py::arg("sampling") = py::none(),
              "The transient response of the output node.\n\n"
              "Parameters\n----------\n"
              "input : {'step', 'impulse', 'sine', 'noise', 'file'}\n"
@@ -364,16 +381,19 @@ void BindTransfer(py::module_& m) {
              "sin_freq : float, optional\n    Hz, default 0.1.\n"
              "sin_phase : float, optional\n    Degrees, default 0.\n"
              "signal : path or N x 2 array-like, optional\n    For input='file': the signal "
-             "file, or (time in s, value) pairs (default file 'signal.dat').\n"
+             "file, or (time in s, value) pairs (default file 'signal.dat'). A file that "
+             "cannot be read raises bliv.FileError.\n"
              "seed : int\n    Of the noise.\n"
-             "fs : float\n    Sampling frequency of the clock, Hz; a phase step lasts "
-             "1/(P fs).\n"
-             "sampling : {'sh', 'impulse', 'none'}\n\n"
+             "fs : float, optional\n    Sampling frequency of the clock, Hz; a phase step "
+             "lasts 1/(P fs). Default: the transfer function's `fs`.\n"
+             "sampling : {'sh', 'impulse', 'none'}, optional\n    Default: the transfer "
+             "function's `sampling`.\n\n"
              "Returns\n-------\nTransient\n    Unpacks as (time, input, output).\n")
         .def("__repr__", [](const Transfer& t) {
             return "<bliv.TransferFunction " + F(t).label() + " of '" +
                    t.analysis.circuit().netlist().circuitName +
-                   "', P=" + std::to_string(F(t).phases()) + ">";
+                   "', P=" + std::to_string(F(t).phases()) + ", fs=" + Brief(t.fs) +
+                   " Hz, sampling '" + t.sampling + "'>";
         });
 }
 

@@ -73,6 +73,6 @@ def test_module_agrees_with_the_desktop(tmp_path, name, phases, node, numerator,
     assert contains_block(log, circuit.listing)
     assert contains_block(log, analysis.log.split("\r\n")[:-1])
     assert contains_block(log, analysis.denominator_listing() + h.listing())
-    assert table.shape == (len(r), 4)
+    assert table.shape == (len(r.frequency), 4)
     for column, values in enumerate((r.frequency, r.gain_db, r.phase_deg, r.delay_s)):
         np.testing.assert_array_equal(table[:, column], values)
