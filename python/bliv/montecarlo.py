@@ -12,8 +12,8 @@ def montecarlo(source, *, node=None, select=None, groups=None, samples=1000, see
                threads=None, spread=None, distribution="normal",
                combination=_D["combination"], variability=_D["variability"], percentiles=None,
                mask=None, worst=10, fmin=_D["fmin"], fmax=_D["fmax"], segments=_D["segments"],
-               scale=_D["scale"], unit=_D["unit"], fs=_D["fs"], sampling=_D["sampling"],
-               client=None, chunk=None, progress=None):
+               scale=_D["scale"], unit=_D["unit"], fs=None, sampling=None, client=None,
+               chunk=None, progress=None):
     """A Monte Carlo tolerance study of a network function's frequency response.
 
     Each selected element's value is multiplied by (1 + delta). Statistic: delta = sigma u,
@@ -60,7 +60,8 @@ def montecarlo(source, *, node=None, select=None, groups=None, samples=1000, see
     worst : int
         How many of the samples of least margin the yield lists (default 10).
     fmin, fmax, segments, scale, unit, fs, sampling
-        The sweep, as TransferFunction.sweep (default 151 points from 0.01 to 3 Hz).
+        The sweep, as TransferFunction.sweep (default 151 points from 0.01 to 3 Hz); fs and
+        sampling default to a TransferFunction's own, and to 1 Hz and 'sh' for a Circuit.
     client : distributed.Client, optional
         Runs the samples on the cluster's workers in chunks. Each worker builds the plan
         again from the netlist's text and the options (the plan is pickled), computes its

@@ -36,10 +36,9 @@ def _unwrapped(phase_deg):
     return np.degrees(np.unwrap(np.radians(phase_deg)))
 
 
-def bode(response, f=None, *, fs=_D["fs"], sampling=_D["sampling"], unit=_D["unit"],
-         scale="log", deviations=False, combination=_D["combination"],
-         variability=_D["variability"], title=None, label=None, save=None, figsize=(6.4, 7.0),
-         dpi=200):
+def bode(response, f=None, *, fs=None, sampling=None, unit=_D["unit"], scale="log",
+         deviations=False, combination=_D["combination"], variability=_D["variability"],
+         title=None, label=None, save=None, figsize=(6.4, 7.0), dpi=200):
     """Gain, unwrapped phase and group delay in three panes over a common frequency axis.
 
     Parameters
@@ -49,7 +48,7 @@ def bode(response, f=None, *, fs=_D["fs"], sampling=_D["sampling"], unit=_D["uni
         Frequencies in `unit` for a TransferFunction (default: 600 points from fs/1000 to
         fs/2 Hz, log or linear after `scale`).
     fs, sampling, unit, deviations, combination, variability
-        As TransferFunction.freq.
+        As TransferFunction.freq (fs and sampling default to the transfer function's).
     scale : {'log', 'linear'}
         The frequency axis (log needs positive frequencies).
     title, label : str, optional
@@ -68,7 +67,8 @@ def bode(response, f=None, *, fs=_D["fs"], sampling=_D["sampling"], unit=_D["uni
         raise ValueError(f"scale must be 'log' or 'linear', not {scale!r}")
     if isinstance(response, _bliv.TransferFunction):
         if f is None:
-            top = fs / 2 if unit.lower() in ("hz", "hertz") else np.pi * fs
+            clock = response.fs if fs is None else fs
+            top = clock / 2 if unit.lower() in ("hz", "hertz") else np.pi * clock
             f = (np.geomspace(top / 500, top, 600) if scale == "log"
                  else np.linspace(0, top, 601))
         if title is None:
@@ -259,7 +259,24 @@ def _central_pairs(levels):
     return sorted(pairs, key=lambda p: levels[p[0]])
 
 
-def montecarlo(result, *, relative=False, scale="log", title=None, save=None,
+def _mask_limits(mask, freq, nominal):
+    """Each limit of a gain mask over the part of its range that the sweep covers:
+    (frequencies, limit, is_lower), the range's ends included, nominal interpolated there."""
+    limits = []
+    for fmin, fmax, lower, upper in mask:
+        lo, hi = max(fmin, freq[0]), min(fmax, freq[-1])
+        if lo > hi:
+            continue
+        inside = freq[(freq > lo) & (freq < hi)]
+        f = np.concatenate(([lo], inside, [hi]))
+        for limit, is_lower in ((lower, True), (upper, False)):
+            if limit is not None:
+                limits.append((f, np.full(f.shape, float(limit)) - np.interp(f, freq, nominal),
+                               is_lower))
+    return limits
+
+
+def montecarlo(result, *, relative=False, scale="log", mask=True, title=None, save=None,
                figsize=(6.4, 6.0), dpi=200):
     """Gain and phase of a Monte Carlo study over frequency: the nominal curve, the sampled
     percentile bands (each pair of levels symmetric about 50 %, shaded, the widest lightest)
@@ -276,6 +293,9 @@ def montecarlo(result, *, relative=False, scale="log", title=None, save=None,
     relative : bool
         Draw everything less the nominal curve (dB and degrees of deviation), where bands a
         fraction of a dB wide can be seen.
+    mask : bool
+        Draw the study's gain mask, when it had one, on the gain axes: each lower and upper
+        limit over its range (less the nominal curve when `relative`).
     scale : {'log', 'linear'}
         The frequency axis (log needs positive frequencies).
     title : str, optional
@@ -319,6 +339,11 @@ def montecarlo(result, *, relative=False, scale="log", title=None, save=None,
             ax.plot(freq, nominal + band, color="C3", linestyle="--", linewidth=1.0,
                     label="first order, shifted")
         ax.plot(freq, nominal, color="black", linewidth=1.2, label="nominal")
+        if unit == "dB" and mask and result.mask is not None:
+            for n, (f, limit, is_lower) in enumerate(_mask_limits(result.mask, freq, -shift)):
+                ax.plot(f, limit, color="C1", linewidth=1.6, linestyle="-",
+                        marker=6 if is_lower else 7, markevery=[0, len(f) - 1],
+                        label="gain mask" if n == 0 else None)
         ax.set_ylabel(f"{ylabel} - nominal ({unit})" if relative else f"{ylabel} ({unit})")
         if scale == "log" and np.all(freq > 0):
             ax.set_xscale("log")

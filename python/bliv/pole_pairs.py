@@ -40,7 +40,7 @@ def _clusters(values, tolerance):
     return [(total / count, count) for total, count in groups]
 
 
-def pole_pairs(self, fs=1.0, **root_options):
+def pole_pairs(self, fs=None, **root_options):
     """The poles of D(z) as pairs: natural frequency, Q and distance to the unit circle.
 
     The roots come from ``poles(**root_options)`` in the w = z^(1/P) plane; each root of
@@ -49,8 +49,9 @@ def pole_pairs(self, fs=1.0, **root_options):
 
     Parameters
     ----------
-    fs : float
-        Sampling frequency of the clock in Hz (z = e^(s/fs)).
+    fs : float, optional
+        Sampling frequency of the clock in Hz (z = e^(s/fs)); default: the transfer
+        function's `fs`.
     **root_options
         Passed to :meth:`TransferFunction.poles`.
 
@@ -59,6 +60,8 @@ def pole_pairs(self, fs=1.0, **root_options):
     list of PolePair
         Sorted by f0.
     """
+    if fs is None:
+        fs = self.fs
     if not fs > 0:
         raise ValueError("fs must be a positive sampling frequency in Hz")
     phases = max(self.phases, 1)

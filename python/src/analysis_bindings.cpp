@@ -36,7 +36,9 @@ Network NetworkOf(const std::string& network) {
 }
 
 Transfer TransferOf(const Analysis& analysis, int node, const std::string& type, int j, int k,
-                    const std::string& network) {
+                    const std::string& network, double fs, const std::string& sampling) {
+    const double clock = ClockOf(fs);
+    const std::string mode = SamplingName(SamplingOf(sampling));
     NumeratorOptions selection;
     selection.outputNode = node;
     selection.type = TypeOf(type);
@@ -44,7 +46,7 @@ Transfer TransferOf(const Analysis& analysis, int node, const std::string& type,
     selection.outputPhase = k;
     selection.network = NetworkOf(network);
     py::gil_scoped_release release;
-    return Transfer{analysis, analysis.Transfer(selection)};
+    return Transfer{analysis, analysis.Transfer(selection), clock, mode};
 }
 
 }  // namespace
@@ -58,7 +60,7 @@ Transfer ForSensitivities(const Transfer& t, const py::object& select, const py:
     options.sensitivityNode = selection.outputNode;
     py::gil_scoped_release release;
     const Analysis analysis = Analyse(circuit, options);
-    return Transfer{analysis, analysis.Transfer(selection)};
+    return Transfer{analysis, analysis.Transfer(selection), t.fs, t.sampling};
 }
 
 void BindAnalysis(py::module_& m) {
@@ -88,7 +90,8 @@ void BindAnalysis(py::module_& m) {
             "\"Denominator:\" and its coefficient lines, as the message log shows them.")
         .def("transfer", &TransferOf, py::arg("node"), Keyword(fields::Type),
              Keyword(fields::InputPhase), Keyword(fields::OutputPhase),
-             Keyword(fields::NetworkChoice),
+             Keyword(fields::NetworkChoice), py::kw_only(), Keyword(fields::SamplingFrequency),
+             Keyword(fields::Sampling),
              (std::string("One network function: a numerator of the node over the denominator. "
                           "The global numerator sums the partial ones of every input and output "
                           "phase; a partial one is N(node, j, k).\n\n"
@@ -96,6 +99,10 @@ void BindAnalysis(py::module_& m) {
                           "node : int\n    \"Output node\".\n") +
               KeywordDoc(fields::Type) + KeywordDoc(fields::InputPhase) +
               KeywordDoc(fields::OutputPhase) + KeywordDoc(fields::NetworkChoice) +
+              KeywordDoc(fields::SamplingFrequency) +
+              "    What the function's methods take when given no fs.\n" +
+              KeywordDoc(fields::Sampling) +
+              "    What its methods take when given no sampling.\n"
               "\nReturns\n-------\nTransferFunction\n")
                  .c_str())
         .def("__repr__", [](const Analysis& a) {

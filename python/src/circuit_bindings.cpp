@@ -5,6 +5,7 @@
 #include "bindings.h"
 #include "conversions.h"
 #include "field_args.h"
+#include "result_repr.h"
 #include "results.h"
 #include "selection.h"
 
@@ -64,6 +65,32 @@ Circuit Read(const py::object& source, int phases, const py::object& mosfet,
     const std::string path = py::module_::import("os").attr("fspath")(source).cast<std::string>();
     py::gil_scoped_release release;
     return ReadCircuit(path, options);
+}
+
+// factors: one per element in netlist order, or {name: factor} for some (the others keep
+// their values).
+Circuit Scaled(const Circuit& circuit, const py::object& factors) {
+    if (!py::isinstance<py::dict>(factors))
+        return circuit.WithScaledValues(factors.cast<std::vector<double>>());
+    const Netlist& netlist = circuit.netlist();
+    std::vector<double> byElement(static_cast<std::size_t>(netlist.elementCount), 1.0);
+    std::vector<bool> given(byElement.size(), false);
+    for (auto [key, value] : factors.cast<py::dict>()) {
+        if (!py::isinstance<py::str>(key))
+            throw py::type_error("factors' keys must be element names");
+        const std::string name = key.cast<std::string>();
+        const int index = circuit.IndexOf(name);
+        if (index == 0) throw Error(ErrorKind::Range, "Unknown element " + name, circuit.path());
+        const Element* found = &netlist.elements[index];
+        const std::size_t e = static_cast<std::size_t>(index - 1);
+        if (given[e]) throw py::value_error("factors name " + found->name + " twice");
+        given[e] = true;
+        const std::vector<double> factor =
+            RealsOf(py::reinterpret_borrow<py::object>(value), "a factor");
+        if (factor.size() != 1) throw py::type_error("a factor is one number");
+        byElement[e] = factor[0];
+    }
+    return circuit.WithScaledValues(byElement);
 }
 
 }  // namespace
@@ -141,7 +168,8 @@ void BindCircuit(py::module_& m) {
         .def_property_readonly("proportional_gds",
                                [](const MosfetOptions& o) { return o.gdsProportional; })
         .def_property_readonly("gds_per_gm",
-                               [](const MosfetOptions& o) { return double(o.gdsPerGm); });
+                               [](const MosfetOptions& o) { return double(o.gdsPerGm); })
+        .def("__repr__", [](const MosfetOptions& o) { return ReprOf(o); });
 
     py::class_<Element>(m, "Element", "One effective element of a circuit (read only).")
         .def_readonly("name", &Element::name, "As listed (e.g. 'Gm_MA1').")
@@ -161,7 +189,8 @@ void BindCircuit(py::module_& m) {
             "'*' (uncorrelated) or 'a'..'z'.")
         .def("__repr__", [](const Element& e) {
             return "<bliv.Element " + e.name + " " + KindName(e.kind) + " " +
-                   py::repr(NodesOf(e)).cast<std::string>() + " " + std::to_string(e.value) + ">";
+                   py::repr(NodesOf(e)).cast<std::string>() + " " +
+                   py::repr(py::float_(e.value)).cast<std::string>() + ">";
         });
 
     py::class_<CircuitCounts>(m, "Counts", "The sizes of a circuit as its read lists them.")
@@ -225,8 +254,14 @@ void BindCircuit(py::module_& m) {
              "file instead.\n")
         .def_property_readonly("group_file_text", &Circuit::GroupFileText,
                                "The selection as a group file's text.")
-        .def("with_scaled_values", &Circuit::WithScaledValues, py::arg("factors"),
-             "The circuit with element e's value multiplied by factors[e] (one per element).")
+        .def("with_scaled_values", &Scaled, py::arg("factors"),
+             "The circuit with element values multiplied by factors.\n\n"
+             "Parameters\n----------\n"
+             "factors : dict or sequence of float\n    {name: factor} for some elements (a "
+             "name in any case, as element() takes it; the others keep their values), or one "
+             "factor per element in the order of `elements`.\n\n"
+             "Raises\n------\nbliv.OptionError\n    An unknown element, or a sequence of "
+             "another length than `elements`.\n")
         .def("__repr__", [](const Circuit& c) {
             const CircuitCounts n = c.counts();
             return "<bliv.Circuit '" + c.netlist().circuitName + "' " + std::to_string(n.nodes) +

@@ -2,11 +2,8 @@
 #include "conversions.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 
-#include "base/field_number.h"
 #include "field_args.h"
 
 namespace py = pybind11;
@@ -59,24 +56,23 @@ FrequencyUnit UnitOf(const std::string& unit) {
     return ChoiceOf<FrequencyUnit>(fields::Unit, unit);
 }
 
+std::string SamplingName(SamplingMode mode) {
+    return WordFor(fields::Sampling, mode);
+}
+
+double ClockOf(double fs) {
+    if (!(fs > 0) || !std::isfinite(fs))
+        throw py::value_error("fs must be a positive sampling frequency in Hz");
+    return fs;
+}
+
 Combination CombinationOf(const std::string& name) {
     return ChoiceOf<Combination>(fields::Deviation, name);
 }
 
-Extended DecimalExtended(double value) {
-    std::array<char, 32> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size() - 1, value);
-    Extended result = value;
-    if (std::isfinite(value) && ParseNumber(std::string(text.data(), end.ptr), result) != 0)
-        result = value;
-    return result;
-}
-
 SweepOptions SweepOptionsOf(double fs, const std::string& sampling, const std::string& unit) {
-    if (!(fs > 0) || !std::isfinite(fs))
-        throw py::value_error("fs must be a positive sampling frequency in Hz");
     SweepOptions options;
-    options.samplingFrequencyHz = DecimalExtended(fs);
+    options.samplingFrequencyHz = DecimalOf(ClockOf(fs));
     options.sampling = SamplingOf(sampling);
     options.unit = UnitOf(unit);
     return options;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "decimal_options.h"
 #include "engine/engine.h"
 
 namespace bliv::python {
@@ -28,13 +29,15 @@ std::vector<double> RealsOf(const pybind11::object& values, const char* argument
 SamplingMode SamplingOf(const std::string& name);
 FrequencyUnit UnitOf(const std::string& unit);
 Combination CombinationOf(const std::string& name);
+// The word every interface prints for a sampling mode.
+std::string SamplingName(SamplingMode mode);
+// A clock's sampling frequency in Hz: positive and finite.
+double ClockOf(double fs);
 
-// A Python float as the command line's number reader reads its shortest decimal text, so
-// that 3.3 here and "--fmax 3.3" there are the same extended real.
-Extended DecimalExtended(double value);
-// An optional real option: the engine's default when None.
+// An optional real option: read from its decimal text as the command line reads it, or the
+// engine's default (an extended real that a Python float may not hold exactly) when None.
 inline Extended ExtendedOr(const std::optional<double>& value, Extended fallback) {
-    return value ? DecimalExtended(*value) : fallback;
+    return value ? DecimalOf(*value) : fallback;
 }
 
 // The sweep fields that every frequency computation shares.

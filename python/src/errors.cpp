@@ -1,9 +1,14 @@
 // bliv.Error: the engine's error as one Python exception carrying the system's message, the
-// file and the line. Option errors also derive from ValueError, as bad arguments do.
+// file and the line. Option errors also derive from ValueError, as bad arguments do, and a
+// file that cannot be read from OSError (FileNotFoundError for a missing one).
 #include <Python.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "bindings.h"
 #include "engine/engine.h"
+#include "file_errors.h"
 
 namespace py = pybind11;
 
@@ -30,10 +35,21 @@ const char* KindName(ErrorKind kind) {
 // Created once at import; the module keeps them alive for the interpreter's lifetime.
 PyObject* errorType = nullptr;
 PyObject* optionErrorType = nullptr;
+PyObject* fileErrorType = nullptr;
+PyObject* missingFileErrorType = nullptr;
 
 void Raise(const Error& e) {
-    PyObject* type = e.kind() == ErrorKind::Range ? optionErrorType : errorType;
+    const int reason = IsUnreadableFile(e) ? UnreadableErrno(e.path()) : 0;
+    PyObject* type = e.kind() == ErrorKind::Range ? optionErrorType
+                     : reason == ENOENT           ? missingFileErrorType
+                     : reason != 0                ? fileErrorType
+                                                  : errorType;
     py::object error = py::reinterpret_borrow<py::object>(type)(py::str(e.what()));
+    if (reason != 0) {
+        error.attr("errno") = reason;
+        error.attr("strerror") = std::strerror(reason);
+        error.attr("filename") = e.path();
+    }
     error.attr("message") = e.message();
     error.attr("path") = e.path().empty() ? py::object(py::none()) : py::object(py::str(e.path()));
     error.attr("line") = e.line() > 0 ? py::object(py::int_(e.line())) : py::object(py::none());
@@ -53,19 +69,32 @@ void BindErrors(py::module_& m) {
         "line : int or None\n    The 1-based line of that file, when known.\n"
         "kind : str\n    'input', 'fatal', 'numerical', 'range' or 'cancelled'.\n",
         nullptr, nullptr);
-    py::dict namespace_;
-    namespace_["__module__"] = "bliv";
-    namespace_["__doc__"] =
-        "An option outside what the computation accepts: both a bliv.Error and a ValueError.";
+    if (errorType == nullptr) throw py::error_already_set();
     py::object type = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyType_Type));
-    optionErrorType =
-        type("OptionError", py::make_tuple(py::handle(errorType), py::handle(PyExc_ValueError)),
-             namespace_)
-            .release()
-            .ptr();
-    if (errorType == nullptr || optionErrorType == nullptr) throw py::error_already_set();
+    auto derived = [&](const char* name, py::tuple bases, const char* doc) {
+        py::dict namespace_;
+        namespace_["__module__"] = "bliv";
+        namespace_["__doc__"] = doc;
+        // str() is "path:line: message" as for every bliv.Error, not OSError's "[Errno n] ...".
+        namespace_["__str__"] =
+            py::module_::import("builtins").attr("BaseException").attr("__str__");
+        return type(name, bases, namespace_).release().ptr();
+    };
+    optionErrorType = derived(
+        "OptionError", py::make_tuple(py::handle(errorType), py::handle(PyExc_ValueError)),
+        "An option outside what the computation accepts: both a bliv.Error and a ValueError.");
+    fileErrorType = derived(
+        "FileError", py::make_tuple(py::handle(errorType), py::handle(PyExc_OSError)),
+        "A file that cannot be read (a netlist, a group file, a mask, a signal file): both a "
+        "bliv.Error and an OSError, with errno, strerror and filename set.");
+    missingFileErrorType =
+        derived("MissingFileError",
+                py::make_tuple(py::handle(fileErrorType), py::handle(PyExc_FileNotFoundError)),
+                "A file that does not exist: a bliv.FileError and a FileNotFoundError.");
     m.add_object("Error", py::handle(errorType));
     m.add_object("OptionError", py::handle(optionErrorType));
+    m.add_object("FileError", py::handle(fileErrorType));
+    m.add_object("MissingFileError", py::handle(missingFileErrorType));
     py::register_exception_translator([](std::exception_ptr p) {
         try {
             if (p) std::rethrow_exception(p);

@@ -6,13 +6,13 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "bindings.h"
 #include "conversions.h"
 #include "field_args.h"
 #include "montecarlo_state.h"
+#include "result_repr.h"
 #include "selection.h"
 
 namespace py = pybind11;
@@ -56,7 +56,7 @@ std::vector<ElementSpread> SpreadsOf(const py::object& spread) {
         const std::vector<double> sigma =
             RealsOf(py::reinterpret_borrow<py::object>(value), "a spread");
         if (sigma.size() != 1) throw py::type_error("a spread is one number");
-        spreads.push_back({name.cast<std::string>(), sigma[0]});
+        spreads.push_back({name.cast<std::string>(), DecimalDoubleOf(sigma[0])});
     }
     return spreads;
 }
@@ -71,10 +71,7 @@ std::uint64_t SeedOf(const py::object& seed) {
 }
 
 std::string Real(double value) {
-    if (std::isinf(value)) return "-";
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    return std::isinf(value) ? "-" : ShortestText(value);
 }
 
 // A mask file's path, or rows (fmin, fmax, lower_db, upper_db) with None for an absent
@@ -122,8 +119,8 @@ MonteCarloPlan Plan(const py::object& source, std::optional<int> node, const py:
                     const std::string& combination, std::optional<double> variability,
                     const py::object& percentiles, const py::object& mask, int worst,
                     std::optional<double> fmin, std::optional<double> fmax, int segments,
-                    const std::string& scale, const std::string& unit, double fs,
-                    const std::string& sampling) {
+                    const std::string& scale, const std::string& unit, std::optional<double> fs,
+                    std::optional<std::string> sampling) {
     MonteCarloOptions o;
     Circuit circuit;
     if (py::isinstance<Transfer>(source)) {
@@ -132,6 +129,8 @@ MonteCarloPlan Plan(const py::object& source, std::optional<int> node, const py:
         circuit = t.analysis.circuit();
         o.analysis = t.analysis.options();
         o.numerator = t.function.selection();
+        fs = fs.value_or(t.fs);
+        sampling = sampling.value_or(t.sampling);
     } else if (py::isinstance<Circuit>(source)) {
         circuit = source.cast<Circuit>();
         o.numerator.outputNode = node.value_or(1);
@@ -141,7 +140,7 @@ MonteCarloPlan Plan(const py::object& source, std::optional<int> node, const py:
     // The first-order band needs the adjoint network of the output node.
     o.analysis.sensitivityNode = o.numerator.outputNode;
     circuit = Selected(circuit, select, groups);
-    o.sweep = SweepOptionsOf(fs, sampling, unit);
+    o.sweep = SweepOptionsOf(fs.value_or(1.0), sampling.value_or("sh"), unit);
     o.sweep.fmin = ExtendedOr(fmin, o.sweep.fmin);
     o.sweep.fmax = ExtendedOr(fmax, o.sweep.fmax);
     o.sweep.scale = ChoiceOf<FrequencyScale>(fields::Scale, scale);
@@ -152,7 +151,10 @@ MonteCarloPlan Plan(const py::object& source, std::optional<int> node, const py:
     o.spreads = SpreadsOf(spread);
     o.samples = samples;
     o.seed = SeedOf(seed);
-    if (!percentiles.is_none()) o.percentiles = RealsOf(percentiles, "percentiles");
+    if (!percentiles.is_none()) {
+        o.percentiles = RealsOf(percentiles, "percentiles");
+        for (double& level : o.percentiles) level = DecimalDoubleOf(level);
+    }
     o.mask = MaskOf(mask);
     o.worstSamples = worst;
     return PlanOf(circuit, o);
@@ -210,12 +212,35 @@ MonteCarloResult Combine(const MonteCarloPlan& plan, const py::iterable& partial
     return CombineSamples(plan, parts);
 }
 
-// What Python sees of a result: the engine's values with the plan's unit.
+// What Python sees of a result: the engine's values with the plan's unit and mask.
 struct Result {
     MonteCarloResult r;
     std::string unit;
     std::string combination;
+    std::optional<GainMask> mask;
 };
+
+py::object Limit(double db) {
+    return std::isinf(db) ? py::object(py::none()) : py::object(py::float_(db));
+}
+
+std::string ReprOf(const CurveStatistics& c) {
+    return "<bliv.CurveStatistics of " + std::to_string(c.nominal.size()) + " points: nominal " +
+           Span(c.nominal) + ", std " + Span(c.standardDeviation) + ", " +
+           std::to_string(c.percentiles.size()) + " percentile levels>";
+}
+
+std::string ReprOf(const Result& r) {
+    std::string text = "<bliv.MonteCarloResult of " + std::to_string(r.r.samples) + "/" +
+                       std::to_string(r.r.requested) + " samples (" + r.combination + ", seed " +
+                       std::to_string(r.r.seed) + ") at " + std::to_string(r.r.frequency.size()) +
+                       " points " + Span(r.r.frequency) + " " + r.unit;
+    if (r.r.yield)
+        text += ", yield " + Brief(r.r.yield->yield) + " (95 %: " + Brief(r.r.yield->lower95) +
+                ".." + Brief(r.r.yield->upper95) + ")";
+    if (!r.r.complete) text += ", stopped early";
+    return text + ">";
+}
 
 void BindStatistics(py::module_& m) {
     py::class_<CurveStatistics>(m, "CurveStatistics",
@@ -244,7 +269,8 @@ void BindStatistics(py::module_& m) {
         .def_property_readonly(
             "ratio", [](const CurveStatistics& c) { return ToArray(c.ratio); },
             "std / first_order (deterministic: (mean - nominal) / "
-            "first_order): 1 where the linear model holds.");
+            "first_order): 1 where the linear model holds.")
+        .def("__repr__", [](const CurveStatistics& c) { return ReprOf(c); });
 
     py::class_<WorstSample>(m, "WorstSample", "A sample of least margin inside the mask.")
         .def_readonly("index", &WorstSample::index, "The sample's index in the study.")
@@ -256,8 +282,9 @@ void BindStatistics(py::module_& m) {
                       "outside.")
         .def_readonly("frequency", &WorstSample::frequency, "Where that margin is, in the unit.")
         .def("__repr__", [](const WorstSample& w) {
-            return "<bliv.WorstSample " + std::to_string(w.index) + " margin " +
-                   std::to_string(w.marginDb) + " dB>";
+            return "<bliv.WorstSample " + std::to_string(w.index) + " (stream seed " +
+                   std::to_string(w.streamSeed) + "): margin " + Brief(w.marginDb) + " dB at " +
+                   Brief(w.frequency) + ">";
         });
 
     py::class_<MaskYield>(m, "MaskYield", "The share of samples inside the gain mask.")
@@ -269,7 +296,8 @@ void BindStatistics(py::module_& m) {
         .def_readonly("worst", &MaskYield::worst, "Least margin first (ties by index).")
         .def("__repr__", [](const MaskYield& y) {
             return "<bliv.MaskYield " + std::to_string(y.passed) + "/" + std::to_string(y.total) +
-                   ">";
+                   " = " + Brief(y.yield) + " (95 %: " + Brief(y.lower95) + ".." +
+                   Brief(y.upper95) + "), " + std::to_string(y.worst.size()) + " worst>";
         });
 
     py::class_<Result>(m, "MonteCarloResult",
@@ -303,11 +331,19 @@ void BindStatistics(py::module_& m) {
                 return py::cast(*r.r.yield);
             },
             "MaskYield, or None without a mask.")
-        .def("__repr__", [](const Result& r) {
-            return "<bliv.MonteCarloResult of " + std::to_string(r.r.samples) + "/" +
-                   std::to_string(r.r.requested) + " samples at " +
-                   std::to_string(r.r.frequency.size()) + " points>";
-        });
+        .def_property_readonly(
+            "mask",
+            [](const Result& r) -> py::object {
+                if (!r.mask) return py::none();
+                py::list rows;
+                for (const MaskRange& range : r.mask->ranges)
+                    rows.append(py::make_tuple(range.fmin, range.fmax, Limit(range.lowerDb),
+                                               Limit(range.upperDb)));
+                return rows;
+            },
+            "The study's gain mask as rows (fmin, fmax, lower_db, upper_db), frequencies in "
+            "`unit`, None for an absent limit; None without a mask.")
+        .def("__repr__", [](const Result& r) { return ReprOf(r); });
 }
 
 }  // namespace
@@ -397,7 +433,7 @@ void BindMonteCarlo(py::module_& m) {
             [](const MonteCarloPlan& plan, const py::iterable& partials) {
                 const bool statistic = plan.options.deviation.combination == Combination::Statistic;
                 return Result{Combine(plan, partials), UnitName(plan),
-                              statistic ? "statistic" : "deterministic"};
+                              statistic ? "statistic" : "deterministic", plan.options.mask};
             },
             py::arg("partials"),
             "The statistics of the contiguous prefix [0, k) of samples that the partials hold, "
@@ -425,7 +461,7 @@ void BindMonteCarlo(py::module_& m) {
           py::arg("percentiles") = py::none(), py::arg("mask") = py::none(), py::arg("worst") = 10,
           Keyword(fields::MinimumFrequency), Keyword(fields::MaximumFrequency),
           Keyword(fields::Segments), Keyword(fields::Scale), Keyword(fields::Unit),
-          Keyword(fields::SamplingFrequency), Keyword(fields::Sampling),
+          py::arg("fs") = py::none(), py::arg("sampling") = py::none(),
           "The plan of a Monte Carlo study; the arguments are bliv.montecarlo's.\n\n"
           "Returns\n-------\nMonteCarloPlan\n");
 }

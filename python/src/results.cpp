@@ -6,6 +6,7 @@
 #include "bindings.h"
 #include "conversions.h"
 #include "field_args.h"
+#include "result_repr.h"
 
 namespace py = pybind11;
 
@@ -22,6 +23,23 @@ py::array_t<T> Column(const std::vector<T>& values) {
 
 std::string UnitName(bool hertz) {
     return WordFor(fields::Unit, hertz ? FrequencyUnit::Hertz : FrequencyUnit::RadiansPerSecond);
+}
+
+// The arrays a result unpacks into, which it also indexes and counts like a tuple.
+py::tuple Fields(const FrequencyResponse& f) {
+    return py::make_tuple(f.gainDb, f.phaseDegrees, f.delaySeconds);
+}
+
+py::tuple Fields(const Transient& t) {
+    return py::make_tuple(t.time, t.input, t.output);
+}
+
+template <typename Result>
+void TupleLike(py::class_<Result>& c) {
+    c.def("__len__", [](const Result& r) { return py::len(Fields(r)); })
+        .def("__iter__", [](const Result& r) { return py::iter(Fields(r)); })
+        .def("__getitem__",
+             [](const Result& r, const py::object& index) { return py::object(Fields(r)[index]); });
 }
 
 }  // namespace
@@ -100,9 +118,13 @@ Transient TransientOf(const TransientResult& r, double phaseSeconds) {
 }
 
 void BindResults(py::module_& m) {
-    py::class_<FrequencyResponse>(m, "FrequencyResponse",
-                                  "A frequency response: one value per frequency. Unpacks as "
-                                  "(gain_db, phase_deg, delay_s).")
+    py::class_<FrequencyResponse> frequencyResponse(
+        m, "FrequencyResponse",
+        "A frequency response: one value per frequency. A tuple (gain_db, phase_deg, delay_s) "
+        "as well: it unpacks, indexes (r[0] is gain_db) and has length 3; len(r.frequency) "
+        "is the number of points.");
+    TupleLike(frequencyResponse);
+    frequencyResponse
         .def_readonly("frequency", &FrequencyResponse::frequency,
                       "Frequencies, in `unit` (Hz or rad/s).")
         .def_readonly("gain_db", &FrequencyResponse::gainDb, "Gain, dB.")
@@ -123,15 +145,7 @@ void BindResults(py::module_& m) {
         .def_readonly("unit", &FrequencyResponse::unit, "'Hz' or 'rad/s'.")
         .def_readonly("complete", &FrequencyResponse::complete,
                       "False when the sweep was interrupted (the points so far are valid).")
-        .def("__len__", [](const FrequencyResponse& f) { return f.frequency.size(); })
-        .def("__iter__",
-             [](const FrequencyResponse& f) {
-                 return py::iter(py::make_tuple(f.gainDb, f.phaseDegrees, f.delaySeconds));
-             })
-        .def("__repr__", [](const FrequencyResponse& f) {
-            return "<bliv.FrequencyResponse of " + std::to_string(f.frequency.size()) +
-                   " points in " + f.unit + ">";
-        });
+        .def("__repr__", [](const FrequencyResponse& f) { return ReprOf(f); });
 
     py::class_<Sensitivities>(m, "Sensitivities",
                               "Sensitivities dlnT(jw)/dln(x) of the selected elements at one "
@@ -153,10 +167,7 @@ void BindResults(py::module_& m) {
                       "False when N or D is exactly zero there (no values).")
         .def_readonly("listing", &Sensitivities::listing,
                       "The lines as the message log shows them.")
-        .def("__repr__", [](const Sensitivities& s) {
-            return "<bliv.Sensitivities of " + std::to_string(py::len(s.names)) + " elements at " +
-                   std::to_string(s.frequency) + " " + s.unit + ">";
-        });
+        .def("__repr__", [](const Sensitivities& s) { return ReprOf(s); });
 
     py::class_<Spectrum>(m, "Spectrum",
                          "The output spectrum for a sinusoidal input: one line per harmonic "
@@ -169,12 +180,14 @@ void BindResults(py::module_& m) {
         .def_readonly("unit", &Spectrum::unit, "'Hz' or 'rad/s'.")
         .def_readonly("listing", &Spectrum::listing, "The lines as the message log shows them.")
         .def("__len__", [](const Spectrum& s) { return s.frequency.size(); })
-        .def("__repr__", [](const Spectrum& s) {
-            return "<bliv.Spectrum of " + std::to_string(s.frequency.size()) + " lines>";
-        });
+        .def("__repr__", [](const Spectrum& s) { return ReprOf(s); });
 
-    py::class_<Transient>(m, "Transient", "A transient response. Unpacks as (time, input, output).")
-        .def_readonly("time", &Transient::time, "Time of each point, seconds.")
+    py::class_<Transient> transient(m, "Transient",
+                                    "A transient response. A tuple (time, input, output) as "
+                                    "well: it unpacks, indexes (r[2] is output) and has length "
+                                    "3; len(r.time) is the number of points.");
+    TupleLike(transient);
+    transient.def_readonly("time", &Transient::time, "Time of each point, seconds.")
         .def_readonly("input", &Transient::input, "The input signal at each point.")
         .def_readonly("output", &Transient::output, "The output at each point.")
         .def_readonly("simulated_steps", &Transient::simulatedSteps,
@@ -182,12 +195,7 @@ void BindResults(py::module_& m) {
         .def_readonly("phase_seconds", &Transient::phaseSeconds,
                       "Duration of one phase step, 1/(P fs), seconds.")
         .def_readonly("complete", &Transient::complete, "False when interrupted.")
-        .def("__len__", [](const Transient& t) { return t.time.size(); })
-        .def("__iter__",
-             [](const Transient& t) { return py::iter(py::make_tuple(t.time, t.input, t.output)); })
-        .def("__repr__", [](const Transient& t) {
-            return "<bliv.Transient of " + std::to_string(t.time.size()) + " points>";
-        });
+        .def("__repr__", [](const Transient& t) { return ReprOf(t); });
 }
 
 }  // namespace bliv::python

@@ -4,6 +4,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <string>
+
 #include "engine/engine.h"
 
 namespace bliv::python {
@@ -14,10 +16,13 @@ namespace bliv::python {
 Circuit Selected(const Circuit& circuit, const pybind11::object& select,
                  const pybind11::object& groups);
 
-// A transfer function with the analysis it came from.
+// A transfer function with the analysis it came from, and the clock and sampling mode that
+// its methods take when given none.
 struct Transfer {
     Analysis analysis;
     TransferFunction function;
+    double fs = 1.0;
+    std::string sampling = "sh";
 };
 
 // The transfer function analysed for sensitivities of its own output node with the given

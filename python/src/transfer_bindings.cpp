@@ -6,6 +6,8 @@
 #include "bindings.h"
 #include "conversions.h"
 #include "field_args.h"
+#include "file_errors.h"
+#include "result_repr.h"
 #include "results.h"
 #include "selection.h"
 
@@ -53,6 +55,12 @@ py::object Roots(const Transfer& t, bool poles, bool listing, const RootOptions&
     return py::make_tuple(roots, ToList(r.listing), r.reports);
 }
 
+// The sweep's sampling fields: the method's own fs and sampling, or the transfer function's.
+SweepOptions SamplingFor(const Transfer& t, const std::optional<double>& fs,
+                         const std::optional<std::string>& sampling, const std::string& unit) {
+    return SweepOptionsOf(fs.value_or(t.fs), sampling.value_or(t.sampling), unit);
+}
+
 DeviationSettings SettingsOf(const std::string& combination, std::optional<double> variability) {
     DeviationSettings s;
     s.combination = CombinationOf(combination);
@@ -64,11 +72,12 @@ bool InHertz(const SweepOptions& options) {
     return options.unit == FrequencyUnit::Hertz;
 }
 
-FrequencyResponse Freq(const Transfer& t, const py::object& f, double fs,
-                       const std::string& sampling, const std::string& unit, bool deviations,
-                       const std::string& combination, std::optional<double> variability) {
+FrequencyResponse Freq(const Transfer& t, const py::object& f, std::optional<double> fs,
+                       const std::optional<std::string>& sampling, const std::string& unit,
+                       bool deviations, const std::string& combination,
+                       std::optional<double> variability) {
     const std::vector<double> frequencies = RealsOf(f, "f");
-    SweepOptions options = SweepOptionsOf(fs, sampling, unit);
+    SweepOptions options = SamplingFor(t, fs, sampling, unit);
     const DeviationSettings settings = SettingsOf(combination, variability);
     if (deviations) options.deviations = settings;
     const Transfer used = deviations ? ForSensitivities(t, py::none(), py::none()) : t;
@@ -81,10 +90,11 @@ FrequencyResponse Freq(const Transfer& t, const py::object& f, double fs,
 }
 
 FrequencyResponse Sweep(const Transfer& t, std::optional<double> fmin, std::optional<double> fmax,
-                        int segments, const std::string& scale, const std::string& unit, double fs,
-                        const std::string& sampling, bool deviations,
-                        const std::string& combination, std::optional<double> variability) {
-    SweepOptions options = SweepOptionsOf(fs, sampling, unit);
+                        int segments, const std::string& scale, const std::string& unit,
+                        std::optional<double> fs, const std::optional<std::string>& sampling,
+                        bool deviations, const std::string& combination,
+                        std::optional<double> variability) {
+    SweepOptions options = SamplingFor(t, fs, sampling, unit);
     options.fmin = ExtendedOr(fmin, options.fmin);
     options.fmax = ExtendedOr(fmax, options.fmax);
     options.scale = ChoiceOf<FrequencyScale>(fields::Scale, scale);
@@ -101,30 +111,30 @@ FrequencyResponse Sweep(const Transfer& t, std::optional<double> fmin, std::opti
 }
 
 Sensitivities Sensitivity(const Transfer& t, double f, const py::object& select,
-                          const py::object& groups, double fs, const std::string& sampling,
-                          const std::string& unit, const std::string& combination,
-                          std::optional<double> variability) {
-    SweepOptions options = SweepOptionsOf(fs, sampling, unit);
+                          const py::object& groups, std::optional<double> fs,
+                          const std::optional<std::string>& sampling, const std::string& unit,
+                          const std::string& combination, std::optional<double> variability) {
+    SweepOptions options = SamplingFor(t, fs, sampling, unit);
     options.deviations = SettingsOf(combination, variability);
     const Transfer used = ForSensitivities(t, select, groups);
     SensitivityResult r;
     {
         py::gil_scoped_release release;
-        r = used.function.Sensitivities(DecimalExtended(f), options);
+        r = used.function.Sensitivities(DecimalOf(f), options);
     }
     return SensitivitiesOf(r, InHertz(options));
 }
 
 Spectrum SpectrumAt(const Transfer& t, double fIn, std::optional<double> fmin,
-                    std::optional<double> fmax, double fs, const std::string& sampling,
-                    const std::string& unit) {
-    SweepOptions options = SweepOptionsOf(fs, sampling, unit);
+                    std::optional<double> fmax, std::optional<double> fs,
+                    const std::optional<std::string>& sampling, const std::string& unit) {
+    SweepOptions options = SamplingFor(t, fs, sampling, unit);
     options.fmin = ExtendedOr(fmin, options.fmin);
     options.fmax = ExtendedOr(fmax, options.fmax);
     SpectrumResult r;
     {
         py::gil_scoped_release release;
-        r = t.function.Spectrum(DecimalExtended(fIn), options);
+        r = t.function.Spectrum(DecimalOf(fIn), options);
     }
     return SpectrumOf(r, InHertz(options));
 }
@@ -152,16 +162,15 @@ void SignalOf(const py::object& signal, TransientOptions& options) {
         throw py::value_error("signal must be an N x 2 array of (time in s, value)");
     std::vector<SignalPoint> points;
     for (py::ssize_t i = 0; i < pairs.shape(0); ++i)
-        points.push_back(
-            {static_cast<Extended>(pairs.at(i, 0)), static_cast<Extended>(pairs.at(i, 1))});
+        points.push_back({DecimalOf(pairs.at(i, 0)), DecimalOf(pairs.at(i, 1))});
     options.signal = std::move(points);
 }
 
 Transient TransientAt(const Transfer& t, const std::string& input, long steps, long firstStep,
                       int segmentsPerPhase, std::optional<double> amplitude,
                       std::optional<double> sinFreq, std::optional<double> sinPhase,
-                      const py::object& signal, std::uint32_t seed, double fs,
-                      const std::string& sampling) {
+                      const py::object& signal, std::uint32_t seed, std::optional<double> fs,
+                      const std::optional<std::string>& sampling) {
     TransientOptions options;
     options.input = InputOf(input);
     options.steps = steps;
@@ -173,25 +182,30 @@ Transient TransientAt(const Transfer& t, const std::string& input, long steps, l
     SignalOf(signal, options);
     if (options.signal && options.input != SignalKind::File)
         throw py::value_error("signal pairs need input='file'");
+    // The desktop takes a signal file it cannot read as 0 throughout; a script is better told.
+    if (options.input == SignalKind::File && !options.signal) RequireReadable(options.inputFile);
     options.seed = seed;
-    options.sampling = SamplingOf(sampling);
-    if (!(fs > 0) || !std::isfinite(fs))
-        throw py::value_error("fs must be a positive sampling frequency in Hz");
-    options.samplingFrequencyHz = DecimalExtended(fs);
+    options.sampling = SamplingOf(sampling.value_or(t.sampling));
+    const double clock = ClockOf(fs.value_or(t.fs));
+    options.samplingFrequencyHz = DecimalOf(clock);
     TransientResult r;
     {
         py::gil_scoped_release release;
         r = t.function.Transient(options);
     }
-    return TransientOf(r, 1 / (std::max(t.function.phases(), 1) * fs));
+    return TransientOf(r, 1 / (std::max(t.function.phases(), 1) * clock));
 }
 
 const char* TypeName(const TransferFunction& f) {
     return f.selection().type == NumeratorType::Global ? "global" : "partial";
 }
 
+// fs and sampling default to the transfer function's own (transfer()'s fs and sampling).
 std::string FrequencyArguments() {
-    return KeywordDoc(fields::SamplingFrequency) + KeywordDoc(fields::Sampling) +
+    return "fs : float, optional\n    \"Sampling frequency (Hz)\" of the clock (one period: all "
+           "P phases); default: the transfer function's `fs`.\n"
+           "sampling : str, optional\n    \"Sampling mode\" of the input; default: the transfer "
+           "function's `sampling`.\n" +
            KeywordDoc(fields::Unit);
 }
 
@@ -221,6 +235,11 @@ void BindTransfer(py::module_& m) {
                                                                                       : "adjoint";
                                })
         .def_property_readonly("analysis", [](const Transfer& t) { return t.analysis; })
+        .def_readonly("fs", &Transfer::fs,
+                      "The clock's sampling frequency in Hz that the methods take when given "
+                      "no fs (Analysis.transfer's fs).")
+        .def_readonly("sampling", &Transfer::sampling,
+                      "The sampling mode that the methods take when given none.")
         .def_property_readonly(
             "num", [](const Transfer& t) { return Descending(F(t).Numerator()); },
             "The numerator N(w) in descending powers of w = z^(1/P) (numpy "
@@ -288,8 +307,8 @@ void BindTransfer(py::module_& m) {
             Keyword(fields::RealApprox), Keyword(fields::ImagApprox),
             py::arg("max_relaxations") = 40, py::arg("polish") = true, py::arg("listing") = false,
             "Roots of the numerator in the w = z^(1/P) plane; options as poles().")
-        .def("freq", &Freq, py::arg("f"), py::kw_only(), Keyword(fields::SamplingFrequency),
-             Keyword(fields::Sampling), Keyword(fields::Unit), py::arg("deviations") = false,
+        .def("freq", &Freq, py::arg("f"), py::kw_only(), py::arg("fs") = py::none(),
+             py::arg("sampling") = py::none(), Keyword(fields::Unit), py::arg("deviations") = false,
              Keyword(fields::Deviation), Keyword(fields::Variability),
              (std::string("The frequency response at any frequencies.\n\n"
                           "Parameters\n----------\n"
@@ -304,7 +323,7 @@ void BindTransfer(py::module_& m) {
                  .c_str())
         .def("sweep", &Sweep, py::kw_only(), Keyword(fields::MinimumFrequency),
              Keyword(fields::MaximumFrequency), Keyword(fields::Segments), Keyword(fields::Scale),
-             Keyword(fields::Unit), Keyword(fields::SamplingFrequency), Keyword(fields::Sampling),
+             Keyword(fields::Unit), py::arg("fs") = py::none(), py::arg("sampling") = py::none(),
              py::arg("deviations") = false, Keyword(fields::Deviation),
              Keyword(fields::Variability),
              (std::string("The Frequency Response form's sweep: segments + 1 points from fmin "
@@ -317,7 +336,7 @@ void BindTransfer(py::module_& m) {
                  .c_str())
         .def("sensitivities", &Sensitivity, py::arg("f"), py::kw_only(),
              py::arg("select") = py::none(), py::arg("groups") = py::none(),
-             Keyword(fields::SamplingFrequency), Keyword(fields::Sampling), Keyword(fields::Unit),
+             py::arg("fs") = py::none(), py::arg("sampling") = py::none(), Keyword(fields::Unit),
              Keyword(fields::Deviation), Keyword(fields::Variability),
              (std::string("Sensitivities dlnT(jw)/dln(x) at one frequency.\n\n"
                           "Parameters\n----------\n"
@@ -332,7 +351,7 @@ void BindTransfer(py::module_& m) {
                  .c_str())
         .def("spectrum", &SpectrumAt, py::arg("f_in"), py::kw_only(),
              Keyword(fields::MinimumFrequency), Keyword(fields::MaximumFrequency),
-             Keyword(fields::SamplingFrequency), Keyword(fields::Sampling), Keyword(fields::Unit),
+             py::arg("fs") = py::none(), py::arg("sampling") = py::none(), Keyword(fields::Unit),
              (std::string("The output spectrum for a sinusoidal input of frequency f_in: the "
                           "lines i*fs + s*f_in that fall within fmin..fmax.\n\n"
                           "Parameters\n----------\n"
@@ -344,8 +363,8 @@ void BindTransfer(py::module_& m) {
              Keyword(fields::PhaseSteps), Keyword(fields::FirstPhaseStep),
              Keyword(fields::SegmentsPerPhase), Keyword(fields::Amplitude),
              Keyword(fields::SinFrequency), Keyword(fields::SinPhase),
-             py::arg("signal") = py::none(), py::arg("seed") = 1,
-             Keyword(fields::SamplingFrequency), Keyword(fields::Sampling),
+             py::arg("signal") = py::none(), py::arg("seed") = 1, py::arg("fs") = py::none(),
+             py::arg("sampling") = py::none(),
              (std::string("The transient response of the output node.\n\n"
                           "Parameters\n----------\n") +
               KeywordDoc(fields::Input) + KeywordDoc(fields::PhaseSteps) +
@@ -355,15 +374,18 @@ void BindTransfer(py::module_& m) {
               "signal : path or N x 2 array-like, optional\n    For input='file': the signal "
               "file, or (time in s, value) pairs (default file '" +
               std::string(fields::InputFile.text) +
-              "').\n"
-              "seed : int\n    Of the noise.\n" +
-              KeywordDoc(fields::SamplingFrequency) + KeywordDoc(fields::Sampling) +
+              "'). A file that cannot be read raises bliv.FileError.\n"
+              "seed : int\n    Of the noise.\n"
+              "fs : float, optional\n    Sampling frequency of the clock, Hz; a phase step "
+              "lasts 1/(P fs). Default: the transfer function's `fs`.\n"
+              "sampling : str, optional\n    Default: the transfer function's `sampling`.\n" +
               "\nReturns\n-------\nTransient\n    Unpacks as (time, input, output).\n")
                  .c_str())
         .def("__repr__", [](const Transfer& t) {
             return "<bliv.TransferFunction " + F(t).label() + " of '" +
                    t.analysis.circuit().netlist().circuitName +
-                   "', P=" + std::to_string(F(t).phases()) + ">";
+                   "', P=" + std::to_string(F(t).phases()) + ", fs=" + Brief(t.fs) +
+                   " Hz, sampling '" + t.sampling + "'>";
         });
 }
 

@@ -8,6 +8,7 @@ import pytest
 SOURCE_DIR = os.environ.get("BLIV_SOURCE_DIR",
                             os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 BLIV_BINARY = os.environ.get("BLIV_BINARY", os.path.join(SOURCE_DIR, "build", "bliv"))
+BLIV_CLI = os.environ.get("BLIV_CLI", os.path.join(SOURCE_DIR, "build", "bliv-cli"))
 
 
 def example(name):

@@ -11,8 +11,8 @@ import bliv
 from conftest import contains_block, example, run_session
 
 # file, phases, output node, numerator (type, j, k), sweep fields (unit, scale, fmin, fmax,
-# segments); None is the form's value. The bounds given are exact binary fractions, which the
-# form's text and a Python float hold alike.
+# segments); None is the form's value. A bound is typed into the form as its repr, which is
+# the text the module reads a float from.
 CASES = [
     ("memory_cell.net", 2, 3, ("partial", 1, 2), ("rad/s", "linear", None, None, None)),
     ("si_integrator.net", 2, 5, ("global", 1, 1), ("rad/s", "linear", None, None, None)),
@@ -21,6 +21,7 @@ CASES = [
     ("sc_integrator.net", 2, 5, ("global", 1, 1), ("rad/s", "log", None, None, None)),
     ("sc_biquad.net", 2, 9, ("global", 1, 1), ("hz", "linear", 0.125, 2.0, 150)),
     ("si_lowpass3.net", 2, 10, ("global", 1, 1), ("rad/s", "linear", None, None, None)),
+    ("si_lowpass3.net", 2, 10, ("global", 1, 1), ("hz", "log", 0.003, 0.47, 130)),
     ("three_phase.net", 3, 6, ("partial", 1, 3), ("hz", "linear", None, None, 90)),
 ]
 
@@ -73,6 +74,6 @@ def test_module_agrees_with_the_desktop(tmp_path, name, phases, node, numerator,
     assert contains_block(log, circuit.listing)
     assert contains_block(log, analysis.log.split("\r\n")[:-1])
     assert contains_block(log, analysis.denominator_listing() + h.listing())
-    assert table.shape == (len(r), 4)
+    assert table.shape == (len(r.frequency), 4)
     for column, values in enumerate((r.frequency, r.gain_db, r.phase_deg, r.delay_s)):
         np.testing.assert_array_equal(table[:, column], values)

@@ -96,7 +96,7 @@ def test_frequency_units_and_the_sweep_grid(biquad):
     assert in_hz.unit == "Hz" and in_hz.gain_deviation is None
     sweep = h.sweep(fmin=0.001, fmax=0.5, segments=10, scale="log", unit="Hz")
     np.testing.assert_allclose(sweep.frequency, np.geomspace(0.001, 0.5, 11), rtol=1e-12)
-    assert len(h.freq(0.2, unit="Hz")) == 1
+    assert len(h.freq(0.2, unit="Hz").frequency) == 1
 
 
 def test_sensitivities_with_a_selection_and_groups(biquad):

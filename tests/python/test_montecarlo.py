@@ -196,3 +196,29 @@ def test_the_plot_shows_both_curves(lowpass, tmp_path):
         assert (tmp_path / "mc.png").stat().st_size > 0
     with pytest.raises(TypeError):
         bliv.plot.montecarlo(lowpass)
+
+
+@pytest.mark.parametrize("relative", [False, True], ids=["absolute", "relative"])
+def test_the_plot_draws_the_mask_of_the_study(lowpass, relative):
+    with_mask = bliv.montecarlo(lowpass, **dict(STUDY, samples=20))
+    assert with_mask.mask == [(0.001, 0.03, 13.5, 14.1), (0.25, 0.5, None, -25.85)]
+    freq, nominal = with_mask.frequency, with_mask.gain.nominal
+
+    def mask_lines(result, **options):
+        import matplotlib.pyplot as plt
+
+        fig = bliv.plot.montecarlo(result, relative=relative, **options)
+        plt.close(fig)
+        return [line for line in fig.axes[0].get_lines() if line.get_color() == "C1"]
+
+    lines = mask_lines(with_mask)
+    assert len(lines) == 3  # the pass band's two limits and the stop band's upper one
+    for line, (fmin, fmax, limit) in zip(lines, [(0.001, 0.03, 13.5), (0.001, 0.03, 14.1),
+                                                 (0.25, 0.5, -25.85)]):
+        f, y = line.get_xdata(), line.get_ydata()
+        assert (f[0], f[-1]) == (fmin, fmax)
+        expected = limit - np.interp(f, freq, nominal) if relative else np.full(len(f), limit)
+        np.testing.assert_allclose(y, expected, rtol=0, atol=1e-12)
+    assert lines[0].get_label() == "gain mask"
+    assert mask_lines(with_mask, mask=False) == []
+    assert mask_lines(bliv.montecarlo(lowpass, **dict(STUDY, samples=20, mask=None))) == []
