@@ -2,6 +2,7 @@
 #include "cli/option_groups.h"
 
 #include "cli/form_fields.h"
+#include "cli/log_scale_check.h"
 
 namespace cli {
 
@@ -40,7 +41,7 @@ const OptionGroup AnalysisGroup{
         {"radius", 0, "R", "1.1", "\"Interpolation circle radius\""},
         {"dispersion", 0, "X", "1E+6", "\"Polynomial dispersion factor\""},
         {"minnz", 0, "X", "1E-10", "\"Minimum non zero value\""},
-        {"sens-node", 0, "N", "1", "\"Output node for sensitivity\"; also the default of --node"},
+        {"sens-node", 0, "N", "--node", "\"Output node for sensitivity\""},
     }};
 
 const OptionGroup NumeratorGroup{
@@ -172,18 +173,16 @@ bliv::AnalysisOptions AnalysisOptionsOf(const Arguments& args) {
     o.radius = RealField(args, "radius", "Interpolation circle radius", o.radius);
     o.dispersion = RealField(args, "dispersion", "Polynomial dispersion factor", o.dispersion);
     o.minimumNonZero = RealField(args, "minnz", "Minimum non zero value", o.minimumNonZero);
-    o.sensitivityNode = static_cast<int>(IntegerField(
-        args, "sens-node", "Output node for sensitivity", 1, -IntegerLimit, IntegerLimit));
+    // By default the sensitivities are those of the function asked for.
+    o.sensitivityNode = static_cast<int>(
+        IntegerField(args, "sens-node", "Output node for sensitivity",
+                     NumeratorOptionsOf(args).outputNode, -IntegerLimit, IntegerLimit));
     return o;
 }
 
 bliv::NumeratorOptions NumeratorOptionsOf(const Arguments& args) {
     bliv::NumeratorOptions o;
-    // The form copies "Output node for sensitivity" into "Output node".
-    const long sensitivityNode = IntegerField(args, "sens-node", "Output node for sensitivity", 1,
-                                              -IntegerLimit, IntegerLimit);
-    o.outputNode = static_cast<int>(
-        IntegerField(args, "node", "Output node", sensitivityNode, 1, IntegerLimit));
+    o.outputNode = static_cast<int>(IntegerField(args, "node", "Output node", 1, 1, IntegerLimit));
     o.type = ChoiceField<NumeratorType>(
         args, "type", {{"global", NumeratorType::Global}, {"partial", NumeratorType::Partial}},
         NumeratorType::Global);
@@ -221,6 +220,7 @@ bliv::SweepOptions SweepOptionsOf(const Arguments& args) {
                                             {"impulse", SamplingMode::Impulse},
                                             {"none", SamplingMode::None}},
                                            SamplingMode::SampleHold);
+    CheckLogScale(args, o);
     return o;
 }
 
