@@ -116,13 +116,14 @@ void WriteWorstFile(const std::string& path, const Document& study, Table worst,
 Document RunMonteCarlo(const Arguments& args) {
     const std::string* worstFile = args.Value("worst-file");
     CheckWorstFile(args, worstFile);
+    const bool progressShown = ProgressShown(args);
     const bliv::MonteCarloOptions options = MonteCarloOptionsOf(args);
     bliv::MonteCarloRun run;
     run.threads = ThreadsOf(args);
     const bliv::Circuit circuit = SelectionOf(LoadCircuit(args), args);
     const bliv::MonteCarloPlan plan = bliv::PlanMonteCarlo(circuit, options);
 
-    ProgressBar bar(ProgressShown(args));
+    ProgressBar bar(progressShown);
     bliv::MonteCarloPartial partial;
     {
         const InterruptCatcher catcher;
