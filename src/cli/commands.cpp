@@ -1,7 +1,9 @@
 // The table of subcommands with their help texts.
 #include "cli/commands.h"
 
+#include "cli/csv_comments.h"
 #include "cli/montecarlo_options.h"
+#include "cli/progress_options.h"
 
 namespace cli {
 
@@ -12,6 +14,7 @@ const std::vector<const OptionGroup*> Analysed = {&CircuitGroup, &AnalysisGroup,
 std::vector<const OptionGroup*> With(std::vector<const OptionGroup*> groups,
                                      std::initializer_list<const OptionGroup*> more) {
     groups.insert(groups.end(), more);
+    groups.push_back(&CsvGroup);
     groups.push_back(&GeneralGroup);
     return groups;
 }
@@ -27,7 +30,7 @@ const std::vector<Command>& Commands() {
          "table quantity,value: nodes, phases, variables, equations, elements, charge_rows,\n"
          "complexity_order, introduced_roots (extra roots at zero in z^(1/P)) and\n"
          "introduced_line (the \"Introduced ...\" line, empty when there is none).\n",
-         {&CircuitGroup, &ElementsGroup, &GeneralGroup},
+         {&CircuitGroup, &ElementsGroup, &CsvGroup, &GeneralGroup},
          RunInfo},
         {"poly", "the denominator and a numerator, coefficient by coefficient",
          "Analyses the circuit and prints the denominator D and the chosen numerator as rows\n"
@@ -47,14 +50,14 @@ const std::vector<Command>& Commands() {
          "A real root gives q = 0.5 (inside the unit circle); q is inf on the circle,\n"
          "negative outside; f0_hz and q are empty for a root at 0 and q for z = 1.\n"
          "--listing prints the desktop's root listings instead.\n",
-         With(Analysed, {&RootGroup, &SamplingGroup, &ListingGroup}), RunRoots},
+         With(Analysed, {&RootGroup, &SamplingGroup, &ListingGroup, &ProgressGroup}), RunRoots},
         {"freq", "the frequency response: gain, phase, group delay",
          "Sweeps S + 1 frequencies from fmin to fmax as the desktop's \"Plot\" does and prints\n"
          "frequency,gain_db,phase_deg,delay_s (the header and the numbers of the desktop's\n"
          "sweep table); with --deviation also gain_dev_db,phase_dev_deg: the variability V\n"
          "times the gain and phase deviations of the selected elements (the band is\n"
-         "gain_db -/+ gain_dev_db). Deviations need --sens-node equal to --node, the normal\n"
-         "network and a sampled input.\n",
+         "gain_db -/+ gain_dev_db). Deviations need --sens-node equal to --node (its\n"
+         "default), the normal network and a sampled input.\n",
          With(Analysed, {&SweepGroup, &SamplingGroup, &DeviationGroup, &SelectionGroup}), RunFreq},
         {"sens", "the sensitivities dlnT/dln(x) of the selected elements at one frequency",
          "Prints kind,name,group,re,im: one element row per selected element with\n"
@@ -87,16 +90,16 @@ const std::vector<Command>& Commands() {
          "first-order band: std of the linearised response, or its signed shift when\n"
          "deterministic) and ratio (std / band; deterministic: (mean - nominal) / band).\n"
          "With --mask: the comment lines passed, yield and its 95 % Wilson interval\n"
-         "yield_lower95..yield_upper95, and a second table worst: rank,index,stream_seed,\n"
-         "margin_db,frequency of the samples of least margin inside the mask (negative:\n"
-         "outside) -- index and stream_seed (the sample's std::mt19937_64 seed, as text)\n"
-         "reproduce the part. The sensitivity node follows --node unless --sens-node is given.\n"
+         "yield_lower95..yield_upper95, and a second table worst (after '# table: worst', or\n"
+         "in the file of --worst-file): rank,index,stream_seed,margin_db,frequency of the\n"
+         "samples of least margin inside the mask (negative: outside) -- index and\n"
+         "stream_seed (the sample's std::mt19937_64 seed, as text) reproduce the part.\n"
          "A progress bar with samples per second and the time left goes to standard error\n"
-         "when it is a terminal (or with --progress). Ctrl+C stops the study: the statistics\n"
-         "of the samples finished so far are written (complete: no, samples < requested), a\n"
-         "note goes to standard error and the exit status is 130.\n",
-         With(Analysed,
-              {&SweepGroup, &SamplingGroup, &SelectionGroup, &MonteCarloGroup, &RunGroup}),
+         "when it is a terminal (or with --progress; never with --quiet). Ctrl+C stops the\n"
+         "study: the statistics of the samples finished so far are written (complete: no,\n"
+         "samples < requested), a note goes to standard error and the exit status is 130.\n",
+         With(Analysed, {&SweepGroup, &SamplingGroup, &SelectionGroup, &MonteCarloGroup, &RunGroup,
+                         &ProgressGroup}),
          RunMonteCarlo},
     };
     return commands;

@@ -1,6 +1,7 @@
 // CSV and JSON text of a document.
 #include "cli/document.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -29,6 +30,10 @@ std::string CsvField(const Cell& cell) {
     return {};
 }
 
+std::string CommentField(const Cell& cell) {
+    return cell.kind == Cell::Kind::Real ? ShortestRealText(cell.real) : CsvField(cell);
+}
+
 // JSON has no infinities or NaN: those become null.
 Json JsonValue(const Cell& cell) {
     switch (cell.kind) {
@@ -52,13 +57,22 @@ std::string RealText(double value) {
     return text;
 }
 
-std::string ToCsv(const Document& document) {
+std::string ShortestRealText(double value) {
+    char text[40];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end.ptr);
+}
+
+std::string ToCsv(const Document& document, Comments comments) {
+    const bool commented = comments == Comments::Written;
     std::string out;
-    for (const auto& [key, value] : document.about)
-        out += "# " + key + ": " + CsvField(value) + "\n";
-    if (document.textInCsv)
+    if (commented)
+        for (const auto& [key, value] : document.about)
+            out += "# " + key + ": " + CommentField(value) + "\n";
+    if (document.textInCsv && (commented || document.tables.empty()))
         for (const std::string& line : document.text) out += line + "\n";
     for (const Table& table : document.tables) {
+        if (commented && &table != &document.tables.front()) out += "# table: " + table.name + "\n";
         for (std::size_t c = 0; c < table.columns.size(); ++c)
             out += (c ? "," : "") + table.columns[c];
         out += "\n";

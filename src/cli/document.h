@@ -42,11 +42,20 @@ struct Document {
 };
 
 // "%.17g" of a double: the shortest text that reads back to the same bits is not needed,
-// only one that does.
+// only one that does. Every real of a table is written so.
 std::string RealText(double value);
+// The shortest text that reads back to the same bits ("0.05"): the reals of the comment lines,
+// which people read.
+std::string ShortestRealText(double value);
 
-// The comment lines, the text lines, then each table as a header line and its rows.
-std::string ToCsv(const Document& document);
+// Whether a CSV has its comment lines: Left gives the header and the rows alone, as readers
+// of plain tables want them.
+enum class Comments { Written, Left };
+
+// The comment lines, the text lines, then each table as a header line and its rows; a table
+// after the first follows its own comment line "# table: NAME". Comments::Left drops the
+// comment lines, and the text lines of a document that has tables.
+std::string ToCsv(const Document& document, Comments comments = Comments::Written);
 // One object: the described values, the text lines as an array, each table as an array of
 // objects keyed by column.
 std::string ToJson(const Document& document);

@@ -8,8 +8,10 @@ namespace {
 constexpr const char* OutputText =
     "OUTPUT\n"
     "  CSV on standard output: comment lines start with '#', then a header line and one row\n"
-    "  per result. Reals are written with printf's %.17g of the stored 64-bit double, which\n"
-    "  reads back to the same bits; an empty field is a figure that does not exist. With\n"
+    "  per result; a second table follows its own comment line '# table: NAME'. Reals are\n"
+    "  written with printf's %.17g of the stored 64-bit double, which reads back to the same\n"
+    "  bits (in comment lines: the shortest text that does); an empty field is a figure that\n"
+    "  does not exist. --no-comments leaves the header line and the rows alone. With\n"
     "  --json: one JSON document holding the same values (null for an empty field or a\n"
     "  value that is not finite). Frequencies are in --unit (rad/s or Hz), gains in dB,\n"
     "  phases and angles in degrees, delays and times in seconds.\n"
@@ -65,7 +67,8 @@ std::string ToolHelp() {
         "  Reads a netlist for P phases, analyses it with the desktop's fields (every option\n"
         "  is named after a field of the desktop's forms and has its default) and prints one\n"
         "  result. The network function is N/D with the numerator chosen by --node, --type,\n"
-        "  -j, -k and --network; polynomials are in w = z^(1/P).\n\n"
+        "  -j, -k and --network; polynomials are in w = z^(1/P). A NETLIST.net of - is read\n"
+        "  from standard input (named <stdin> in messages).\n\n"
         "COMMANDS\n";
     for (const Command& command : Commands()) {
         std::string name = std::string("  ") + command.name;
@@ -81,7 +84,7 @@ std::string ToolHelp() {
         "  bliv-cli info examples/si_biquad.net\n"
         "  bliv-cli freq -n 6 --segments 600 --unit hz examples/si_biquad.net\n"
         "  bliv-cli roots -P 3 -n 6 --json examples/three_phase.net\n"
-        "  bliv-cli montecarlo -n 12 --samples 10000 --variability 0.002 \\\n"
+        "  bliv-cli montecarlo -n 10 --samples 10000 --variability 0.002 \\\n"
         "      --mask examples/si_lowpass3.mask examples/si_lowpass3.net\n";
     return text;
 }

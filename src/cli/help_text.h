@@ -3,11 +3,14 @@
 
 #include <string>
 
+#include "base/version.h"
 #include "cli/commands.h"
 
 namespace cli {
 
-constexpr const char* Version = "bliv-cli 1.0";
+constexpr const char* ProgramVersion = "bliv-cli 1.0";
+// What --version prints: the tool's own version, then that of the system whose engine it runs.
+inline const std::string Version = std::string(ProgramVersion) + "\n" + VersionText;
 
 std::string ToolHelp();
 std::string CommandHelp(const Command& command);

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/csv_comments.h"
 #include "cli/help_text.h"
+#include "cli/stdin_netlist.h"
 #include "engine/engine.h"
 
 namespace {
@@ -24,7 +26,7 @@ void Print(const std::string& text) {
 // itself names none.
 std::string Located(const bliv::Error& error, const std::vector<std::string>& positional) {
     if (!error.path().empty() || positional.empty()) return error.what();
-    return positional.front() + ": " + error.message();
+    return cli::NetlistName(positional.front()) + ": " + error.message();
 }
 
 }  // namespace
@@ -53,7 +55,8 @@ int main(int argc, char** argv) {
         positional = parsed.positional();
         const cli::Document document = command->run(parsed);
         // Written whole, once everything has been computed.
-        Print(parsed.Has("json") ? cli::ToJson(document) : cli::ToCsv(document));
+        Print(parsed.Has("json") ? cli::ToJson(document)
+                                 : cli::ToCsv(document, cli::CommentsOf(parsed)));
         if (std::fflush(stdout) != 0) return InputError;
         return document.exitStatus != 0 ? document.exitStatus : Success;
     } catch (const cli::UsageError& error) {

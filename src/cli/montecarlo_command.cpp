@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/csv_comments.h"
+#include "cli/file_output.h"
 #include "cli/montecarlo_options.h"
 #include "cli/pipeline.h"
 #include "cli/progress_bar.h"
+#include "cli/progress_options.h"
 #include "polynomials/numerator.h"
 
 namespace cli {
@@ -88,16 +91,39 @@ void DescribeStudy(Document& document, const bliv::MonteCarloOptions& o,
     document.about.emplace_back("yield_upper95", r.yield->upper95);
 }
 
+// A CSV without comments holds one table: the worst samples then need a file of their own.
+void CheckWorstFile(const Arguments& args, const std::string* worstFile) {
+    if (worstFile != nullptr && !args.Has("mask"))
+        throw UsageError("--worst-file needs --mask: the worst samples are those of a mask");
+    if (worstFile == nullptr && args.Has("mask") && !args.Has("json") &&
+        CommentsOf(args) == Comments::Left)
+        throw UsageError(
+            "--no-comments leaves no line to mark the table of the worst samples: write it "
+            "with --worst-file FILE");
+}
+
+// The table with the study's description, in the output's form.
+void WriteWorstFile(const std::string& path, const Document& study, Table worst,
+                    const Arguments& args) {
+    Document document;
+    document.about = study.about;
+    document.tables.push_back(std::move(worst));
+    WriteWholeFile(path, args.Has("json") ? ToJson(document) : ToCsv(document, CommentsOf(args)));
+}
+
 }  // namespace
 
 Document RunMonteCarlo(const Arguments& args) {
+    const std::string* worstFile = args.Value("worst-file");
+    CheckWorstFile(args, worstFile);
+    const bool progressShown = ProgressShown(args);
     const bliv::MonteCarloOptions options = MonteCarloOptionsOf(args);
     bliv::MonteCarloRun run;
     run.threads = ThreadsOf(args);
     const bliv::Circuit circuit = SelectionOf(LoadCircuit(args), args);
     const bliv::MonteCarloPlan plan = bliv::PlanMonteCarlo(circuit, options);
 
-    ProgressBar bar(args.Has("progress") || StandardErrorIsTerminal());
+    ProgressBar bar(progressShown);
     bliv::MonteCarloPartial partial;
     {
         const InterruptCatcher catcher;
@@ -114,7 +140,10 @@ Document RunMonteCarlo(const Arguments& args) {
         "function", NumeratorLabel(options.numerator, circuit.netlist().nodeCount) + "/D");
     DescribeStudy(document, options, result);
     document.tables.push_back(StatisticsTable(result));
-    if (result.yield) document.tables.push_back(WorstTable(*result.yield));
+    if (result.yield && worstFile != nullptr)
+        WriteWorstFile(*worstFile, document, WorstTable(*result.yield), args);
+    else if (result.yield)
+        document.tables.push_back(WorstTable(*result.yield));
     if (!result.complete) {
         std::fprintf(stderr,
                      "bliv-cli: interrupted: the statistics hold the first %ld of %ld samples\n",

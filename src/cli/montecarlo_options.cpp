@@ -76,21 +76,21 @@ const OptionGroup MonteCarloGroup{
         {"mask", 0, "FILE", nullptr,
          "a gain mask: lines 'fmin fmax lower_db upper_db' ('-' for no limit, '#' comments)"},
         {"worst", 0, "N", "10", "with --mask: the samples of least margin listed, 0..1000000"},
+        {"worst-file", 0, "FILE", nullptr,
+         "with --mask: the table of the worst samples in FILE (CSV, or JSON with --json) "
+         "instead of after the statistics"},
     }};
 
 const OptionGroup RunGroup{
     "Run",
     {
         {"threads", 0, "N", "every core", "worker threads, 1..1024, or 0 for every core"},
-        {"progress", 0, nullptr, nullptr,
-         "the progress bar on standard error even when it is not a terminal"},
     }};
 
 bliv::MonteCarloOptions MonteCarloOptionsOf(const Arguments& args) {
     bliv::MonteCarloOptions o;
     o.analysis = AnalysisOptionsOf(args);
     o.numerator = NumeratorOptionsOf(args);
-    if (!args.Has("sens-node")) o.analysis.sensitivityNode = o.numerator.outputNode;
     o.sweep = SweepOptionsOf(args);
     o.deviation = DeviationSettingsOf(args);
     o.distribution = ChoiceField<bliv::Distribution>(

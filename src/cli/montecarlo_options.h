@@ -8,12 +8,10 @@
 namespace cli {
 
 extern const OptionGroup MonteCarloGroup;  // --samples, --seed, --spread, --mask, ...
-extern const OptionGroup RunGroup;         // --threads, --progress
+extern const OptionGroup RunGroup;         // --threads
 
 // Everything that decides the study's numbers: the analysis, numerator, sweep and sampling
-// options as freq reads them, the selection's deviation fields and the group's own. The
-// sensitivity node follows --node when --sens-node is not given (the study needs the two
-// equal).
+// options as freq reads them, the selection's deviation fields and the group's own.
 bliv::MonteCarloOptions MonteCarloOptionsOf(const Arguments& args);
 // --threads: 0 (every core) when not given.
 int ThreadsOf(const Arguments& args);

@@ -2,6 +2,7 @@
 #include "cli/option_groups.h"
 
 #include "cli/form_fields.h"
+#include "cli/log_scale_check.h"
 
 namespace cli {
 
@@ -46,8 +47,7 @@ const OptionGroup AnalysisGroup{
         FieldOption(CircleRadius, "R"),
         FieldOption(DispersionFactor, "X"),
         FieldOption(MinimumNonZero, "X"),
-        WithDefault(FieldOption(SensitivityNode, "N"), nullptr,
-                    "\"Output node for sensitivity\"; also the default of --node"),
+        WithDefault(FieldOption(SensitivityNode, "N"), "--node", nullptr),
     }};
 
 const OptionGroup NumeratorGroup{"Network function (Numerator Parameters form)",
@@ -174,18 +174,18 @@ bliv::AnalysisOptions AnalysisOptionsOf(const Arguments& args) {
     o.radius = RealField(args, CircleRadius);
     o.dispersion = RealField(args, DispersionFactor);
     o.minimumNonZero = RealField(args, MinimumNonZero);
-    o.sensitivityNode = static_cast<int>(IntegerField(args, SensitivityNode));
+    // By default the sensitivities are those of the function asked for.
+    const std::string key(SensitivityNode.key), label(SensitivityNode.label);
+    o.sensitivityNode = static_cast<int>(IntegerField(args, key.c_str(), label.c_str(),
+                                                      NumeratorOptionsOf(args).outputNode,
+                                                      SensitivityNode.lo, SensitivityNode.limit));
     return o;
 }
 
 bliv::NumeratorOptions NumeratorOptionsOf(const Arguments& args) {
     using namespace fields;
     bliv::NumeratorOptions o;
-    // The form copies "Output node for sensitivity" into "Output node".
-    const long sensitivityNode = IntegerField(args, SensitivityNode);
-    const std::string node(OutputNode.key), label(OutputNode.label);
-    o.outputNode = static_cast<int>(IntegerField(args, node.c_str(), label.c_str(), sensitivityNode,
-                                                 OutputNode.lo, OutputNode.limit));
+    o.outputNode = static_cast<int>(IntegerField(args, OutputNode));
     o.type = ChoiceField<NumeratorType>(args, fields::Type);
     o.inputPhase = static_cast<int>(IntegerField(args, InputPhase));
     o.outputPhase = static_cast<int>(IntegerField(args, OutputPhase));
@@ -214,6 +214,7 @@ bliv::SweepOptions SweepOptionsOf(const Arguments& args) {
     o.unit = ChoiceField<FrequencyUnit>(args, fields::Unit);
     o.samplingFrequencyHz = RealField(args, SamplingFrequency);
     o.sampling = ChoiceField<SamplingMode>(args, fields::Sampling);
+    CheckLogScale(args, o);
     return o;
 }
 

@@ -1,9 +1,8 @@
 // The netlist, its analysis and the chosen network function from the options.
 #include "cli/pipeline.h"
 
-#include <cstdio>
-
 #include "cli/option_groups.h"
+#include "cli/stdin_netlist.h"
 
 namespace cli {
 
@@ -16,7 +15,9 @@ std::string NetlistPath(const Arguments& args) {
 
 bliv::Circuit LoadCircuit(const Arguments& args) {
     const bliv::ReadOptions options = ReadOptionsOf(args);
-    return bliv::ReadCircuit(NetlistPath(args), options);
+    const std::string path = NetlistPath(args);
+    if (path == StandardInputPath) return ReadStandardInputCircuit(options);
+    return bliv::ReadCircuit(path, options);
 }
 
 bliv::Analysis AnalyseCircuit(const bliv::Circuit& circuit, const Arguments& args) {
@@ -32,15 +33,6 @@ void Describe(Document& document, const bliv::Circuit& circuit,
     document.about.emplace_back("netlist", circuit.path());
     document.about.emplace_back("phases", circuit.counts().phases);
     if (transfer != nullptr) document.about.emplace_back("function", transfer->label() + "/D");
-}
-
-bliv::Progress ProgressOnStandardError() {
-    bliv::Progress progress;
-    progress.writeLine = [](const std::string& line) {
-        std::fprintf(stderr, "%s\n", line.c_str());
-    };
-    progress.append = [](const std::string& text) { std::fputs(text.c_str(), stderr); };
-    return progress;
 }
 
 }  // namespace cli

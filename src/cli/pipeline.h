@@ -10,7 +10,7 @@
 
 namespace cli {
 
-// The one positional argument.
+// The one positional argument ("-": standard input).
 std::string NetlistPath(const Arguments& args);
 bliv::Circuit LoadCircuit(const Arguments& args);
 bliv::Analysis AnalyseCircuit(const bliv::Circuit& circuit, const Arguments& args);
@@ -19,8 +19,5 @@ bliv::TransferFunction TransferOf(const bliv::Analysis& analysis, const Argument
 // The netlist and the function's label at the head of a document.
 void Describe(Document& document, const bliv::Circuit& circuit,
               const bliv::TransferFunction* transfer);
-
-// Prints the engine's progress text on standard error.
-bliv::Progress ProgressOnStandardError();
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/pipeline.h"
+#include "cli/progress_options.h"
 #include "cli/root_rows.h"
 
 namespace cli {
@@ -64,14 +65,14 @@ Document RunPoly(const Arguments& args) {
 
 Document RunRoots(const Arguments& args) {
     const bliv::RootOptions rootOptions = RootOptionsOf(args);
+    const ProgressText progress(args);
     const double fs = static_cast<double>(SweepOptionsOf(args).samplingFrequencyHz);
     const bliv::Circuit circuit = LoadCircuit(args);
     const bliv::Analysis analysis = AnalyseCircuit(circuit, args);
     const bliv::TransferFunction transfer = TransferOf(analysis, args);
 
-    const bliv::Progress progress = ProgressOnStandardError();
-    const bliv::RootsResult poles = transfer.Poles(rootOptions, progress);
-    std::fputs("\n", stderr);
+    const bliv::RootsResult poles = transfer.Poles(rootOptions, progress.progress());
+    progress.EndLine();
     // A partial numerator that does not exist has no zeros to look for.
     const bool noNumerator =
         transfer.selection().type == NumeratorType::Partial && !transfer.Partial();
@@ -79,8 +80,8 @@ Document RunRoots(const Arguments& args) {
     if (noNumerator) {
         zeros.listing = transfer.Listing();
     } else {
-        zeros = transfer.Zeros(rootOptions, progress);
-        std::fputs("\n", stderr);
+        zeros = transfer.Zeros(rootOptions, progress.progress());
+        progress.EndLine();
     }
 
     Document document;

@@ -2,6 +2,7 @@
 #include "report/report_text.h"
 
 #include "base/number_text.h"
+#include "base/version.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::string Int(long value) {
 std::string ReportHeaderText(const platform::DateTime& now, const std::string& circuitName,
                              int nodeCount, int phaseCount) {
     std::string text = "*====* BLIV *====* Version ";
-    text += "4.1a of 09/05/1997";
+    text += VersionNumber;
     text += " *====* ";
     text += Int(now.day) + "/" + Int(now.month) + "/" + Int(now.year) + " ";
     text += Int(now.hour) + ":" + Int(now.minute) + ":" + Int(now.second);

@@ -1,6 +1,7 @@
 // The "Main menu:" and the "Msg menu" handlers, and the commands behind their entries.
 #pragma once
 
+#include "base/version.h"
 #include "ui/widget.h"
 
 enum class MainMenuEntry : int {
@@ -22,9 +23,6 @@ enum class MainMenuEntry : int {
 };
 
 extern const char* const MainMenuEntries[15];
-
-// The first line of "informations", also what --version shows.
-constexpr char VersionText[] = "BLIV - version 4.1a of 09/05/1997";
 
 void MainMenuChosen(Widget& menu);  // reads `selected`
 void MessageMenuChosen(Widget& menu);

@@ -14,8 +14,9 @@ struct BadInput {
     const char* what;
     std::vector<std::string> args;
     int status;
-    const char* message;  // the first line of standard error
-    bool usageLine;       // a usage line follows it
+    const char* message;                  // the first line of standard error
+    bool usageLine;                       // a usage line follows it
+    const char* standardInput = nullptr;  // a file of the table read into standard input
 };
 
 const char* const Netlists[][2] = {
@@ -25,6 +26,7 @@ const char* const Netlists[][2] = {
     {"divider.net", "2 no transconductor to select\nI1 0 1 1\nR1 1 2 1\nR2 2 0 1\n"},
     {"bad.mask", "# pass band\n0.01 0.5 -1 1\n0.6 3 low -20\n"},
     {"far.mask", "5 6 - 0\n"},
+    {"biquad.mask", "0.01 0.5 - 30\n"},
 };
 
 void PrintTo(const BadInput& c, std::ostream* os) {
@@ -39,7 +41,9 @@ TEST_P(BadInputs, GetTheirStatusAndMessageAndNoOutput) {
     for (const auto& [name, text] : Netlists) work.Write(name, text);
     std::filesystem::copy_file(std::string(BLIV_SOURCE_DIR) + "/examples/si_biquad.net",
                                work.path() + "/si_biquad.net");
-    const ProcessResult r = RunCli(c.args, work.path());
+    ProcessStreams streams;
+    if (c.standardInput != nullptr) streams.input = work.Read(c.standardInput);
+    const ProcessResult r = RunCli(c.args, work.path(), streams);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.out, "");
     const std::vector<std::string> lines = Lines(r.err);
@@ -91,7 +95,7 @@ const BadInput Cases[] = {
      "signal.dat: File signal.dat not found",
      false},
     {"deviations of another node",
-     {"freq", "--deviation", "-n", "2", "--select", "Gm_MA1", "si_biquad.net"},
+     {"freq", "--deviation", "-n", "6", "--sens-node", "2", "--select", "Gm_MA1", "si_biquad.net"},
      2,
      "si_biquad.net: Deviations need the normal network, a sampled input and \"Output node for "
      "sensitivity\" equal to \"Output node\"",
@@ -204,6 +208,51 @@ const BadInput Cases[] = {
      1,
      "bliv-cli: --distribution: 'gauss' is not one of normal|uniform",
      true},
+    {"malformed number on standard input",
+     {"poly", "-"},
+     2,
+     "<stdin>:3: Invalid numerical format",
+     false,
+     "malformed.net"},
+    {"node beyond the circuit on standard input",
+     {"freq", "-n", "99", "-"},
+     2,
+     "<stdin>: \"Output node\" must be within 1..8, not 99",
+     false,
+     "si_biquad.net"},
+    {"empty standard input", {"info", "-"}, 2, "<stdin>:1: Number of nodes missing", false},
+    {"log scale from 0",
+     {"freq", "--scale", "log", "--fmin", "0", "si_biquad.net"},
+     1,
+     "bliv-cli: --fmin: \"Minimum frequency\" must be above 0 with --scale log, not 0",
+     true},
+    {"monte carlo: log scale to a negative frequency",
+     {"montecarlo", "-n", "6", "--scale", "log", "--fmax", "-1", "si_biquad.net"},
+     1,
+     "bliv-cli: --fmax: \"Maximum frequency\" must be above 0 with --scale log, not -1",
+     true},
+    {"progress and quiet",
+     {"roots", "--progress", "--quiet", "si_biquad.net"},
+     1,
+     "bliv-cli: --progress and --quiet exclude each other",
+     true},
+    {"monte carlo: worst file without a mask",
+     {"montecarlo", "-n", "6", "--worst-file", "worst.csv", "si_biquad.net"},
+     1,
+     "bliv-cli: --worst-file needs --mask: the worst samples are those of a mask",
+     true},
+    {"monte carlo: two tables without comments",
+     {"montecarlo", "-n", "6", "--mask", "biquad.mask", "--no-comments", "si_biquad.net"},
+     1,
+     "bliv-cli: --no-comments leaves no line to mark the table of the worst samples: write it "
+     "with --worst-file FILE",
+     true},
+    {"monte carlo: worst file in a missing directory",
+     {"montecarlo", "-n", "6", "--samples", "20", "--mask", "biquad.mask", "--worst-file",
+      "missing/worst.csv", "si_biquad.net"},
+     2,
+     "missing/worst.csv: File missing/worst.csv cannot be created (No such file or directory)",
+     false},
     {"sens without its frequency",
      {"sens", "si_biquad.net"},
      1,

@@ -1,6 +1,7 @@
 // Child processes for the command-line tests.
 #include "process_run.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -20,17 +21,25 @@ std::string FileText(const std::string& path) {
     return s.str();
 }
 
-// The child with its standard streams on files of the directory.
-pid_t StartProcess(const std::vector<std::string>& argv, const std::string& directory) {
+// The child with its standard streams on files of the directory, or its standard error on
+// `terminal` when that is a terminal's descriptor.
+pid_t StartProcess(const std::vector<std::string>& argv, const std::string& directory,
+                   const ProcessStreams& streams = {}, int terminal = -1) {
     const std::string outPath = directory + "/.stdout", errPath = directory + "/.stderr";
+    std::string inPath = "/dev/null";
+    if (!streams.input.empty()) {
+        inPath = directory + "/.stdin";
+        std::ofstream(inPath, std::ios::binary) << streams.input;
+    }
     const pid_t pid = fork();
     if (pid == 0) {
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int in = open("/dev/null", O_RDONLY);
+        const int err =
+            terminal >= 0 ? terminal : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = open(inPath.c_str(), O_RDONLY);
         if (out < 0 || err < 0 || in < 0 || chdir(directory.c_str()) != 0) _exit(127);
         dup2(in, 0);
         dup2(out, 1);
@@ -55,6 +64,36 @@ ProcessResult Collect(pid_t pid, const std::string& directory) {
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& directory) {
     return Collect(StartProcess(argv, directory), directory);
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& directory,
+                         const ProcessStreams& streams) {
+    if (!streams.errorOnTerminal) return Collect(StartProcess(argv, directory, streams), directory);
+    // The parent holds the terminal's side open until the child has its copy, so that the
+    // reads below end only when the child is gone.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return {};
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    if (slave < 0) return {};
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+    const pid_t pid = StartProcess(argv, directory, streams, slave);
+    close(slave);
+    std::string err;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0)
+            err.append(buffer, static_cast<std::size_t>(n));
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break;  // EIO: every copy of the terminal's other side is closed
+    }
+    close(master);
+    ProcessResult result = Collect(pid, directory);
+    result.err = err;
+    return result;
 }
 
 ProcessResult RunProcessInterrupted(const std::vector<std::string>& argv,
@@ -113,6 +152,13 @@ std::vector<std::string> Lines(const std::string& text) {
     }
     if (!line.empty()) lines.push_back(line);
     return lines;
+}
+
+ProcessResult RunCli(const std::vector<std::string>& args, const std::string& directory,
+                     const ProcessStreams& streams) {
+    std::vector<std::string> argv{BLIV_CLI_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv, directory, streams);
 }
 
 ProcessResult RunCliInterrupted(const std::vector<std::string>& args, const std::string& directory,

@@ -11,6 +11,15 @@ struct ProcessResult {
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& directory);
+
+// The child's standard streams where they differ from the default (standard input empty,
+// standard error on a file).
+struct ProcessStreams {
+    std::string input;             // the text read from standard input
+    bool errorOnTerminal = false;  // standard error on a pseudo-terminal, read back as `err`
+};
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& directory,
+                         const ProcessStreams& streams);
 // The same, sending SIGINT (Ctrl+C) once its standard error holds `cue`; nothing is sent when
 // the program ends before it shows the cue, or does not show it within a minute.
 ProcessResult RunProcessInterrupted(const std::vector<std::string>& argv,
@@ -33,6 +42,8 @@ class WorkDirectory {
 
 // bliv-cli with these arguments, run in the directory.
 ProcessResult RunCli(const std::vector<std::string>& args, const std::string& directory);
+ProcessResult RunCli(const std::vector<std::string>& args, const std::string& directory,
+                     const ProcessStreams& streams);
 ProcessResult RunCliInterrupted(const std::vector<std::string>& args, const std::string& directory,
                                 const std::string& cue);
 
