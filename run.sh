@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds BLIV and runs it on the netlist named (a bundled example when none is named).
+# Builds BLIV (the desktop, the command-line tool and the Python module) and runs the desktop
+# on the netlist named (a bundled example when none is named).
 # Where no display can be opened it runs the bundled demonstration session headless.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/install-deps.sh"
-"$here/scripts/build.sh" --target bliv
+"$here/scripts/build.sh" --target bliv bliv-cli bliv_python
 if [ $# -eq 0 ]; then
   # Start among the examples, so the Directory window lists them.
   cd "$here/examples"

@@ -6,11 +6,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "base/number_text.h"
+#include "platform/clock.h"
 #include "report_desktop.h"
 #include "responses/desktop/transient_plot.h"
 
 namespace {
+
+// The date and time of day that the report's header is stamped with, for one test.
+class FixedClock {
+  public:
+    explicit FixedClock(const platform::DateTime& now) { platform::SetFixedDateTime(now); }
+    ~FixedClock() { platform::SetFixedDateTime(std::nullopt); }
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+};
 
 class ReportFileTest : public ReportDesktopTest {
   protected:
@@ -62,6 +74,7 @@ TEST_F(ReportFileTest, WithoutNetlistNothingIsAsked) {
 }
 
 TEST_F(ReportFileTest, FirstSaveProposesTheCircuitNameAndOpenWritesToTheEditedName) {
+    const FixedClock clock({2026, 1, 1, 0, 5, 9});
     Sweep(10);
     OpenWindow(*Program().DesktopWindow);
     ChoosePlotEntry(FrequencyCanvas(), 3);
@@ -82,20 +95,12 @@ TEST_F(ReportFileTest, FirstSaveProposesTheCircuitNameAndOpenWritesToTheEditedNa
     ASSERT_TRUE(ReportIsOpen());
     EXPECT_FALSE(std::filesystem::exists("FILTER.kvr"));
     const std::string text = FileText(Path("edited.kvr"));
-    // Header: the date and time as plain integers, then title and sizes.
-    const std::string start = "*====* BLIV *====* Version 4.1a of 09/05/1997 *====* ";
-    ASSERT_EQ(text.substr(0, start.size()), start);
-    const std::size_t end =
-        text.find(" *====*\r\n\r\nTitle: FILTER\r\n\r\nNodes: 1; Phases: 2\r\n");
-    ASSERT_NE(end, std::string::npos);
-    const std::string stamp = text.substr(start.size(), end - start.size());
-    int day, month, year, hour, minute, second;
-    char rest;
-    EXPECT_EQ(std::sscanf(stamp.c_str(), "%d/%d/%d %d:%d:%d%c", &day, &month, &year, &hour, &minute,
-                          &second, &rest),
-              6)
-        << stamp;
-    EXPECT_EQ(stamp.find(" 0"), std::string::npos) << stamp;
+    // Header: the date and time as plain integers, then title and sizes; the hour 0 of the
+    // fixed clock is written as it is.
+    const std::string header =
+        "*====* BLIV *====* Version 4.1a of 09/05/1997 *====* 1/1/2026 0:5:9 *====*\r\n"
+        "\r\nTitle: FILTER\r\n\r\nNodes: 1; Phases: 2\r\n";
+    EXPECT_EQ(text.substr(0, header.size()), header);
     std::string table =
         "\r\nFrequency response\r\n"
         "Numerator: N(1); Sw. frequency=1 Hz; Output: sample/hold\r\n"
@@ -105,6 +110,31 @@ TEST_F(ReportFileTest, FirstSaveProposesTheCircuitNameAndOpenWritesToTheEditedNa
     for (int i = 0; i <= 10; ++i) table += Row(i);
     EXPECT_EQ(AfterHeader(text), table);
     EXPECT_TRUE(Logged("Frequency response table written"));
+}
+
+TEST_F(ReportFileTest, TheHeaderIsStampedWithTheClockWithoutLeadingZeros) {
+    struct Case {
+        platform::DateTime now;
+        const char* stamp;
+    };
+    const Case cases[] = {
+        {{2026, 1, 1, 0, 5, 9}, "1/1/2026 0:5:9"},            // the first hour of a year
+        {{1999, 12, 31, 23, 59, 59}, "31/12/1999 23:59:59"},  // the last second of a year
+        {{2026, 12, 31, 0, 0, 0}, "31/12/2026 0:0:0"},        // midnight: every field 0
+        {{2000, 1, 1, 23, 59, 59}, "1/1/2000 23:59:59"},
+        {{2026, 3, 4, 9, 10, 7}, "4/3/2026 9:10:7"},
+    };
+    Sweep(2);
+    for (const Case& c : cases) {
+        const FixedClock clock(c.now);
+        OpenReportNamed("stamped.kvr", ReportContent::FrequencyTable);
+        ASSERT_TRUE(ReportIsOpen()) << c.stamp;
+        const std::string text = FileText(Path("stamped.kvr"));
+        EXPECT_EQ(text.substr(0, text.find("\r\n")),
+                  std::string("*====* BLIV *====* Version 4.1a of 09/05/1997 *====* ") + c.stamp +
+                      " *====*");
+        CloseReport();
+    }
 }
 
 TEST_F(ReportFileTest, LaterSavesAppendUnderTheOneHeader) {
