@@ -14,7 +14,7 @@ namespace cli {
 
 // The option's value as a real field, or fallback when it is not given.
 Extended RealField(const Arguments& args, const char* option, const char* label, Extended fallback);
-// As an integer field with bounds lo..hi: "--segments: \"Segments\" must be within 1..600".
+// As an integer field with bounds lo..hi: "--steps: \"Phase steps\" must be within 1..1000000".
 long IntegerField(const Arguments& args, const char* option, const char* label, long fallback,
                   long lo, long hi);
 

@@ -82,7 +82,7 @@ std::string ToolHelp() {
     text +=
         "\nEXAMPLES\n"
         "  bliv-cli info examples/si_biquad.net\n"
-        "  bliv-cli freq -n 6 --segments 600 --unit hz examples/si_biquad.net\n"
+        "  bliv-cli freq -n 6 --segments 500 --unit hz examples/si_biquad.net\n"
         "  bliv-cli roots -P 3 -n 6 --json examples/three_phase.net\n"
         "  bliv-cli montecarlo -n 10 --samples 10000 --variability 0.002 \\\n"
         "      --mask examples/si_lowpass3.mask examples/si_lowpass3.net\n";
