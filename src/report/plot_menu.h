@@ -12,20 +12,9 @@ enum class PlotMenuEntry {
     Parameters = 5,
 };
 
-// What the window-specific entries do in one plot window. The window and its parameters form
-// are looked up when the menu is used, so actions can be registered before either exists.
-struct PlotWindowActions {
-    Widget* (*window)();
-    void (*saveReference)();
-    void (*deleteReference)();
-    void (*saveInReport)();
-    Widget* (*parameters)();
-};
-
-// Registers the actions of the window `actions.window` returns, replacing those registered
-// before with the same lookup. In a window with none registered only "close report file" acts.
-void RegisterPlotWindow(const PlotWindowActions& actions);
-// The actions of the frequency-response, transient-response and poles-and-zeros windows.
+// What the report keeps of the frequency-response and transient-response windows: their
+// references and tables. In a window with no actions registered only "close report file"
+// acts.
 void RegisterProgramPlotWindows();
 
 // The handler of the menu; the chosen entry is the menu's selected.

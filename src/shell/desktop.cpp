@@ -35,8 +35,8 @@ Widget* NewPlotCanvas(const Handler& draw, const Handler& event) {
 void CreateMenus() {
     ProgramState& program = Program();
     program.MainMenu = NewMenu("Main menu:", {}, MainMenuChosen);
-    for (const char* entry : MainMenuEntries) AddItem(entry);
-    program.MainMenu->selected = static_cast<int>(MainMenuEntry::FrequencyResponse);
+    for (const MainMenuItem& entry : MainMenuItems()) AddItem(entry.text);
+    program.MainMenu->selected = static_cast<std::int16_t>(MainMenuPlace("frequency response"));
     program.PlotMenu = NewMenu("Plot menu:",
                                {"save as reference", "delete reference", "save in report file",
                                 "close report file", "parameters"},

@@ -12,24 +12,6 @@
 #include "shell/program.h"
 #include "ui/toolkit.h"
 
-const char* const MainMenuEntries[15] = {
-    "netlist",
-    "analysis",
-    "denominator",
-    "numerator",
-    "poles and zeros",
-    "frequency response",
-    "transient response",
-    "messages",
-    "informations",
-    "directory",
-    "mosfet parameters",
-    "sensitivity",
-    "back",
-    "output spectrum",
-    "quit",
-};
-
 namespace {
 
 void Run(const Handler& handler, Widget& widget) {
@@ -54,68 +36,73 @@ void ShowInformations() {
     WriteMessage("Free memory: " + IntToText(static_cast<long>(freeBytes)) + " bytes\n\r");
 }
 
-void OpenSensitivityForm() {
-    const FormSet& forms = Forms();
-    if (forms.analysis.sensitivityOutputNode->intValue != forms.numerator.outputNode->intValue) {
-        WriteMessage("* Sensitivities not available for the current output node");
-        return;
-    }
-    if (CurrentSamplingMode() == SamplingMode::None) {
-        WriteMessage("* Sensitivity analysis for unsampled input not implemented");
-        return;
-    }
-    OpenWindow(*forms.sensitivity.window);
+namespace {
+
+void Open(Widget* window) {
+    if (window != nullptr) OpenWindow(*window);
+}
+
+// The shell's own entries: the forms and windows it opens and its own commands.
+std::vector<MainMenuItem> ShellEntries() {
+    return {
+        {"netlist", [](Widget&) { OpenNetlistChoice(); }},
+        {"analysis", [](Widget&) { Open(Forms().analysis.window); }},
+        {"denominator", [](Widget& menu) { Run(ProgramCommands().listDenominator, menu); }},
+        {"numerator", [](Widget&) { Open(Forms().numerator.window); }},
+        {"poles and zeros", [](Widget&) { Open(Forms().polesZeros.window); }},
+        {"frequency response", [](Widget&) { Open(Forms().frequency.window); }},
+        {"transient response", [](Widget&) { Open(Forms().transient.window); }},
+        {"messages", [](Widget&) { Open(Program().MessagesWindow); }},
+        {"informations", [](Widget&) { ShowInformations(); }},
+        {"directory", [](Widget&) { Open(Forms().directory.window); }},
+        {"mosfet parameters", [](Widget&) { Open(Forms().mosfet.window); }},
+        {"sensitivity", {}},  // the sensitivity feature's
+        {"back", [](Widget&) { SendToBack(); }},
+        {"output spectrum", [](Widget&) { Open(Forms().spectrum.window); }},
+        {"quit", [](Widget&) { Toolkit().QuitRequested = true; }},
+    };
+}
+
+std::vector<MainMenuItem>& Entries() {
+    static std::vector<MainMenuItem> entries = ShellEntries();
+    return entries;
+}
+
+}  // namespace
+
+const std::vector<MainMenuItem>& MainMenuItems() {
+    return Entries();
+}
+
+void SetMainMenuAction(const std::string& text, Handler action) {
+    for (MainMenuItem& item : Entries())
+        if (item.text == text) item.action = std::move(action);
+}
+
+void InsertMainMenuEntry(const std::string& text, Handler action, const std::string& before) {
+    std::vector<MainMenuItem>& entries = Entries();
+    const auto at = std::find_if(entries.begin(), entries.end(),
+                                 [&](const MainMenuItem& item) { return item.text == before; });
+    entries.insert(at, {text, std::move(action)});
+}
+
+void ResetMainMenu() {
+    Entries() = ShellEntries();
+}
+
+int MainMenuPlace(const std::string& text) {
+    const std::vector<MainMenuItem>& entries = Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].text == text) return static_cast<int>(i) + 1;
+    return 0;
 }
 
 void MainMenuChosen(Widget& menu) {
-    FormSet& forms = Forms();
-    switch (static_cast<MainMenuEntry>(menu.selected)) {
-        case MainMenuEntry::Netlist:
-            OpenNetlistChoice();
-            break;
-        case MainMenuEntry::Analysis:
-            OpenWindow(*forms.analysis.window);
-            break;
-        case MainMenuEntry::Denominator:
-            Run(ProgramCommands().listDenominator, menu);
-            break;
-        case MainMenuEntry::Numerator:
-            OpenWindow(*forms.numerator.window);
-            break;
-        case MainMenuEntry::PolesAndZeros:
-            OpenWindow(*forms.polesZeros.window);
-            break;
-        case MainMenuEntry::FrequencyResponse:
-            OpenWindow(*forms.frequency.window);
-            break;
-        case MainMenuEntry::TransientResponse:
-            OpenWindow(*forms.transient.window);
-            break;
-        case MainMenuEntry::Messages:
-            OpenWindow(*Program().MessagesWindow);
-            break;
-        case MainMenuEntry::Informations:
-            ShowInformations();
-            break;
-        case MainMenuEntry::Directory:
-            OpenWindow(*forms.directory.window);
-            break;
-        case MainMenuEntry::MosfetParameters:
-            OpenWindow(*forms.mosfet.window);
-            break;
-        case MainMenuEntry::Sensitivity:
-            OpenSensitivityForm();
-            break;
-        case MainMenuEntry::Back:
-            SendToBack();
-            break;
-        case MainMenuEntry::OutputSpectrum:
-            OpenWindow(*forms.spectrum.window);
-            break;
-        case MainMenuEntry::Quit:
-            Toolkit().QuitRequested = true;
-            break;
-    }
+    const std::vector<MainMenuItem>& entries = Entries();
+    if (menu.selected < 1 || menu.selected > static_cast<int>(entries.size())) return;
+    // A copy: the action may change the table (a fresh program in a test).
+    const Handler action = entries[static_cast<std::size_t>(menu.selected - 1)].action;
+    if (action) action(menu);
 }
 
 void MessageMenuChosen(Widget& menu) {

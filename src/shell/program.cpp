@@ -3,6 +3,8 @@
 
 #include "shell/commands.h"
 #include "shell/forms.h"
+#include "shell/main_menu.h"
+#include "shell/plot_windows.h"
 #include "shell/validity.h"
 
 ProgramState& Program() {
@@ -15,4 +17,6 @@ void ResetShellState() {
     Validity() = ValidityFlags{};
     Forms() = FormSet{};
     ProgramCommands() = Commands{};
+    ResetMainMenu();
+    ResetPlotWindows();
 }

@@ -18,6 +18,7 @@
 #include "app/script_geometry.h"
 #include "circuit/netlist.h"
 #include "polynomials/desktop/plot_frame.h"
+#include "polynomials/desktop/polynomial_commands.h"
 #include "polynomials/polynomial_store.h"
 #include "report/references.h"
 #include "report/report_commands.h"
@@ -36,7 +37,9 @@ class ReportDesktopTest : public ToolkitTest {
     void SetUp() override {
         ToolkitTest::SetUp();
         ResetProgramState();
+        RegisterPolesZerosPlotWindow();
         RegisterResponseCommands();
+        RegisterTransientPlotWindow();
         RegisterReportCommands();
         CreateMenus();
         CreateForms("");

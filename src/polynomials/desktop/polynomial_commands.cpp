@@ -7,6 +7,9 @@
 #include "polynomials/desktop/roots_command.h"
 #include "polynomials/listing.h"
 #include "shell/commands.h"
+#include "shell/forms.h"
+#include "shell/message_log.h"
+#include "shell/plot_windows.h"
 
 void RegisterPolynomialCommands() {
     Commands& commands = ProgramCommands();
@@ -16,4 +19,13 @@ void RegisterPolynomialCommands() {
     commands.plotPolesZeros = PlotPolesAndZeros;
     commands.drawPolesZeros = [](Widget& canvas) { DrawPolesAndZeros(&canvas); };
     commands.polesZerosEvent = PolesZerosEvent;
+    RegisterPolesZerosPlotWindow();
+}
+
+void RegisterPolesZerosPlotWindow() {
+    // The plot keeps no references; its roots are in the message log, which the Msg menu saves.
+    const auto notImplemented = [] { WriteMessage("* Not implemented"); };
+    RegisterPlotWindow({PolesZerosPlotWindow, [] { return Forms().polesZeros.window; },
+                        notImplemented, notImplemented,
+                        [] { WriteMessage("* Save the messages listing"); }});
 }

@@ -2,3 +2,5 @@
 #pragma once
 
 void RegisterPolynomialCommands();
+// The poles-and-zeros window in the table of plot windows (part of the commands above).
+void RegisterPolesZerosPlotWindow();

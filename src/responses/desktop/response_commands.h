@@ -4,4 +4,6 @@
 
 void RegisterResponseCommands();
 void RegisterTransientCommands();
+// The Transient Response window in the table of plot windows (part of the commands above).
+void RegisterTransientPlotWindow();
 void RegisterSensitivityCommands();
