@@ -170,6 +170,7 @@ std::optional<std::string> HelpDefault(const std::string& help, std::string_view
     return entry.substr(open + 9, close - open - 9);
 }
 
+#ifndef BLIV_SANITIZED
 std::string BinaryDirectory() {
     const std::string binary = BLIV_BINARY;
     return binary.substr(0, binary.rfind('/'));
@@ -204,6 +205,8 @@ std::map<std::string, std::vector<std::string>> PythonDefaults() {
     while (lines >> name >> value) defaults[name].push_back(value);
     return defaults;
 }
+
+#endif
 
 class FieldTableAgreement : public testing::Test {
   protected:

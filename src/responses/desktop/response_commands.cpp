@@ -12,5 +12,8 @@ void RegisterResponseCommands() {
     commands.plotFrequency = [](Widget& button) { PlotFrequencyResponse(&button); };
     commands.drawFrequency = [](Widget& canvas) { PlotFrequencyResponse(&canvas); };
     commands.frequencyEvent = [](Widget& canvas) { FrequencyResponseEvent(canvas); };
-    RegisterPlotWindow({FrequencyPlotWindow, [] { return Forms().frequency.window; }});
+    PlotWindowActions window;
+    window.window = FrequencyPlotWindow;
+    window.parameters = [] { return Forms().frequency.window; };
+    RegisterPlotWindow(window);
 }

@@ -14,5 +14,8 @@ void RegisterTransientCommands() {
 }
 
 void RegisterTransientPlotWindow() {
-    RegisterPlotWindow({TransientPlotWindow, [] { return Forms().transient.window; }});
+    PlotWindowActions window;
+    window.window = TransientPlotWindow;
+    window.parameters = [] { return Forms().transient.window; };
+    RegisterPlotWindow(window);
 }
