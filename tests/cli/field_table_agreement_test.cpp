@@ -265,10 +265,11 @@ TEST_F(FieldTableAgreement, FormEngineCommandLineAndPythonShareEachDefault) {
                             .out;
                 const std::optional<std::string> shown = HelpDefault(help, field->key);
                 ASSERT_TRUE(shown.has_value()) << "--" << field->key << " in\n" << help;
-                if (field->kind == FieldKind::Text)
+                if (field->kind == FieldKind::Text) {
                     EXPECT_EQ(*shown, field->text);
-                else
+                } else {
                     EXPECT_EQ(Read(*field, *shown), DefaultNumber(*field)) << *shown;
+                }
             }
 #ifndef BLIV_SANITIZED
             // Python's keywords (None stands for another default: the transfer's fs).
@@ -279,14 +280,16 @@ TEST_F(FieldTableAgreement, FormEngineCommandLineAndPythonShareEachDefault) {
                 for (const std::string& text : found->second) {
                     if (text == "None") continue;
                     ++given;
-                    if (field->kind == FieldKind::Text)
+                    if (field->kind == FieldKind::Text) {
                         EXPECT_EQ(text, "'" + std::string(field->text) + "'");
-                    else
+                    } else {
                         EXPECT_EQ(Read(*field, text), DefaultNumber(*field))
                             << field->python << " = " << text;
+                    }
                 }
-                if (row->pythonDefault)
+                if (row->pythonDefault) {
                     EXPECT_GT(given, 0) << field->python << " has only None defaults";
+                }
             }
 #endif
         }
