@@ -73,6 +73,7 @@ const OptionGroup RootGroup{"Root finder (Poles and Zeros Parameters form)",
                                 {"magnitude-tol", 0, "X", "1E-11", "\"Magnitude tol. \""},
                                 {"real-approx", 0, "X", "0.9", "\"Real approx.\", the first guess"},
                                 {"imag-approx", 0, "X", "0.1", "\"Imag approx.\", the first guess"},
+                                {"plane", 0, "w|z", "w", "the roots in w = z^(1/P) or in z"},
                                 {"no-polish", 0, nullptr, nullptr,
                                  "keep the roots as the deflating search finds them (as the "
                                  "desktop lists them) instead of polishing each by Newton steps "

@@ -137,6 +137,12 @@ struct AnalysisOptions {
 // "Partial numerator output phase" (k) and "Network".
 using NumeratorOptions = NumeratorSelection;
 
+// The plane Poles() and Zeros() give their roots in.
+enum class RootPlane : std::uint8_t {
+    W,  // w = z^(1/P), where the desktop lists and plots them: a root of D(z) appears P times
+    Z,  // z: each root of D(z) once; the zeros of a numerator c(z) z^(s/P) are those of c(z)
+};
+
 // The Poles and Zeros Parameters form's root-finder fields.
 struct RootOptions {
     Extended errorTolerance = 1e-11L;      // "Error tolerance"
@@ -149,6 +155,7 @@ struct RootOptions {
     // Each root found by the deflating search takes Newton steps on the undeflated
     // polynomial; clustered roots come out far more accurate. The desktop searches without.
     bool polish = true;
+    RootPlane plane = RootPlane::W;
 };
 
 struct RootsResult {
@@ -176,6 +183,10 @@ struct DeviationSettings {
 
 struct SweepResult {
     std::vector<double> frequency, gainDb, phaseDegrees, delaySeconds;
+    // The group delay -d(phase)/d(omega) at each point, seconds, from the slopes of N and D
+    // (NaN where the phase has none); delaySeconds is the desktop's difference between
+    // neighbouring points (0 at the first).
+    std::vector<double> exactDelaySeconds;
     // Per unit relative change of the selected elements (multiply by V for the band); empty
     // without deviations.
     std::vector<double> gainDeviation, phaseDeviation;
@@ -249,6 +260,10 @@ class TransferFunction {
     const Polynomial* Partial() const { return partial_; }
     std::vector<double> Denominator() const;  // c_i of z^i, monic
 
+    // Why Zeros() has no roots to search in that plane (its error's text), empty when it has:
+    // "No roots to compute" for a zero numerator; in z, a numerator that mixes the powers of
+    // w = z^(1/P) (not c(z) z^(s/P)) has its zeros in w only.
+    std::string ZerosProblem(RootPlane plane) const;
     RootsResult Zeros(const RootOptions& options = {}, const Progress& progress = {}) const;
     RootsResult Poles(const RootOptions& options = {}, const Progress& progress = {}) const;
 
@@ -259,6 +274,10 @@ class TransferFunction {
     // the delay between neighbours as in a sweep.
     SweepResult ResponseAt(const std::vector<double>& frequencies, const SweepOptions& options = {},
                            bool deviations = false, const DeviationSettings& settings = {}) const;
+    // The corrected response G at any frequencies (in the options' unit), the complex value
+    // whose gain and phase the sweep gives (without the guards of an exactly zero response).
+    std::vector<std::complex<double>> Response(const std::vector<double>& frequencies,
+                                               const SweepOptions& options = {}) const;
     SensitivityResult Sensitivities(Extended frequency, const SweepOptions& options = {},
                                     const DeviationSettings& settings = {}) const;
     SpectrumResult Spectrum(Extended inputFrequency, const SweepOptions& options = {}) const;

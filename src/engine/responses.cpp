@@ -41,6 +41,7 @@ struct Arrays {
         r.gainDb.assign(n, 0);
         r.phaseDegrees.assign(n, 0);
         r.delaySeconds.assign(n, 0);
+        r.exactDelaySeconds.assign(n, 0);
         if (deviations) {
             r.gainDeviation.assign(n, 0);
             r.phaseDeviation.assign(n, 0);
@@ -59,7 +60,9 @@ struct Arrays {
         r.phaseDeviation[i] = d.phaseDegrees;
     }
     void Truncate(std::size_t n) {
-        for (auto* v : {&r.frequency, &r.gainDb, &r.phaseDegrees, &r.delaySeconds}) v->resize(n);
+        for (auto* v :
+             {&r.frequency, &r.gainDb, &r.phaseDegrees, &r.delaySeconds, &r.exactDelaySeconds})
+            v->resize(n);
         if (!r.gainDeviation.empty()) {
             r.gainDeviation.resize(n);
             r.phaseDeviation.resize(n);
@@ -141,6 +144,8 @@ SweepResult TransferFunction::Sweep(const SweepOptions& options, bool deviations
             if (!EvaluateCurvePoint(curve, r.frequency.data(), i, f, counters.validCount,
                                     context.units, &point))
                 return;
+            r.exactDelaySeconds[static_cast<std::size_t>(i)] =
+                ExactGroupDelay(curve, f, context.units, point);
             if (!deviations) return;
             arrays.Store(static_cast<std::size_t>(i),
                          context.Deviation(values, point, deviation, nullptr));
@@ -167,11 +172,31 @@ SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
         ResponsePoint point;
         EvaluateCurvePoint(curve, r.frequency.data(), static_cast<int>(i), frequencies[i], -1,
                            context.units, &point);
+        r.exactDelaySeconds[i] = ExactGroupDelay(curve, frequencies[i], context.units, point);
         if (!deviations) continue;
         arrays.Store(i, context.Deviation(values, point, deviation, nullptr));
     }
     check.Throw();
     return std::move(arrays.r);
+}
+
+std::vector<std::complex<double>> TransferFunction::Response(const std::vector<double>& frequencies,
+                                                             const SweepOptions& options) const {
+    const ResponseContext context(*data_, *transfer_, selection_, options);
+    const ResponseCurve& curve = context.curve;
+    const Extended feedThrough = curve.samplingMode == SamplingMode::None ? FeedThrough(curve) : 0;
+    std::vector<std::complex<double>> response;
+    response.reserve(frequencies.size());
+    FaultCheck check;
+    for (const double f : frequencies) {
+        const ResponsePoint point = ComputeResponsePoint(curve, f, context.units);
+        const ComplexValue g =
+            CorrectSampling(point.h, curve.samplingMode, NormalisedFrequency(f, context.units),
+                            curve.phases, feedThrough);
+        response.emplace_back(static_cast<double>(g.re), static_cast<double>(g.im));
+    }
+    check.Throw();
+    return response;
 }
 
 SensitivityResult TransferFunction::Sensitivities(Extended frequency, const SweepOptions& options,

@@ -2,6 +2,7 @@
 #include "responses/frequency_response.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/number_text.h"
 
@@ -168,4 +169,106 @@ void RunSweep(const SweepGrid& grid, SweepCounters& counters,
             return;
         }
     }
+}
+
+// ---------------------------------------------------------------- exact group delay
+
+namespace {
+
+constexpr Extended NotANumber = std::numeric_limits<Extended>::quiet_NaN();
+
+bool IsZero(ComplexValue v) {
+    return v.re == 0 && v.im == 0;
+}
+
+ComplexValue Times(ComplexValue a, ComplexValue b) {
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+// Re(a/b), b not zero.
+Extended RealOfQuotient(ComplexValue a, ComplexValue b) {
+    return (a.re * b.re + a.im * b.im) / (b.re * b.re + b.im * b.im);
+}
+
+// sin(u)/u and its derivative (u cos u - sin u)/u^2; below |u| = 1 the derivative is summed
+// from its series, sum over k >= 1 of (-1)^k 2k u^(2k-1)/(2k+1)!, where the quotient cancels.
+void Sinc(Extended u, Extended& value, Extended& slope) {
+    if (std::fabs(u) >= 1) {
+        value = std::sin(u) / u;
+        slope = (u * std::cos(u) - std::sin(u)) / (u * u);
+        return;
+    }
+    value = u == 0 ? 1 : std::sin(u) / u;
+    slope = 0;
+    Extended term = u;  // u^(2k-1)/(2k+1)! times (-1)^k, from k = 1
+    for (int k = 1; k <= 14; ++k) {
+        term *= (k == 1 ? -1.0L / 6 : -u * u / ((2 * k) * (2 * k + 1)));
+        slope += 2 * k * term;
+    }
+}
+
+// d(arg G)/d(theta) for "none": G = (H - c) K + c/P with K = F w = e^(jx/2) sinc(x/2)/P,
+// x = theta/P, so G' = H' K + (H - c) K'.
+Extended UnheldPhaseSlope(const ResponseCurve& curve, Extended theta, const ValueAndSlope& n,
+                          const ValueAndSlope& d) {
+    const int P = curve.phases;
+    const Extended c = FeedThrough(curve);
+    const Extended x = theta / P;
+    const ComplexValue h = DivideResponse(n.value, d.value);
+    // H' = j (w N'/P - H z D') / D
+    const ComplexValue hz = Times(h, d.slope);
+    const ComplexValue top{n.slope.re / P - hz.re, n.slope.im / P - hz.im};
+    const ComplexValue q = DivideResponse(top, d.value);
+    const ComplexValue dh{-q.im, q.re};
+    Extended sinc = 0, sincSlope = 0;
+    Sinc(x / 2, sinc, sincSlope);
+    const ComplexValue half{std::cos(x / 2) / P, std::sin(x / 2) / P};
+    const ComplexValue k{half.re * sinc, half.im * sinc};
+    // K' = (1/P) e^(jx/2)/P (j sinc/2 + sinc'/2)
+    const ComplexValue dk = Times(half, {sincSlope / (2 * P), sinc / (2 * P)});
+    const ComplexValue held{h.re - c, h.im};
+    ComplexValue g = Times(held, k);
+    g.re += c / P;
+    if (IsZero(g)) return NotANumber;
+    const ComplexValue a = Times(dh, k), b = Times(held, dk);
+    const ComplexValue dg{a.re + b.re, a.im + b.im};
+    // Im(G'/G)
+    return (dg.im * g.re - dg.re * g.im) / (g.re * g.re + g.im * g.im);
+}
+
+}  // namespace
+
+ValueAndSlope EvaluateWithSlope(const double* coefficients, int degree, ComplexValue x) {
+    // p and p' together: v := v x + c_k, s := s x + v (before the update), then x p' = x s.
+    ComplexValue v, s;
+    for (int k = degree; k >= 0; --k) {
+        s = Times(s, x);
+        s.re += v.re;
+        s.im += v.im;
+        v = Times(v, x);
+        v.re += coefficients[k];
+    }
+    return {v, Times(s, x)};
+}
+
+Extended ResponsePhaseSlope(const ResponseCurve& curve, Extended theta, ComplexValue w,
+                            ComplexValue z) {
+    const ValueAndSlope n =
+        EvaluateWithSlope(curve.numerator->a.data(), curve.numerator->degree, w);
+    const ValueAndSlope d =
+        EvaluateWithSlope(curve.denominator->coefficients, curve.denominator->degree, z);
+    if (IsZero(d.value)) return NotANumber;
+    if (curve.samplingMode == SamplingMode::None) return UnheldPhaseSlope(curve, theta, n, d);
+    if (IsZero(n.value)) return NotANumber;
+    const int P = curve.phases;
+    const Extended hold = curve.samplingMode == SamplingMode::SampleHold ? -0.5L / P : 0;
+    return RealOfQuotient(n.slope, n.value) / P - RealOfQuotient(d.slope, d.value) + hold;
+}
+
+double ExactGroupDelay(const ResponseCurve& curve, Extended frequency, const SweepUnits& units,
+                       const ResponsePoint& point) {
+    const Extended slope =
+        ResponsePhaseSlope(curve, NormalisedFrequency(frequency, units), point.w, point.z);
+    if (std::isnan(slope)) return std::numeric_limits<double>::quiet_NaN();
+    return static_cast<double>(-slope / units.samplingFrequencyHz);
 }

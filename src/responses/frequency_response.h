@@ -87,6 +87,26 @@ double GroupDelay(double previousPhase, double phase, Extended frequency, double
 bool EvaluateCurvePoint(ResponseCurve& curve, double* frequency, int i, Extended f, int validCount,
                         const SweepUnits& units, ResponsePoint* point);
 
+// A polynomial's value p(x) and x p'(x), from one Horner pass over c_degree down to c_0.
+struct ValueAndSlope {
+    ComplexValue value;
+    ComplexValue slope;  // x p'(x)
+};
+ValueAndSlope EvaluateWithSlope(const double* coefficients, int degree, ComplexValue x);
+
+// d(arg G)/d(theta) of a curve's corrected response G at theta, with w = e^(j theta/P) and
+// z = e^(j theta): Re(w N'(w)/N)/P - Re(z D'(z)/D), plus -1/(2P) for the hold of
+// "sample/hold" (its factor's phase is -theta/(2P)); for "none", whose feed-through is added
+// outside the hold, the slope of G itself. NaN where N (or, for "none", G) or D is exactly 0.
+Extended ResponsePhaseSlope(const ResponseCurve& curve, Extended theta, ComplexValue w,
+                            ComplexValue z);
+
+// The group delay in seconds at one point, -d(arg G)/d(omega) = -(d(arg G)/d(theta)) / fs in
+// either unit, from the slopes of N and D at the point's w and z rather than a difference
+// over the grid. NaN where the phase has no slope (a response or a D exactly zero).
+double ExactGroupDelay(const ResponseCurve& curve, Extended frequency, const SweepUnits& units,
+                       const ResponsePoint& point);
+
 // The frequency grid of a sweep: S segments from fmin to fmax, S + 1 points.
 struct SweepGrid {
     Extended fmin = 0, fmax = 1;
