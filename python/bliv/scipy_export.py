@@ -16,10 +16,12 @@ def to_scipy(self, fs=1.0):
     also applies the hold of one phase, which the system leaves out.
 
     ``transient()`` steps the circuit phase by phase, and each phase has its own numerators,
-    so no time-invariant system reproduces it sample for sample: for an input held over each
-    clock period (the step, the one-period impulse), ``scipy.signal.dlsim`` of the system at
-    phase step n is the mean of ``transient()``'s output over the P phase steps n - P + 1 .. n
-    (for a held output, the output itself once it settles).
+    so no time-invariant system reproduces it sample for sample. For an input held over each
+    clock period (the step, the one-period impulse, a signal constant within each period),
+    ``scipy.signal.dlsim`` of the system at phase step n is the mean of ``transient()``'s
+    output over the P phase steps n - P + 1 .. n, both taken once per phase step
+    (``t.output[::2]`` for ``sampling="sh"``). For a held output (the same in every phase of
+    a clock period) that is the output itself at the end of each period.
 
     Parameters
     ----------
