@@ -173,6 +173,9 @@ struct SweepOptions {
     bool hertz = false;                                // "Frequency unit": rad/s or Hertz
     Extended samplingFrequencyHz = 1;                  // "Sampling frequency (Hz)"
     SamplingMode sampling = SamplingMode::SampleHold;  // "Sampling mode"
+    // Also the exact group delay (SweepResult::exactDelaySeconds), one more pass over N per
+    // point; without it the vector holds NaN.
+    bool exactDelay = true;
 };
 
 // The Sensitivity Analysis Parameters form's combination fields.

@@ -24,9 +24,11 @@ bool ComputeSample(const MonteCarloPlan& plan, long index, const std::atomic<boo
     Progress progress;
     progress.cancelled = [&stop] { return stop.load(std::memory_order_relaxed); };
     const Circuit circuit = SampleCircuit(plan, index);
+    SweepOptions options = plan.options.sweep;
+    options.exactDelay = false;  // the statistics take gain and phase only
     const SweepResult sweep = Analyse(circuit, plan.options.analysis, progress)
                                   .Transfer(plan.options.numerator)
-                                  .Sweep(plan.options.sweep, false, {}, progress);
+                                  .Sweep(options, false, {}, progress);
     const std::size_t points = plan.nominal.frequency.size();
     if (sweep.frequency.size() != points) {
         if (stop.load()) return false;

@@ -1,5 +1,6 @@
 // Frequency response, sensitivities and the output spectrum of a transfer function.
 #include <cmath>
+#include <limits>
 
 #include "base/number_text.h"
 #include "engine/analysis_data.h"
@@ -41,7 +42,7 @@ struct Arrays {
         r.gainDb.assign(n, 0);
         r.phaseDegrees.assign(n, 0);
         r.delaySeconds.assign(n, 0);
-        r.exactDelaySeconds.assign(n, 0);
+        r.exactDelaySeconds.assign(n, std::numeric_limits<double>::quiet_NaN());
         if (deviations) {
             r.gainDeviation.assign(n, 0);
             r.phaseDeviation.assign(n, 0);
@@ -144,8 +145,9 @@ SweepResult TransferFunction::Sweep(const SweepOptions& options, bool deviations
             if (!EvaluateCurvePoint(curve, r.frequency.data(), i, f, counters.validCount,
                                     context.units, &point))
                 return;
-            r.exactDelaySeconds[static_cast<std::size_t>(i)] =
-                ExactGroupDelay(curve, f, context.units, point);
+            if (options.exactDelay)
+                r.exactDelaySeconds[static_cast<std::size_t>(i)] =
+                    ExactGroupDelay(curve, f, context.units, point);
             if (!deviations) return;
             arrays.Store(static_cast<std::size_t>(i),
                          context.Deviation(values, point, deviation, nullptr));
@@ -172,7 +174,8 @@ SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
         ResponsePoint point;
         EvaluateCurvePoint(curve, r.frequency.data(), static_cast<int>(i), frequencies[i], -1,
                            context.units, &point);
-        r.exactDelaySeconds[i] = ExactGroupDelay(curve, frequencies[i], context.units, point);
+        if (options.exactDelay)
+            r.exactDelaySeconds[i] = ExactGroupDelay(curve, frequencies[i], context.units, point);
         if (!deviations) continue;
         arrays.Store(i, context.Deviation(values, point, deviation, nullptr));
     }

@@ -185,11 +185,6 @@ ComplexValue Times(ComplexValue a, ComplexValue b) {
     return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
 }
 
-// Re(a/b), b not zero.
-Extended RealOfQuotient(ComplexValue a, ComplexValue b) {
-    return (a.re * b.re + a.im * b.im) / (b.re * b.re + b.im * b.im);
-}
-
 // sin(u)/u and its derivative (u cos u - sin u)/u^2; below |u| = 1 the derivative is summed
 // from its series, sum over k >= 1 of (-1)^k 2k u^(2k-1)/(2k+1)!, where the quotient cancels.
 void Sinc(Extended u, Extended& value, Extended& slope) {
@@ -208,18 +203,14 @@ void Sinc(Extended u, Extended& value, Extended& slope) {
 }
 
 // d(arg G)/d(theta) for "none": G = (H - c) K + c/P with K = F w = e^(jx/2) sinc(x/2)/P,
-// x = theta/P, so G' = H' K + (H - c) K'.
-Extended UnheldPhaseSlope(const ResponseCurve& curve, Extended theta, const ValueAndSlope& n,
-                          const ValueAndSlope& d) {
+// x = theta/P, so G' = H' K + (H - c) K', H' = j H (w N'/(P N) - z D'/D).
+Extended UnheldPhaseSlope(const ResponseCurve& curve, Extended theta, ComplexValue h,
+                          ComplexValue logSlope) {
     const int P = curve.phases;
     const Extended c = FeedThrough(curve);
     const Extended x = theta / P;
-    const ComplexValue h = DivideResponse(n.value, d.value);
-    // H' = j (w N'/P - H z D') / D
-    const ComplexValue hz = Times(h, d.slope);
-    const ComplexValue top{n.slope.re / P - hz.re, n.slope.im / P - hz.im};
-    const ComplexValue q = DivideResponse(top, d.value);
-    const ComplexValue dh{-q.im, q.re};
+    const ComplexValue hl = Times(h, logSlope);
+    const ComplexValue dh{-hl.im, hl.re};
     Extended sinc = 0, sincSlope = 0;
     Sinc(x / 2, sinc, sincSlope);
     const ComplexValue half{std::cos(x / 2) / P, std::sin(x / 2) / P};
@@ -238,37 +229,49 @@ Extended UnheldPhaseSlope(const ResponseCurve& curve, Extended theta, const Valu
 
 }  // namespace
 
-ValueAndSlope EvaluateWithSlope(const double* coefficients, int degree, ComplexValue x) {
-    // p and p' together: v := v x + c_k, s := s x + v (before the update), then x p' = x s.
-    ComplexValue v, s;
-    for (int k = degree; k >= 0; --k) {
-        s = Times(s, x);
-        s.re += v.re;
-        s.im += v.im;
+LogarithmicSlope LogarithmicSlopeOf(const double* coefficients, int degree, ComplexValue x,
+                                    ComplexValue value) {
+    if (IsZero(value)) return {};
+    int low = 0;
+    while (low <= degree && coefficients[low] == 0) ++low;
+    if (low > degree) return {};
+    // x p'(x) = x^low sum over k >= low of k c_k x^(k - low)
+    ComplexValue v;
+    for (int k = degree; k >= low; --k) {
         v = Times(v, x);
-        v.re += coefficients[k];
+        v.re += static_cast<Extended>(k) * coefficients[k];
     }
-    return {v, Times(s, x)};
+    // x^low by squaring: a few products where a sine and a cosine would cost more.
+    ComplexValue power{1, 0}, square = x;
+    for (int t = low; t > 0; t >>= 1) {
+        if (t & 1) power = Times(power, square);
+        square = Times(square, square);
+    }
+    const ComplexValue top = Times(v, power);
+    const Extended m = value.re * value.re + value.im * value.im;
+    return {
+        {(top.re * value.re + top.im * value.im) / m, (top.im * value.re - top.re * value.im) / m},
+        true};
 }
 
-Extended ResponsePhaseSlope(const ResponseCurve& curve, Extended theta, ComplexValue w,
-                            ComplexValue z) {
-    const ValueAndSlope n =
-        EvaluateWithSlope(curve.numerator->a.data(), curve.numerator->degree, w);
-    const ValueAndSlope d =
-        EvaluateWithSlope(curve.denominator->coefficients, curve.denominator->degree, z);
-    if (IsZero(d.value)) return NotANumber;
-    if (curve.samplingMode == SamplingMode::None) return UnheldPhaseSlope(curve, theta, n, d);
-    if (IsZero(n.value)) return NotANumber;
+Extended ResponsePhaseSlope(const ResponseCurve& curve, Extended theta,
+                            const ResponsePoint& point) {
+    const LogarithmicSlope n =
+        LogarithmicSlopeOf(curve.numerator->a.data(), curve.numerator->degree, point.w, point.n);
+    const LogarithmicSlope d = LogarithmicSlopeOf(curve.denominator->coefficients,
+                                                  curve.denominator->degree, point.z, point.d);
+    if (!d.defined || !n.defined) return NotANumber;
     const int P = curve.phases;
+    const ComplexValue logSlope{n.ratio.re / P - d.ratio.re, n.ratio.im / P - d.ratio.im};
+    if (curve.samplingMode == SamplingMode::None)
+        return UnheldPhaseSlope(curve, theta, point.h, logSlope);
     const Extended hold = curve.samplingMode == SamplingMode::SampleHold ? -0.5L / P : 0;
-    return RealOfQuotient(n.slope, n.value) / P - RealOfQuotient(d.slope, d.value) + hold;
+    return logSlope.re + hold;
 }
 
 double ExactGroupDelay(const ResponseCurve& curve, Extended frequency, const SweepUnits& units,
                        const ResponsePoint& point) {
-    const Extended slope =
-        ResponsePhaseSlope(curve, NormalisedFrequency(frequency, units), point.w, point.z);
+    const Extended slope = ResponsePhaseSlope(curve, NormalisedFrequency(frequency, units), point);
     if (std::isnan(slope)) return std::numeric_limits<double>::quiet_NaN();
     return static_cast<double>(-slope / units.samplingFrequencyHz);
 }

@@ -288,6 +288,13 @@ TEST(ExactGroupDelay, MatchesDelaysWorkedOutByHand) {
         {"1/z, held over one phase", {1}, {0, 1}, 2, SamplingMode::SampleHold, 1, 1.25L},
         {"1/z at theta = 0, held", {1}, {0, 1}, 2, SamplingMode::SampleHold, 0, 1.25L},
         {"w/z, a delay of one phase", {0, 1}, {0, 1}, 2, SamplingMode::Impulse, 2.5L, 0.5L},
+        {"w^3/z^2, low zeros in both",
+         {0, 0, 0, 1},
+         {0, 0, 1},
+         2,
+         SamplingMode::Impulse,
+         0.8L,
+         0.5L},
         {"w/z with three phases, held",
          {0, 1},
          {0, 1},
@@ -303,10 +310,8 @@ TEST(ExactGroupDelay, MatchesDelaysWorkedOutByHand) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         TestCurve curve(row.n, row.d, row.phases, row.mode);
-        EXPECT_NEAR(static_cast<double>(-ResponsePhaseSlope(
-                        curve.curve, row.theta,
-                        {std::cos(row.theta / row.phases), std::sin(row.theta / row.phases)},
-                        {std::cos(row.theta), std::sin(row.theta)})),
+        const ResponsePoint atTheta = ComputeResponsePoint(curve.curve, row.theta, {1, false});
+        EXPECT_NEAR(static_cast<double>(-ResponsePhaseSlope(curve.curve, row.theta, atTheta)),
                     static_cast<double>(row.periods), 1e-15);
         // In seconds, the same in both units.
         for (const bool hertz : {false, true}) {
@@ -332,7 +337,7 @@ TEST(ExactGroupDelay, IsTheSlopeOfThePhaseInEveryMode) {
         for (long double theta : thetas) {
             SCOPED_TRACE(testing::Message() << "mode " << int(mode) << " theta " << double(theta));
             const ResponsePoint p = ComputeResponsePoint(curve.curve, theta, {1, false});
-            const long double exact = ResponsePhaseSlope(curve.curve, theta, p.w, p.z);
+            const long double exact = ResponsePhaseSlope(curve.curve, theta, p);
             const long double step = 1e-6L;
             const long double differenced = std::arg(Corrected(n, d, 2, mode, theta + step) /
                                                      Corrected(n, d, 2, mode, theta - step)) /
