@@ -53,9 +53,9 @@ const std::vector<Command>& Commands() {
          "itself in z) and the mapping s = fs ln(z) (principal logarithm, fs = --fs):\n"
          "  f0_hz = |s| / (2 pi),   q = |s| / (-2 Re s),   unit_distance = 1 - |z|.\n"
          "q is the formula's value: 0.5 for a real z between 0 and 1, negative outside the\n"
-         "unit circle; it is empty on the circle (|z| within P times --error-tol of 1),\n"
-         "where the formula has no finite value. f0_hz and q are both empty for a root at 0\n"
-         "and for z = 1 (within the same tolerance).\n"
+         "unit circle; it is empty on the circle (|z| within P times --error-tol of 1, P\n"
+         "being 1 with --plane z), where the formula has no finite value. f0_hz and q are\n"
+         "both empty for a root at 0 and for z = 1 (within the same tolerance).\n"
          "--listing prints the desktop's root listings instead.\n",
          With(Analysed, {&RootGroup, &SamplingGroup, &ListingGroup}), RunRoots},
         {"freq", "the frequency response: gain, phase, group delay",
