@@ -28,20 +28,24 @@ def main(outdir="."):
         print(f"pole pair at {pair.pole:.6f}: f0 = {pair.f0:.6f} Hz, Q = {pair.q:.6f}, "
               f"1 - |z| = {pair.distance:.6f}")
 
-    # freqz works in w = z^(1/P) at w = exp(2j pi f / (P fs)); BLIV's impulse sampling is H/P.
+    # The exported system is BLIV's impulse-sampled response N(w)/(P D(z)) in w = z^(1/P),
+    # dt = 1/(P fs): freqz evaluates it at w = exp(2j pi f dt).
     f = np.linspace(0.001, 0.5, 1000) * fs
-    gain_db, phase_deg, _ = lowpass.freq(f, fs=fs, sampling="impulse", unit="Hz")
+    response = lowpass.freq(f, fs=fs, sampling="impulse", unit="Hz")
     # freqz reads coefficients in powers of 1/w: the shorter array gets leading zeros.
     system = lowpass.to_scipy(fs=fs)
     n = max(len(system.num), len(system.den))
     num, den = (np.pad(c, (n - len(c), 0)) for c in (system.num, system.den))
-    _, h = scipy.signal.freqz(num, den, worN=2 * np.pi * f / (lowpass.phases * fs))
-    scipy_gain = 20 * np.log10(np.abs(h / lowpass.phases))
+    _, h = scipy.signal.freqz(num, den, worN=2 * np.pi * f * system.dt)
+    scipy_gain = 20 * np.log10(np.abs(h))
     scipy_phase = np.degrees(np.angle(h))
-    phase_error = (phase_deg - scipy_phase + 180) % 360 - 180
+    phase_error = (response.phase_deg - scipy_phase + 180) % 360 - 180
+    _, samples = scipy.signal.group_delay((num, den), w=2 * np.pi * f * system.dt)
     print(f"against scipy.signal.freqz over {f.size} points: "
-          f"max |gain difference| = {np.max(np.abs(gain_db - scipy_gain)):.3g} dB, "
-          f"max |phase difference| = {np.max(np.abs(phase_error)):.3g} deg")
+          f"max |gain difference| = {np.max(np.abs(response.gain_db - scipy_gain)):.3g} dB, "
+          f"max |phase difference| = {np.max(np.abs(phase_error)):.3g} deg, "
+          f"max |group delay difference| = "
+          f"{np.max(np.abs(response.group_delay_s - samples * system.dt)):.3g} s")
 
     os.makedirs(outdir, exist_ok=True)
     band = circuit.analyze(sens_node=6).transfer(6)

@@ -56,6 +56,7 @@ FrequencyResponse FrequencyResponseOf(const SweepResult& r, bool hertz, double v
     f.gainDb = ToArray(r.gainDb);
     f.phaseDegrees = ToArray(r.phaseDegrees);
     f.delaySeconds = ToArray(r.delaySeconds);
+    f.groupDelaySeconds = ToArray(r.exactDelaySeconds);
     f.gainDeviation = r.gainDeviation.empty() ? py::object(py::none()) : ToArray(r.gainDeviation);
     f.phaseDeviation =
         r.phaseDeviation.empty() ? py::object(py::none()) : ToArray(r.phaseDeviation);
@@ -132,7 +133,11 @@ void BindResults(py::module_& m) {
                       "Phase, degrees, in [-180, 180) (not unwrapped).")
         .def_readonly("delay_s", &FrequencyResponse::delaySeconds,
                       "Group delay between each point and the one before it, seconds (0 at "
-                      "the first point).")
+                      "the first point), as the desktop's table gives it.")
+        .def_readonly("group_delay_s", &FrequencyResponse::groupDelaySeconds,
+                      "Group delay -dphi/domega at each frequency itself, seconds, from the "
+                      "derivatives of N, D and the sampling correction ('sh' adds half a "
+                      "phase, 1/(2 P fs)); NaN where the response or D is exactly 0.")
         .def_readonly("gain_deviation", &FrequencyResponse::gainDeviation,
                       "Gain deviation of the selected elements at the variability V, dB (V "
                       "times the per-unit deviation): the band is gain_db +/- this. None "

@@ -12,6 +12,7 @@ namespace bliv::python {
 
 struct FrequencyResponse {
     pybind11::array_t<double> frequency, gainDb, phaseDegrees, delaySeconds;
+    pybind11::array_t<double> groupDelaySeconds;     // -dphi/domega at each frequency
     pybind11::object gainDeviation, phaseDeviation;  // None without deviations
     double variability = 0.05;
     std::string unit;

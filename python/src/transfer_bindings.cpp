@@ -44,7 +44,16 @@ RootOptions RootOptionsOf(std::optional<double> tol, std::optional<double> magTo
     return o;
 }
 
-py::object Roots(const Transfer& t, bool poles, bool listing, const RootOptions& options) {
+// "w" (z^(1/P), the desktop's plane) or "z".
+RootPlane PlaneOf(const std::string& plane) {
+    if (plane == "w") return RootPlane::W;
+    if (plane == "z") return RootPlane::Z;
+    throw py::value_error("plane must be 'w' or 'z', not '" + plane + "'");
+}
+
+py::object Roots(const Transfer& t, bool poles, bool listing, RootOptions options,
+                 const std::string& plane) {
+    options.plane = PlaneOf(plane);
     RootsResult r;
     {
         py::gil_scoped_release release;
@@ -87,6 +96,20 @@ FrequencyResponse Freq(const Transfer& t, const py::object& f, std::optional<dou
         r = used.function.ResponseAt(frequencies, options);
     }
     return FrequencyResponseOf(r, InHertz(options), static_cast<double>(settings.variability));
+}
+
+py::array_t<std::complex<double>> ResponseOf(const Transfer& t, const py::object& f,
+                                             std::optional<double> fs,
+                                             const std::optional<std::string>& sampling,
+                                             const std::string& unit) {
+    const std::vector<double> frequencies = RealsOf(f, "f");
+    const SweepOptions options = SamplingFor(t, fs, sampling, unit);
+    std::vector<std::complex<double>> r;
+    {
+        py::gil_scoped_release release;
+        r = t.function.Response(frequencies, options);
+    }
+    return ToArray(r);
 }
 
 FrequencyResponse Sweep(const Transfer& t, std::optional<double> fmin, std::optional<double> fmax,
@@ -277,14 +300,16 @@ void BindTransfer(py::module_& m) {
             "poles",
             [](const Transfer& t, std::optional<double> tol, std::optional<double> magTol,
                std::optional<double> re, std::optional<double> im, int relax, bool polish,
-               bool listing) {
-                return Roots(t, true, listing, RootOptionsOf(tol, magTol, re, im, relax, polish));
+               bool listing, const std::string& plane) {
+                return Roots(t, true, listing, RootOptionsOf(tol, magTol, re, im, relax, polish),
+                             plane);
             },
             py::kw_only(), Keyword(fields::ErrorTolerance), Keyword(fields::MagnitudeTolerance),
             Keyword(fields::RealApprox), Keyword(fields::ImagApprox),
             py::arg("max_relaxations") = 40, py::arg("polish") = true, py::arg("listing") = false,
+            py::arg("plane") = "w",
             (std::string("Roots of D(z) in the w = z^(1/P) plane (each root of z appears P "
-                         "times), by the desktop's root finder.\n\n") +
+                         "times), or in z (each once), by the desktop's root finder.\n\n") +
              std::string("Parameters\n----------\n") + KeywordDoc(fields::ErrorTolerance) +
              KeywordDoc(fields::MagnitudeTolerance) + KeywordDoc(fields::RealApprox) +
              KeywordDoc(fields::ImagApprox) +
@@ -292,7 +317,9 @@ void BindTransfer(py::module_& m) {
              "this often, then fails.\n"
              "polish : bool\n    Polish each root by Newton steps on the undeflated polynomial "
              "(default); False keeps the deflating search's roots, as the desktop lists them.\n"
-             "listing : bool\n    Also return the listing lines and the convergence reports.\n\n"
+             "listing : bool\n    Also return the listing lines and the convergence reports.\n"
+             "plane : {'w', 'z'}\n    'w' (default): the roots w in the z^(1/P) plane, where the "
+             "desktop plots them; 'z': the roots of z = w^P, each once.\n\n"
              "Returns\n-------\nnumpy.ndarray of complex\n    Or (roots, listing lines, reports) "
              "with listing=True.\n")
                 .c_str())
@@ -300,13 +327,20 @@ void BindTransfer(py::module_& m) {
             "zeros",
             [](const Transfer& t, std::optional<double> tol, std::optional<double> magTol,
                std::optional<double> re, std::optional<double> im, int relax, bool polish,
-               bool listing) {
-                return Roots(t, false, listing, RootOptionsOf(tol, magTol, re, im, relax, polish));
+               bool listing, const std::string& plane) {
+                return Roots(t, false, listing, RootOptionsOf(tol, magTol, re, im, relax, polish),
+                             plane);
             },
             py::kw_only(), Keyword(fields::ErrorTolerance), Keyword(fields::MagnitudeTolerance),
             Keyword(fields::RealApprox), Keyword(fields::ImagApprox),
             py::arg("max_relaxations") = 40, py::arg("polish") = true, py::arg("listing") = false,
-            "Roots of the numerator in the w = z^(1/P) plane; options as poles().")
+            py::arg("plane") = "w",
+            "Roots of the numerator in the w = z^(1/P) plane; options as poles().\n\n"
+            "With plane='z', the zeros of a numerator that is c(z) z^(s/P) (a partial numerator, "
+            "or a global one whose powers of w are all s modulo P; any with P = 1): the roots of "
+            "c(z), each once, the factor z^(s/P) being a delay of s phases and no zero of z. A "
+            "global numerator that mixes the powers of w has its zeros in w only and raises "
+            "bliv.OptionError, as a zero numerator does (\"No roots to compute\").")
         .def("freq", &Freq, py::arg("f"), py::kw_only(), py::arg("fs") = py::none(),
              py::arg("sampling") = py::none(), Keyword(fields::Unit), py::arg("deviations") = false,
              Keyword(fields::Deviation), Keyword(fields::Variability),
@@ -319,7 +353,17 @@ void BindTransfer(py::module_& m) {
               "node when its sensitivity node is another).\n" +
               DeviationArguments() +
               "\nReturns\n-------\nFrequencyResponse\n    Unpacks as (gain_db, phase_deg, "
-              "delay_s); the delay is taken between neighbouring frequencies.\n")
+              "delay_s); delay_s is taken between neighbouring frequencies, group_delay_s is "
+              "the group delay at each frequency itself.\n")
+                 .c_str())
+        .def("response", &ResponseOf, py::arg("f"), py::kw_only(), py::arg("fs") = py::none(),
+             py::arg("sampling") = py::none(), Keyword(fields::Unit),
+             (std::string("The complex frequency response at any frequencies: H = N(w)/D(z) "
+                          "with the sampling correction, whose gain and phase freq() gives "
+                          "(H/P for sampling='impulse', what to_scipy()'s system gives).\n\n"
+                          "Parameters\n----------\n"
+                          "f : float or 1-D array-like\n    Frequencies, in `unit`.\n") +
+              FrequencyArguments() + "\nReturns\n-------\nnumpy.ndarray of complex\n")
                  .c_str())
         .def("sweep", &Sweep, py::kw_only(), Keyword(fields::MinimumFrequency),
              Keyword(fields::MaximumFrequency), Keyword(fields::Segments), Keyword(fields::Scale),

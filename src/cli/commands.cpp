@@ -43,20 +43,34 @@ const std::vector<Command>& Commands() {
         {"roots", "poles and zeros with their natural frequency and Q",
          "Finds the roots of the denominator (kind pole) and of the numerator (kind zero) with\n"
          "the desktop's root finder; the convergence reports go to standard error. One row\n"
-         "per root w, in the listing's order, in the z^(1/P) plane where the desktop plots\n"
-         "them: kind,index,re,im,magnitude (|w|),angle_deg (arg w),f0_hz,q,unit_distance.\n"
-         "With z = w^P and the mapping s = fs ln(z) (principal logarithm, fs = --fs):\n"
+         "per root, in the listing's order: kind,index,re,im,magnitude,angle_deg,f0_hz,q,\n"
+         "unit_distance. --plane w (the default) gives the roots w in the z^(1/P) plane where\n"
+         "the desktop plots them, each root of D(z) P times; --plane z gives each root of D(z)\n"
+         "once, and the zeros of a numerator that is c(z) z^(s/P): a partial numerator, or a\n"
+         "global one whose powers of w are all s modulo P (any with P = 1). Their zeros in z\n"
+         "are those of c(z); the factor z^(s/P), a delay of s phases, is no zero of z. A\n"
+         "global numerator that mixes the powers of w has its zeros in w only: --plane z then\n"
+         "lists the poles and notes why there are no zeros, as it notes \"No roots to\n"
+         "compute\" for a zero numerator (the comment line zeros:).\n"
+         "magnitude and angle_deg are those of the root (w or z). With z = w^P (or the root\n"
+         "itself in z) and the mapping s = fs ln(z) (principal logarithm, fs = --fs):\n"
          "  f0_hz = |s| / (2 pi),   q = |s| / (-2 Re s),   unit_distance = 1 - |z|.\n"
-         "A real root gives q = 0.5 (inside the unit circle); q is inf on the circle,\n"
-         "negative outside; f0_hz and q are empty for a root at 0 and q for z = 1.\n"
+         "q is the formula's value: 0.5 for a real z between 0 and 1, negative outside the\n"
+         "unit circle; it is empty on the circle (|z| within P times --error-tol of 1, P\n"
+         "being 1 with --plane z), where the formula has no finite value. f0_hz and q are\n"
+         "both empty for a root at 0 and for z = 1 (within the same tolerance).\n"
          "--listing prints the desktop's root listings instead.\n",
          With(Analysed, {&RootGroup, &SamplingGroup, &ListingGroup, &ProgressGroup}), RunRoots},
         {"freq", "the frequency response: gain, phase, group delay",
          "Sweeps S + 1 frequencies from fmin to fmax as the desktop's \"Plot\" does and prints\n"
-         "frequency,gain_db,phase_deg,delay_s (the header and the numbers of the desktop's\n"
-         "sweep table); with --deviation also gain_dev_db,phase_dev_deg: the variability V\n"
-         "times the gain and phase deviations of the selected elements (the band is\n"
-         "gain_db -/+ gain_dev_db). Deviations need --sens-node equal to --node (its\n"
+         "frequency,gain_db,phase_deg,delay_s,group_delay_s: the first four are the header\n"
+         "and the numbers of the desktop's sweep table, delay_s its phase difference between\n"
+         "neighbouring points (0 at the first). group_delay_s is the group delay -dphi/domega\n"
+         "at each point itself, in seconds, from the derivatives of N and D and of the\n"
+         "sampling correction (--sampling sh adds half a phase, 1/(2 P fs)); it is empty where\n"
+         "the response or D is exactly 0. With --deviation also gain_dev_db,phase_dev_deg:\n"
+         "the variability V times the gain and phase deviations of the selected elements (the\n"
+         "band is gain_db -/+ gain_dev_db). Deviations need --sens-node equal to --node (its\n"
          "default), the normal network and a sampled input.\n",
          With(Analysed, {&SweepGroup, &SamplingGroup, &DeviationGroup, &SelectionGroup}), RunFreq},
         {"sens", "the sensitivities dlnT/dln(x) of the selected elements at one frequency",

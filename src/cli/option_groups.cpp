@@ -79,6 +79,7 @@ const OptionGroup RootGroup{"Root finder (Poles and Zeros Parameters form)",
                                 FieldOption(MagnitudeTolerance, "X"),
                                 FieldOption(RealApprox, "X"),
                                 FieldOption(ImagApprox, "X"),
+                                {"plane", 0, "w|z", "w", "the roots in w = z^(1/P) or in z"},
                                 {"no-polish", 0, nullptr, nullptr,
                                  "keep the roots as the deflating search finds them (as the "
                                  "desktop lists them) instead of polishing each by Newton steps "

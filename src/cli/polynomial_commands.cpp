@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/form_fields.h"
 #include "cli/pipeline.h"
 #include "cli/progress_options.h"
 #include "cli/root_rows.h"
@@ -21,10 +22,10 @@ Cell FigureCell(double value) {
 }
 
 void AddRoots(Table& table, const char* kind, const bliv::RootsResult& result, int phases,
-              double samplingFrequencyHz) {
+              double samplingFrequencyHz, double tolerance) {
     int index = 0;
     for (const std::complex<double>& w : result.roots) {
-        const RootFigures f = FiguresOf(w, phases, samplingFrequencyHz);
+        const RootFigures f = FiguresOf(w, phases, samplingFrequencyHz, tolerance);
         table.rows.push_back({kind, ++index, w.real(), w.imag(), f.magnitude, f.angleDegrees,
                               FigureCell(f.f0Hz), FigureCell(f.q), f.unitDistance});
     }
@@ -64,7 +65,9 @@ Document RunPoly(const Arguments& args) {
 }
 
 Document RunRoots(const Arguments& args) {
-    const bliv::RootOptions rootOptions = RootOptionsOf(args);
+    bliv::RootOptions rootOptions = RootOptionsOf(args);
+    rootOptions.plane = ChoiceField<bliv::RootPlane>(
+        args, "plane", {{"w", bliv::RootPlane::W}, {"z", bliv::RootPlane::Z}}, bliv::RootPlane::W);
     const ProgressText progress(args);
     const double fs = static_cast<double>(SweepOptionsOf(args).samplingFrequencyHz);
     const bliv::Circuit circuit = LoadCircuit(args);
@@ -73,15 +76,16 @@ Document RunRoots(const Arguments& args) {
 
     const bliv::RootsResult poles = transfer.Poles(rootOptions, progress.progress());
     progress.EndLine();
-    // A partial numerator that does not exist has no zeros to look for.
-    const bool noNumerator =
-        transfer.selection().type == NumeratorType::Partial && !transfer.Partial();
+    // A zero numerator (or, in z, one that is no polynomial of z) has no zeros to look for:
+    // the poles are listed all the same, and the reason is noted.
+    const std::string noZeros = transfer.ZerosProblem(rootOptions.plane);
     bliv::RootsResult zeros;
-    if (noNumerator) {
-        zeros.listing = transfer.Listing();
-    } else {
+    if (noZeros.empty()) {
         zeros = transfer.Zeros(rootOptions, progress.progress());
         progress.EndLine();
+    } else {
+        std::fprintf(stderr, "* %s\n", noZeros.c_str());
+        zeros.listing.push_back("* " + noZeros);
     }
 
     Document document;
@@ -89,6 +93,8 @@ Document RunRoots(const Arguments& args) {
     if (!listingOnly) {
         Describe(document, circuit, &transfer);
         document.about.emplace_back("fs_hz", fs);
+        document.about.emplace_back("plane", rootOptions.plane == bliv::RootPlane::Z ? "z" : "w");
+        if (!noZeros.empty()) document.about.emplace_back("zeros", noZeros);
     }
     AddLines(document.text, poles.listing);
     AddLines(document.text, zeros.listing);
@@ -98,8 +104,11 @@ Document RunRoots(const Arguments& args) {
         "roots",
         {"kind", "index", "re", "im", "magnitude", "angle_deg", "f0_hz", "q", "unit_distance"},
         {}};
-    AddRoots(table, "pole", poles, transfer.phases(), fs);
-    AddRoots(table, "zero", zeros, transfer.phases(), fs);
+    // In z the roots are those of z itself.
+    const int phases = rootOptions.plane == bliv::RootPlane::Z ? 1 : transfer.phases();
+    const double tolerance = static_cast<double>(rootOptions.errorTolerance);
+    AddRoots(table, "pole", poles, phases, fs, tolerance);
+    AddRoots(table, "zero", zeros, phases, fs, tolerance);
     document.tables.push_back(std::move(table));
     return document;
 }

@@ -1,4 +1,6 @@
 // freq, sens and spectrum: the responses of a network function on the unit circle.
+#include <cmath>
+
 #include "cli/commands.h"
 #include "cli/form_fields.h"
 #include "cli/pipeline.h"
@@ -6,6 +8,11 @@
 namespace cli {
 
 namespace {
+
+// A value that does not exist (NaN) is an empty field.
+Cell FigureOrEmpty(double value) {
+    return std::isnan(value) ? Cell() : Cell(value);
+}
 
 void DescribeSampling(Document& document, const bliv::SweepOptions& options) {
     document.about.emplace_back("unit", UnitText(options.unit));
@@ -36,15 +43,16 @@ Document RunFreq(const Arguments& args) {
     Describe(document, circuit, &transfer);
     DescribeSampling(document, options);
     if (deviations) DescribeDeviation(document, settings);
-    // The header of the desktop's own sweep table, so that the two compare as they are.
-    Table table{"sweep", {"frequency", "gain_db", "phase_deg", "delay_s"}, {}};
+    // The header of the desktop's own sweep table, so that the two compare as they are, and
+    // the exact group delay beside its difference quotient.
+    Table table{"sweep", {"frequency", "gain_db", "phase_deg", "delay_s", "group_delay_s"}, {}};
     if (deviations) {
         table.columns.push_back("gain_dev_db");
         table.columns.push_back("phase_dev_deg");
     }
     for (std::size_t i = 0; i < sweep.frequency.size(); ++i) {
         std::vector<Cell> row{sweep.frequency[i], sweep.gainDb[i], sweep.phaseDegrees[i],
-                              sweep.delaySeconds[i]};
+                              sweep.delaySeconds[i], FigureOrEmpty(sweep.exactDelaySeconds[i])};
         if (deviations) {
             row.emplace_back(sweep.gainDeviation[i]);
             row.emplace_back(sweep.phaseDeviation[i]);

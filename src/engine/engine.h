@@ -86,6 +86,10 @@ class TransferFunction {
     std::optional<PartialNumerator> Partial() const;
     std::vector<double> Denominator() const;  // c_i of z^i, monic
 
+    // Why Zeros() has no roots to search in that plane (its error's text), empty when it has:
+    // "No roots to compute" for a zero numerator; in z, a numerator that mixes the powers of
+    // w = z^(1/P) (not c(z) z^(s/P)) has its zeros in w only.
+    std::string ZerosProblem(RootPlane plane) const;
     RootsResult Zeros(const RootOptions& options = {}, const Progress& progress = {}) const;
     RootsResult Poles(const RootOptions& options = {}, const Progress& progress = {}) const;
 
@@ -96,6 +100,10 @@ class TransferFunction {
     // the delay between neighbours as in a sweep.
     SweepResult ResponseAt(const std::vector<double>& frequencies,
                            const SweepOptions& options = {}) const;
+    // The corrected response G at any frequencies (in the options' unit), the complex value
+    // whose gain and phase the sweep gives (without the guards of an exactly zero response).
+    std::vector<std::complex<double>> Response(const std::vector<double>& frequencies,
+                                               const SweepOptions& options = {}) const;
     // The sensitivities at one frequency, combined by options.deviations (the form's
     // combination when it holds none).
     SensitivityResult Sensitivities(Extended frequency, const SweepOptions& options = {}) const;

@@ -26,6 +26,7 @@ bool ComputeSample(const MonteCarloPlan& plan, long index, const std::atomic<boo
     const Circuit circuit = SampleCircuit(plan, index);
     SweepOptions options = plan.options.sweep;
     options.deviations.reset();  // a sample's own response only
+    options.exactDelay = false;  // the statistics take gain and phase only
     const SweepResult sweep = Analyse(circuit, plan.options.analysis, progress)
                                   .Transfer(plan.options.numerator)
                                   .Sweep(options, progress);

@@ -1,5 +1,6 @@
 // Frequency response, sensitivities and the output spectrum of a transfer function.
 #include <cmath>
+#include <limits>
 
 #include "base/number_text.h"
 #include "engine/analysis_data.h"
@@ -27,6 +28,7 @@ struct Arrays {
         r.gainDb.assign(n, 0);
         r.phaseDegrees.assign(n, 0);
         r.delaySeconds.assign(n, 0);
+        r.exactDelaySeconds.assign(n, std::numeric_limits<double>::quiet_NaN());
         if (deviations) {
             r.gainDeviation.assign(n, 0);
             r.phaseDeviation.assign(n, 0);
@@ -51,7 +53,9 @@ struct Arrays {
         for (double& d : r.phaseDeviation) d *= variability;
     }
     void Truncate(std::size_t n) {
-        for (auto* v : {&r.frequency, &r.gainDb, &r.phaseDegrees, &r.delaySeconds}) v->resize(n);
+        for (auto* v :
+             {&r.frequency, &r.gainDb, &r.phaseDegrees, &r.delaySeconds, &r.exactDelaySeconds})
+            v->resize(n);
         if (!r.gainDeviation.empty()) {
             r.gainDeviation.resize(n);
             r.phaseDeviation.resize(n);
@@ -125,6 +129,9 @@ SweepResult TransferFunction::Sweep(const SweepOptions& options, const Progress&
             if (!EvaluateCurvePoint(curve, r.frequency.data(), i, f, counters.validCount,
                                     context.units, &point))
                 return;
+            if (options.exactDelay)
+                r.exactDelaySeconds[static_cast<std::size_t>(i)] =
+                    ExactGroupDelay(curve, f, context.units, point);
             if (!deviations) return;
             arrays.Store(static_cast<std::size_t>(i),
                          context.Deviation(values, point, deviation, nullptr));
@@ -153,12 +160,33 @@ SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
         ResponsePoint point;
         EvaluateCurvePoint(curve, r.frequency.data(), static_cast<int>(i), frequencies[i], -1,
                            context.units, &point);
+        if (options.exactDelay)
+            r.exactDelaySeconds[i] = ExactGroupDelay(curve, frequencies[i], context.units, point);
         if (!deviations) continue;
         arrays.Store(i, context.Deviation(values, point, deviation, nullptr));
     }
     check.Throw();
     arrays.Scale(deviation.variability);
     return std::move(arrays.r);
+}
+
+std::vector<std::complex<double>> TransferFunction::Response(const std::vector<double>& frequencies,
+                                                             const SweepOptions& options) const {
+    const ResponseContext context(*data_, *transfer_, selection_, options);
+    const ResponseCurve& curve = context.curve;
+    const Extended feedThrough = curve.samplingMode == SamplingMode::None ? FeedThrough(curve) : 0;
+    std::vector<std::complex<double>> response;
+    response.reserve(frequencies.size());
+    FaultCheck check;
+    for (const double f : frequencies) {
+        const ResponsePoint point = ComputeResponsePoint(curve, f, context.units);
+        const ComplexValue g =
+            CorrectSampling(point.h, curve.samplingMode, NormalisedFrequency(f, context.units),
+                            curve.phases, feedThrough);
+        response.emplace_back(static_cast<double>(g.re), static_cast<double>(g.im));
+    }
+    check.Throw();
+    return response;
 }
 
 SensitivityResult TransferFunction::Sensitivities(Extended frequency,

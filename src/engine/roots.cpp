@@ -1,6 +1,9 @@
 // Poles and zeros of a transfer function with the root finder of the desktop.
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "base/number_text.h"
 #include "engine/analysis_data.h"
@@ -21,6 +24,36 @@ RootSearch SearchOf(const RootOptions& options, int phases) {
     search.maxRelaxations = options.maxRelaxations;
     search.polish = options.polish;
     return search;
+}
+
+// The numerator as c(z) z^(s/P), c_i of z^i, when all its powers of w = z^(1/P) are s
+// modulo P; nothing when it mixes them (or is zero).
+std::optional<std::vector<double>> NumeratorInZ(const TransferNumerator& t, int phases) {
+    int residue = -1;
+    for (int k = 0; k <= t.degree; ++k) {
+        if (t.a[k] == 0) continue;
+        if (residue < 0) residue = k % phases;
+        if (k % phases != residue) return std::nullopt;
+    }
+    if (residue < 0) return std::nullopt;
+    std::vector<double> c;
+    for (int k = residue; k <= t.degree; k += phases) c.push_back(t.a[k]);
+    return c;
+}
+
+bool IsZeroPolynomial(const double* c, int degree) {
+    for (int i = 0; i <= degree; ++i)
+        if (c[i] != 0) return false;
+    return true;
+}
+
+// A polynomial in z searched and listed in z itself.
+void SearchInZ(RootSearch& search, std::span<const double> coefficients) {
+    search.coefficients = coefficients;
+    search.degree = static_cast<int>(coefficients.size()) - 1;
+    search.shift = 0;
+    search.phases = 1;
+    search.source = RootSource::FractionalPolynomial;
 }
 
 RootsResult Run(const RootSearch& search, const RootOptions& options, const Progress& progress,
@@ -48,8 +81,10 @@ RootsResult Run(const RootSearch& search, const RootOptions& options, const Prog
     if (found.status == RootStatus::GaveUp)
         throw Error(ErrorKind::Numerical, "The root search of " + name + " did not converge");
     if (found.status == RootStatus::Interrupted) throw Error(ErrorKind::Cancelled, "Interrupted");
-    result.listing.push_back(title + " roots in the z^(1/" + IntToText(search.phases) +
-                             ") domain:");
+    result.listing.push_back(
+        title + (options.plane == RootPlane::Z
+                     ? std::string(" roots in the z domain:")
+                     : " roots in the z^(1/" + IntToText(search.phases) + ") domain:"));
     if (found.status == RootStatus::NothingToCompute) return result;
     // The field, not a tolerance relaxed by a stalled search.
     const double tolerance = static_cast<double>(options.errorTolerance);
@@ -72,29 +107,46 @@ RootsResult TransferFunction::Poles(const RootOptions& options, const Progress& 
     search.shift = 0;
     search.source = RootSource::StorePolynomial;
     search.monic = true;
+    if (options.plane == RootPlane::Z) SearchInZ(search, search.coefficients);
     return Run(search, options, progress, "Denominator", "the denominator");
 }
 
+std::string TransferFunction::ZerosProblem(RootPlane plane) const {
+    const bool zero =
+        selection_.type == NumeratorType::Global
+            ? IsZeroPolynomial(transfer_->a.data(), transfer_->degree)
+            : partial_ == nullptr || IsZeroPolynomial(partial_->coefficients, partial_->degree);
+    if (zero) return "No roots to compute";
+    const int P = std::max(data_->store.P, 1);
+    if (plane == RootPlane::Z && selection_.type == NumeratorType::Global &&
+        !NumeratorInZ(*transfer_, P)) {
+        const std::string root = "z^(1/" + IntToText(P) + ")";
+        return label_ + " mixes the powers of " + root + ": its zeros are in the " + root +
+               " plane only";
+    }
+    return {};
+}
+
 RootsResult TransferFunction::Zeros(const RootOptions& options, const Progress& progress) const {
+    const std::string problem = ZerosProblem(options.plane);
+    if (!problem.empty()) throw Error(ErrorKind::Range, problem);
     RootSearch search = SearchOf(options, data_->store.P);
-    const auto zero = [](const double* c, int degree) {
-        for (int i = 0; i <= degree; ++i)
-            if (c[i] != 0) return false;
-        return true;
-    };
+    std::optional<std::vector<double>> inZ;
     if (selection_.type == NumeratorType::Global) {
-        if (zero(transfer_->a.data(), transfer_->degree))
-            throw Error(ErrorKind::Range, "No roots to compute");
         search.coefficients = transfer_->a;
         search.degree = transfer_->degree;
         search.source = RootSource::FractionalPolynomial;
+        if (options.plane == RootPlane::Z) {
+            inZ = NumeratorInZ(*transfer_, std::max(data_->store.P, 1));
+            SearchInZ(search, *inZ);
+        }
     } else {
-        if (partial_ == nullptr || zero(partial_->coefficients, partial_->degree))
-            throw Error(ErrorKind::Range, "No roots to compute");
         search.coefficients = std::span<const double>(partial_->coefficients, partial_->degree + 1);
         search.degree = partial_->degree;
         search.shift = partial_->shift;
         search.source = RootSource::StorePolynomial;
+        // The factor z^(shift/P) is a delay of whole phases, no zero of z.
+        if (options.plane == RootPlane::Z) SearchInZ(search, search.coefficients);
     }
     return Run(search, options, progress, label_, label_);
 }

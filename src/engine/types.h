@@ -89,6 +89,12 @@ struct AnalysisOptions {
 // "Partial numerator output phase" (k) and "Network".
 using NumeratorOptions = NumeratorSelection;
 
+// The plane Poles() and Zeros() give their roots in.
+enum class RootPlane : std::uint8_t {
+    W,  // w = z^(1/P), where the desktop lists and plots them: a root of D(z) appears P times
+    Z,  // z: each root of D(z) once; the zeros of a numerator c(z) z^(s/P) are those of c(z)
+};
+
 // The Poles and Zeros Parameters form's root-finder fields.
 struct RootOptions {
     Extended errorTolerance = fields::ErrorTolerance.value;          // "Error tolerance"
@@ -101,6 +107,7 @@ struct RootOptions {
     // Each root found by the deflating search takes Newton steps on the undeflated
     // polynomial; clustered roots come out far more accurate. The desktop searches without.
     bool polish = true;
+    RootPlane plane = RootPlane::W;
 };
 
 struct RootsResult {
@@ -121,6 +128,10 @@ using ::TransientOptions;
 // selection: the half-width of the band, in dB and degrees.
 struct SweepResult {
     std::vector<double> frequency, gainDb, phaseDegrees, delaySeconds;
+    // The group delay -d(phase)/d(omega) at each point, seconds, from the slopes of N and D
+    // (NaN where the phase has none); delaySeconds is the desktop's difference between
+    // neighbouring points (0 at the first).
+    std::vector<double> exactDelaySeconds;
     // V times the deviations; empty without deviations.
     std::vector<double> gainDeviation, phaseDeviation;
     bool complete = true;  // false: cancelled, the points so far are valid

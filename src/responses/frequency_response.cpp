@@ -2,6 +2,7 @@
 #include "responses/frequency_response.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/number_text.h"
 
@@ -168,4 +169,109 @@ void RunSweep(const SweepGrid& grid, SweepCounters& counters,
             return;
         }
     }
+}
+
+// ---------------------------------------------------------------- exact group delay
+
+namespace {
+
+constexpr Extended NotANumber = std::numeric_limits<Extended>::quiet_NaN();
+
+bool IsZero(ComplexValue v) {
+    return v.re == 0 && v.im == 0;
+}
+
+ComplexValue Times(ComplexValue a, ComplexValue b) {
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+// sin(u)/u and its derivative (u cos u - sin u)/u^2; below |u| = 1 the derivative is summed
+// from its series, sum over k >= 1 of (-1)^k 2k u^(2k-1)/(2k+1)!, where the quotient cancels.
+void Sinc(Extended u, Extended& value, Extended& slope) {
+    if (std::fabs(u) >= 1) {
+        value = std::sin(u) / u;
+        slope = (u * std::cos(u) - std::sin(u)) / (u * u);
+        return;
+    }
+    value = u == 0 ? 1 : std::sin(u) / u;
+    slope = 0;
+    Extended term = u;  // u^(2k-1)/(2k+1)! times (-1)^k, from k = 1
+    for (int k = 1; k <= 14; ++k) {
+        term *= (k == 1 ? -1.0L / 6 : -u * u / ((2 * k) * (2 * k + 1)));
+        slope += 2 * k * term;
+    }
+}
+
+// d(arg G)/d(theta) for "none": G = (H - c) K + c/P with K = F w = e^(jx/2) sinc(x/2)/P,
+// x = theta/P, so G' = H' K + (H - c) K', H' = j H (w N'/(P N) - z D'/D).
+Extended UnheldPhaseSlope(const ResponseCurve& curve, Extended theta, ComplexValue h,
+                          ComplexValue logSlope) {
+    const int P = curve.phases;
+    const Extended c = FeedThrough(curve);
+    const Extended x = theta / P;
+    const ComplexValue hl = Times(h, logSlope);
+    const ComplexValue dh{-hl.im, hl.re};
+    Extended sinc = 0, sincSlope = 0;
+    Sinc(x / 2, sinc, sincSlope);
+    const ComplexValue half{std::cos(x / 2) / P, std::sin(x / 2) / P};
+    const ComplexValue k{half.re * sinc, half.im * sinc};
+    // K' = (1/P) e^(jx/2)/P (j sinc/2 + sinc'/2)
+    const ComplexValue dk = Times(half, {sincSlope / (2 * P), sinc / (2 * P)});
+    const ComplexValue held{h.re - c, h.im};
+    ComplexValue g = Times(held, k);
+    g.re += c / P;
+    if (IsZero(g)) return NotANumber;
+    const ComplexValue a = Times(dh, k), b = Times(held, dk);
+    const ComplexValue dg{a.re + b.re, a.im + b.im};
+    // Im(G'/G)
+    return (dg.im * g.re - dg.re * g.im) / (g.re * g.re + g.im * g.im);
+}
+
+}  // namespace
+
+LogarithmicSlope LogarithmicSlopeOf(const double* coefficients, int degree, ComplexValue x,
+                                    ComplexValue value) {
+    if (IsZero(value)) return {};
+    int low = 0;
+    while (low <= degree && coefficients[low] == 0) ++low;
+    if (low > degree) return {};
+    // x p'(x) = x^low sum over k >= low of k c_k x^(k - low)
+    ComplexValue v;
+    for (int k = degree; k >= low; --k) {
+        v = Times(v, x);
+        v.re += static_cast<Extended>(k) * coefficients[k];
+    }
+    // x^low by squaring: a few products where a sine and a cosine would cost more.
+    ComplexValue power{1, 0}, square = x;
+    for (int t = low; t > 0; t >>= 1) {
+        if (t & 1) power = Times(power, square);
+        square = Times(square, square);
+    }
+    const ComplexValue top = Times(v, power);
+    const Extended m = value.re * value.re + value.im * value.im;
+    return {
+        {(top.re * value.re + top.im * value.im) / m, (top.im * value.re - top.re * value.im) / m},
+        true};
+}
+
+Extended ResponsePhaseSlope(const ResponseCurve& curve, Extended theta,
+                            const ResponsePoint& point) {
+    const LogarithmicSlope n =
+        LogarithmicSlopeOf(curve.numerator->a.data(), curve.numerator->degree, point.w, point.n);
+    const LogarithmicSlope d = LogarithmicSlopeOf(curve.denominator->coefficients,
+                                                  curve.denominator->degree, point.z, point.d);
+    if (!d.defined || !n.defined) return NotANumber;
+    const int P = curve.phases;
+    const ComplexValue logSlope{n.ratio.re / P - d.ratio.re, n.ratio.im / P - d.ratio.im};
+    if (curve.samplingMode == SamplingMode::None)
+        return UnheldPhaseSlope(curve, theta, point.h, logSlope);
+    const Extended hold = curve.samplingMode == SamplingMode::SampleHold ? -0.5L / P : 0;
+    return logSlope.re + hold;
+}
+
+double ExactGroupDelay(const ResponseCurve& curve, Extended frequency, const SweepUnits& units,
+                       const ResponsePoint& point) {
+    const Extended slope = ResponsePhaseSlope(curve, NormalisedFrequency(frequency, units), point);
+    if (std::isnan(slope)) return std::numeric_limits<double>::quiet_NaN();
+    return static_cast<double>(-slope / units.samplingFrequencyHz);
 }

@@ -85,6 +85,28 @@ double GroupDelay(double previousPhase, double phase, Extended frequency, double
 bool EvaluateCurvePoint(ResponseCurve& curve, double* frequency, int i, Extended f, int validCount,
                         const SweepUnits& units, ResponsePoint* point);
 
+// x p'(x)/p(x), the slope of ln p against ln x, given p(x) as a point evaluated it: one
+// Horner pass over k c_k from c_degree down to the lowest nonzero coefficient c_t, times x^t.
+// Not defined where p(x) is exactly zero, the zero polynomial included.
+struct LogarithmicSlope {
+    ComplexValue ratio;
+    bool defined = false;
+};
+LogarithmicSlope LogarithmicSlopeOf(const double* coefficients, int degree, ComplexValue x,
+                                    ComplexValue value);
+
+// d(arg G)/d(theta) of a curve's corrected response G at a point evaluated at theta (its w,
+// z and H): Re(w N'(w)/N)/P - Re(z D'(z)/D), plus -1/(2P) for the hold of "sample/hold" (its
+// factor's phase is -theta/(2P)); for "none", whose feed-through is added outside the hold,
+// the slope of G itself. NaN where N (or, for "none", G) or D is exactly zero.
+Extended ResponsePhaseSlope(const ResponseCurve& curve, Extended theta, const ResponsePoint& point);
+
+// The group delay in seconds at one point, -d(arg G)/d(omega) = -(d(arg G)/d(theta)) / fs in
+// either unit, from the slopes of N and D at the point's w and z rather than a difference
+// over the grid. NaN where the phase has no slope (a response or a D exactly zero).
+double ExactGroupDelay(const ResponseCurve& curve, Extended frequency, const SweepUnits& units,
+                       const ResponsePoint& point);
+
 // The frequency grid of a sweep: S segments from fmin to fmax, S + 1 points.
 struct SweepGrid {
     Extended fmin = 0, fmax = 1;

@@ -29,6 +29,9 @@ struct SweepOptions {
     SamplingMode sampling = DefaultValue<SamplingMode>(fields::Sampling);  // "Sampling mode"
     // The deviation bands of the sensitivity selection; none: no bands.
     std::optional<DeviationSettings> deviations;
+    // Also the exact group delay (the engine's SweepResult::exactDelaySeconds), one more pass
+    // over N per point; without it the vector holds NaN.
+    bool exactDelay = true;
 };
 
 struct SignalPoint {

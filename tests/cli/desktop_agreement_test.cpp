@@ -1,7 +1,7 @@
 // bliv-cli against the desktop on every bundled example: the same fields typed into the forms
 // of a scripted session and given as options give the same listings byte for byte, the same
-// sweep table byte for byte, and roots and transient rows that print as the desktop prints
-// them (the report's 15 decimals, the root listing's 13 digits).
+// sweep table byte for byte (beside the exact group delay), and roots and transient rows that print
+// as the desktop prints them (the report's 15 decimals, the root listing's 13 digits).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -262,7 +262,11 @@ TEST_P(DesktopAgreement, FrequencyResponseIsTheSweepTable) {
                                    "--unit",     c.hertz ? "hz" : "rad"};
     const std::string table = work_.Read("sweep.csv");
     ASSERT_FALSE(table.empty());
-    EXPECT_EQ(WithoutComments(Cli("freq", sweep).out), table);
+    // The exact group delay follows the desktop's columns.
+    std::string desktopColumns;
+    for (const std::string& line : Lines(WithoutComments(Cli("freq", sweep).out)))
+        desktopColumns += line.substr(0, line.rfind(',')) + "\n";
+    EXPECT_EQ(desktopColumns, table);
 }
 
 TEST_P(DesktopAgreement, TransientIsTheReportTable) {

@@ -140,7 +140,7 @@ TEST(RootFigures, ASampledResonatorGivesBackItsFrequencyAndQ) {
     for (int P : {1, 2, 3}) {
         SCOPED_TRACE(P);
         const std::complex<double> w = std::exp(s / (fs * P));  // a root of z^(1/P)
-        const cli::RootFigures f = cli::FiguresOf(w, P, fs);
+        const cli::RootFigures f = cli::FiguresOf(w, P, fs, 1e-11);
         EXPECT_NEAR(f.f0Hz, f0, 1e-9);
         EXPECT_NEAR(f.q, Q, 1e-9);
         EXPECT_NEAR(f.unitDistance, 1 - std::exp(s.real() / fs), 1e-15);
@@ -148,19 +148,49 @@ TEST(RootFigures, ASampledResonatorGivesBackItsFrequencyAndQ) {
     }
 }
 
-TEST(RootFigures, SpecialRoots) {
-    // Real and inside: Q = 1/2; on the circle: infinite Q; outside: negative; at 0: none.
-    EXPECT_DOUBLE_EQ(cli::FiguresOf(0.5, 1, 1).q, 0.5);
-    EXPECT_EQ(cli::FiguresOf({0, 1}, 2, 1).q, std::numeric_limits<double>::infinity());
-    EXPECT_LT(cli::FiguresOf(std::polar(1.1, 0.3), 2, 1).q, 0);
-    const cli::RootFigures zero = cli::FiguresOf(0, 2, 1);
-    EXPECT_TRUE(std::isnan(zero.f0Hz) && std::isnan(zero.q));
+// Q is |s| / (-2 Re s) wherever it has a finite value; f0 and Q are empty at 0 and z = 1, Q
+// on the unit circle, each within P times the tolerance of the root (z = w^P).
+TEST(RootFigures, QIsTheFormulasValueAndEmptyWhereItHasNone) {
+    constexpr double None = std::numeric_limits<double>::quiet_NaN();
+    const double ln2 = std::log(2.0), pi = std::numbers::pi;
+    const double third = 2 * pi / 3;
+    struct Case {
+        const char* what;
+        std::complex<double> w;
+        int phases;
+        double f0, q;  // NaN: empty
+    };
+    const Case cases[] = {
+        {"real z inside", 0.5, 1, ln2 / (2 * pi), 0.5},
+        {"real w, P = 2", -0.5, 2, 2 * ln2 / (2 * pi), 0.5},
+        {"real z outside", 2.0, 1, ln2 / (2 * pi), -0.5},
+        {"negative real z", -0.5, 1, std::hypot(ln2, pi) / (2 * pi),
+         std::hypot(ln2, pi) / (2 * ln2)},
+        {"on the circle", {0, 1}, 2, 0.5, None},
+        {"on the circle within the tolerance", std::polar(1 + 4e-12, 0.3), 2, 0.3 * 2 / (2 * pi),
+         None},
+        {"near the circle beyond it", std::polar(1 - 1e-9, 0.3), 1, 0.3 / (2 * pi),
+         std::hypot(1e-9, 0.3) / 2e-9},
+        {"at the origin", 0.0, 2, None, None},
+        {"z = 1 exactly", -1.0, 2, None, None},
+        {"z = 1 from a cube root of 1", std::polar(1 - 3e-16, third), 3, None, None},
+        {"z = 1 from a root off by 1e-12", std::polar(1.0, 1e-12), 1, None, None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const cli::RootFigures f = cli::FiguresOf(c.w, c.phases, 1, 1e-11);
+        if (std::isnan(c.f0))
+            EXPECT_TRUE(std::isnan(f.f0Hz)) << f.f0Hz;
+        else
+            EXPECT_NEAR(f.f0Hz, c.f0, 1e-9 * c.f0);
+        if (std::isnan(c.q))
+            EXPECT_TRUE(std::isnan(f.q)) << f.q;
+        else
+            EXPECT_NEAR(f.q, c.q, 1e-6 * std::fabs(c.q));
+    }
+    const cli::RootFigures zero = cli::FiguresOf(0, 2, 1, 1e-11);
     EXPECT_EQ(zero.unitDistance, 1);
-    // z = w^2 = 1 exactly for w = -1: no frequency, no Q.
-    const cli::RootFigures one = cli::FiguresOf(-1, 2, 1);
-    EXPECT_EQ(one.f0Hz, 0);
-    EXPECT_TRUE(std::isnan(one.q));
-    EXPECT_DOUBLE_EQ(one.angleDegrees, 180);
+    EXPECT_DOUBLE_EQ(cli::FiguresOf(-1, 2, 1, 1e-11).angleDegrees, 180);
 }
 
 }  // namespace

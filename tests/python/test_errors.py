@@ -54,6 +54,8 @@ BAD_ARGUMENTS = [
     ("text frequencies", lambda h: h.freq(["low", "high"]), TypeError),
     ("2-D frequencies", lambda h: h.freq([[0.1, 0.2]]), ValueError),
     ("unknown sampling", lambda h: h.freq([0.1], sampling="hold"), ValueError),
+    ("unknown plane", lambda h: h.poles(plane="s"), ValueError),
+    ("response at text frequencies", lambda h: h.response(["low"]), TypeError),
     ("unknown unit", lambda h: h.freq([0.1], unit="khz"), ValueError),
     ("negative fs", lambda h: h.freq([0.1], fs=-1), ValueError),
     ("unknown type", lambda h: h.analysis.transfer(6, type="total"), ValueError),

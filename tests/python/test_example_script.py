@@ -16,6 +16,8 @@ def test_the_biquad_example_prints_its_pole_pair_and_writes_four_pngs(tmp_path):
     comparison = next(line for line in done.stdout.splitlines() if "freqz" in line)
     gain = float(comparison.split("gain difference| = ")[1].split(" dB")[0])
     assert gain < 1e-9
+    delay = float(comparison.split("group delay difference| = ")[1].split(" s")[0])
+    assert delay < 1e-12
     for name in ("bode", "pole_zero", "transient", "spectrum"):
         with open(tmp_path / f"{name}.png", "rb") as f:
             assert f.read(8) == b"\x89PNG\r\n\x1a\n"

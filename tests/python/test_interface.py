@@ -55,6 +55,39 @@ def test_coefficients_are_in_descending_powers(biquad):
     assert gain[0] == pytest.approx(20 * np.log10(abs(H) / 2), abs=1e-10)
 
 
+def test_the_complex_response_is_corrected_for_the_sampling(biquad):
+    h = biquad.analyze().transfer(6)
+    f = np.array([0.0, 0.05, 0.2, 0.49])
+    x = 2 * np.pi * f / 2  # theta / P with fs = 1, P = 2
+    w = np.exp(1j * x)
+    H = np.polyval(h.num, w) / np.polyval(h.den, w)
+    hold = np.where(x == 0, 0.5, (1 - np.exp(-1j * x)) / (1j * np.where(x == 0, 1, x) * 2))
+    np.testing.assert_allclose(h.response(f, sampling="impulse", unit="Hz"), H / 2, rtol=1e-12)
+    np.testing.assert_allclose(h.response(f, unit="Hz"), H * hold, rtol=1e-12)
+    gain, phase, _ = h.freq(f, unit="Hz")
+    np.testing.assert_allclose(20 * np.log10(np.abs(h.response(f, unit="Hz"))), gain, atol=1e-9)
+    assert h.response(0.05).shape == (1,)
+
+
+def test_roots_in_the_z_plane(biquad):
+    h = biquad.analyze().transfer(6)
+    z = h.poles(plane="z")
+    np.testing.assert_allclose(sorted(z, key=np.imag), [0.8 - 0.4j, 0.8 + 0.4j], atol=1e-12)
+    # Each root of D(z) once; in w, its two square roots.
+    np.testing.assert_allclose(sorted(h.poles() ** 2, key=lambda r: (r.imag, r.real)),
+                               sorted(np.repeat(z, 2), key=lambda r: (r.imag, r.real)),
+                               atol=1e-12)
+    _, listing, _ = h.poles(plane="z", listing=True)
+    assert listing[0] == "Denominator roots in the z domain:" and len(listing) == 3
+    # The global numerator -0.4 w^4 - 0.4 w^3 mixes the powers of w: no zeros in z.
+    with pytest.raises(bliv.OptionError, match="mixes the powers of z"):
+        h.zeros(plane="z")
+    # A partial numerator c(z) z^(1/2): the shift is a root at 0 in w, no zero of z.
+    memory = bliv.read(example("memory_cell.net")).analyze().transfer(3, type="partial", j=1, k=2)
+    np.testing.assert_allclose(memory.zeros(), [0])
+    assert len(memory.zeros(plane="z")) == 0
+
+
 def test_a_partial_numerator_keeps_its_shift():
     memory = bliv.read(example("memory_cell.net")).analyze()
     h = memory.transfer(3, type="partial", j=1, k=2)

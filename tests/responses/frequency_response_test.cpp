@@ -1,5 +1,6 @@
 // The numerical core of the frequency response: corrections, division, guards, gain and
-// phase, group delay, and whole points against transfer functions worked out by hand.
+// phase, group delay (the difference quotient and the exact one), and whole points against
+// transfer functions worked out by hand.
 #include "responses/frequency_response.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +240,130 @@ TEST(ResponsePoint, ZeroNumeratorGivesTheGuardedResponse) {
     const ResponsePoint p = ComputeResponsePoint(curve.curve, 0.4L, {1, false});
     EXPECT_NEAR(p.gainDb, 20 * std::log10(1e-11), 1e-6);
     EXPECT_NEAR(p.phaseDegrees, 90, 1e-6);
+}
+
+// G of a curve written out with complex numbers, the hold as e^(-jx/2) sin(x/2)/(x/2)/P so
+// that it keeps its digits near x = 0.
+Complex Corrected(const std::vector<double>& n, const std::vector<double>& d, int phases,
+                  SamplingMode mode, long double theta) {
+    const auto value = [](const std::vector<double>& c, Complex x) {
+        Complex v = 0;
+        for (std::size_t k = c.size(); k-- > 0;) v = v * x + static_cast<long double>(c[k]);
+        return v;
+    };
+    const long double x = theta / phases;
+    const Complex w = std::polar(1.0L, x), z = std::polar(1.0L, theta);
+    const Complex h = value(n, w) / value(d, z);
+    const long double sinc = x == 0 ? 1 : std::sin(x / 2) / (x / 2);
+    const Complex hold = std::polar(sinc / phases, -x / 2);
+    switch (mode) {
+        case SamplingMode::SampleHold:
+            return h * hold;
+        case SamplingMode::Impulse:
+            return h / static_cast<long double>(phases);
+        case SamplingMode::None: {
+            const long double c = (d.size() - 1) * phases == n.size() - 1 ? n.back() : 0;
+            return (h - c) * hold * w + c / phases;
+        }
+    }
+    return h;
+}
+
+TEST(ExactGroupDelay, MatchesDelaysWorkedOutByHand) {
+    // 1/(z - 0.5) with P = 1: -d(arg)/d(theta) = Re(z/(z - a)) = (1 - a cos)/(1 - 2a cos + a^2).
+    const auto onePole = [](long double theta) {
+        const long double a = 0.5L, c = std::cos(theta);
+        return (1 - a * c) / (1 - 2 * a * c + a * a);
+    };
+    struct Row {
+        const char* what;
+        std::vector<double> n, d;
+        int phases;
+        SamplingMode mode;
+        long double theta;
+        long double periods;  // the delay in clock periods 1/fs
+    };
+    const Row rows[] = {
+        {"1/z, impulse", {1}, {0, 1}, 2, SamplingMode::Impulse, 1, 1},
+        {"1/z, held over one phase", {1}, {0, 1}, 2, SamplingMode::SampleHold, 1, 1.25L},
+        {"1/z at theta = 0, held", {1}, {0, 1}, 2, SamplingMode::SampleHold, 0, 1.25L},
+        {"w/z, a delay of one phase", {0, 1}, {0, 1}, 2, SamplingMode::Impulse, 2.5L, 0.5L},
+        {"w^3/z^2, low zeros in both",
+         {0, 0, 0, 1},
+         {0, 0, 1},
+         2,
+         SamplingMode::Impulse,
+         0.8L,
+         0.5L},
+        {"w/z with three phases, held",
+         {0, 1},
+         {0, 1},
+         3,
+         SamplingMode::SampleHold,
+         0.3L,
+         2.0L / 3 + 1.0L / 6},
+        {"one pole at theta = 0", {1}, {-0.5, 1}, 1, SamplingMode::Impulse, 0, onePole(0)},
+        {"one pole at pi/2", {1}, {-0.5, 1}, 1, SamplingMode::Impulse, Pi / 2, onePole(Pi / 2)},
+        {"one pole at 3", {1}, {-0.5, 1}, 1, SamplingMode::Impulse, 3, onePole(3)},
+    };
+    const double fs = 4;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestCurve curve(row.n, row.d, row.phases, row.mode);
+        const ResponsePoint atTheta = ComputeResponsePoint(curve.curve, row.theta, {1, false});
+        EXPECT_NEAR(static_cast<double>(-ResponsePhaseSlope(curve.curve, row.theta, atTheta)),
+                    static_cast<double>(row.periods), 1e-15);
+        // In seconds, the same in both units.
+        for (const bool hertz : {false, true}) {
+            const SweepUnits units{fs, hertz};
+            const long double f = row.theta * fs / (hertz ? 2 * Pi : 1);
+            const ResponsePoint point = ComputeResponsePoint(curve.curve, f, units);
+            EXPECT_NEAR(ExactGroupDelay(curve.curve, f, units, point),
+                        static_cast<double>(row.periods / fs), 1e-15);
+        }
+    }
+}
+
+// Every mode, "none" with its feed-through included, against the slope of the phase itself:
+// near 0 (where the hold's series takes over), low, high and past the phase rate's Nyquist.
+TEST(ExactGroupDelay, IsTheSlopeOfThePhaseInEveryMode) {
+    const long double thetas[] = {0, 1e-4L, 0.02L, 0.7L, 1.9L, 3.1L, 4.4L};
+    for (SamplingMode mode :
+         {SamplingMode::SampleHold, SamplingMode::Impulse, SamplingMode::None}) {
+        // degree(N) = 2 degree(D): a feed-through of 0.3 for "none".
+        const std::vector<double> n{0.2, 0.5, -0.1, 0.4, 0.3}, d{0.3, -1.1, 1};
+        TestCurve curve(n, d, 2, mode);
+        ASSERT_EQ(FeedThrough(curve.curve), 0.3);
+        for (long double theta : thetas) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(mode) << " theta " << double(theta));
+            const ResponsePoint p = ComputeResponsePoint(curve.curve, theta, {1, false});
+            const long double exact = ResponsePhaseSlope(curve.curve, theta, p);
+            const long double step = 1e-6L;
+            const long double differenced = std::arg(Corrected(n, d, 2, mode, theta + step) /
+                                                     Corrected(n, d, 2, mode, theta - step)) /
+                                            (2 * step);
+            EXPECT_NEAR(static_cast<double>(exact), static_cast<double>(differenced), 1e-10);
+        }
+    }
+}
+
+TEST(ExactGroupDelay, NoSlopeWhereTheResponseOrTheDenominatorIsZero) {
+    struct Row {
+        const char* what;
+        std::vector<double> n, d;
+        SamplingMode mode;
+    };
+    const Row rows[] = {
+        {"D = z - 1 at z = 1", {1}, {-1, 1}, SamplingMode::SampleHold},
+        {"zero numerator", {0}, {-0.5, 1}, SamplingMode::Impulse},
+        {"zero numerator, unsampled", {0}, {-0.5, 1}, SamplingMode::None},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestCurve curve(row.n, row.d, 1, row.mode);
+        const ResponsePoint p = ComputeResponsePoint(curve.curve, 0, {1, false});
+        EXPECT_TRUE(std::isnan(ExactGroupDelay(curve.curve, 0, {1, false}, p)));
+    }
 }
 
 }  // namespace
