@@ -201,7 +201,7 @@ constinit const FieldSpec SensitivityNode = Integer("sens-node", "sens_node", "O
 constinit const FieldSpec CircleRadius = Real("radius", "radius", "Interpolation circle radius", 1.1L, "\"Interpolation circle radius\"");
 constinit const FieldSpec DispersionFactor = Real("dispersion", "dispersion", "Polynomial dispersion factor", 1E+6L, "\"Polynomial dispersion factor\"");
 constinit const FieldSpec MinimumNonZero = Real("minnz", "minnz", "Minimum non zero value", 1E-10L, "\"Minimum non zero value\"");
-constinit const FieldSpec ComplexityOrder = Integer("order", "order", "Estimated complexity order", 0, 0, IntegerLimit, IntegerLimit, "\"Estimated complexity order\" (default: the circuit's)");
+constinit const FieldSpec ComplexityOrder = Integer("order", "order", "Estimated complexity order", 0, 0, IntegerLimit, IntegerLimit, "\"Estimated complexity order\"");
 constinit const FieldSpec SamplingFrequency = Real("fs", "fs", "Sampling frequency (Hz)", 1, "\"Sampling frequency (Hz)\" of the clock (one period: all P phases)");
 constinit const FieldSpec Sampling = Choice("sampling", "sampling", "Sampling mode", SamplingItems, 1, "\"Sampling mode\" of the input");
 
