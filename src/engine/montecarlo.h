@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ struct MonteCarloRun {
 
 // ---------------------------------------------------------------- the plan
 
+struct SampleLanes;  // engine/montecarlo_lanes.h
+
 // One selected element as the study varies it.
 struct VariedElement {
     int element = 0;  // 1..elementCount
@@ -133,6 +136,9 @@ struct MonteCarloPlan {
     // A fingerprint of everything that decides a sample's numbers; partials of different
     // studies do not combine.
     std::uint64_t study = 0;
+    // The samples' analysis several at a time in double precision, prepared from the rest of
+    // the plan; nullptr: each sample is analysed alone in extended precision.
+    std::shared_ptr<const SampleLanes> lanes;
 };
 
 // Checks the options against the circuit and computes the nominal sweep and the band. Errors
