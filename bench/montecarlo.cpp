@@ -16,7 +16,7 @@ namespace {
 
 struct BenchCircuit {
     const char* name;
-    const char* file;                 // an example, or nullptr for the generated circuit
+    const char* file;  // an example, or nullptr for the generated circuit
     circuits::DelayLineShape (*shape)();
     int outputNode;
 };
@@ -90,8 +90,8 @@ void Samples(benchmark::State& state, int which, int threads) {
 void Register() {
     for (int c = 0; c < CircuitCount; ++c)
         for (const int threads : {1, 0}) {
-            const std::string name = std::string(Circuits[c].name) +
-                                     (threads == 1 ? ", one thread" : ", every core");
+            const std::string name =
+                std::string(Circuits[c].name) + (threads == 1 ? ", one thread" : ", every core");
             benchmark::RegisterBenchmark(name.c_str(), Samples, c, threads)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()

@@ -48,9 +48,8 @@ std::vector<LaneNumerator> NumeratorsOf(const Netlist& circuit, const NumeratorS
             if (j < 1 || j > P) continue;
             const int v = NumeratorIndex(circuit, selection, selection.outputNode, k);
             if (v == 0 || v > E) continue;
-            const auto known = std::find_if(numerators.begin(), numerators.end(), [&](auto& n) {
-                return n.index == v && n.phase == j;
-            });
+            const auto known = std::find_if(numerators.begin(), numerators.end(),
+                                            [&](auto& n) { return n.index == v && n.phase == j; });
             terms.push_back(static_cast<int>(known - numerators.begin()));
             if (known != numerators.end()) continue;
             const int q = phaseOf[v] != 0 ? phaseOf[v] : j;
@@ -126,8 +125,8 @@ void AddColumnSteps(int n, const SweepRows& forward, bool forwardDivide, const S
 // (positionOf: row -> position), and its substitutions.
 bool CompilePoint(const LaneSamplingProgram& program, const std::vector<int>& entryRow,
                   const std::vector<int>& entryColumn, const std::vector<int>& excitationRow,
-                  const std::vector<int>& positionOf,
-                  const std::vector<int>& adjointRows, LanePointProgram& point) {
+                  const std::vector<int>& positionOf, const std::vector<int>& adjointRows,
+                  LanePointProgram& point) {
     const int n = program.E;
     const int P = program.P;
     std::vector<RowBits> rows(n + 1, RowBits{});
@@ -156,7 +155,9 @@ bool CompilePoint(const LaneSamplingProgram& program, const std::vector<int>& en
     }
     // Slots row by row, columns ascending.
     std::vector<int> slotOf(static_cast<std::size_t>(n + 1) * (n + 1), -1);
-    auto slot = [&](int a, int c) -> int& { return slotOf[static_cast<std::size_t>(a) * (n + 1) + c]; };
+    auto slot = [&](int a, int c) -> int& {
+        return slotOf[static_cast<std::size_t>(a) * (n + 1) + c];
+    };
     point.slotCount = 0;
     for (int a = 1; a <= n; ++a)
         for (int c = 1; c <= n; ++c)
@@ -394,8 +395,8 @@ void SampleLanes(const LaneSamplingProgram& program, const Lane* factor, LaneSam
     work.constantPart.assign(program.entryCount, Lane{});
     work.wPart.assign(program.entryCount, Lane{});
     for (const LaneSamplingProgram::Stamp& s : program.matrixStamps) {
-        const Lane v = s.element == 0 ? Broadcast(s.coefficient)
-                                      : s.coefficient * work.parameter[s.element];
+        const Lane v =
+            s.element == 0 ? Broadcast(s.coefficient) : s.coefficient * work.parameter[s.element];
         (s.timesW ? work.wPart : work.constantPart)[s.entry] += v;
     }
     work.excitation.assign(program.excitationCount, LaneComplex{});
@@ -406,9 +407,8 @@ void SampleLanes(const LaneSamplingProgram& program, const Lane* factor, LaneSam
 
     const double tolerance = static_cast<double>(program.tolerance);
     const double pivotFloor = std::max(1000 * tolerance, DBL_MIN);
-    const double determinantFloor =
-        std::max(static_cast<double>(std::ldexp(1000 * program.tolerance, -program.exponent)),
-                 DBL_MIN);
+    const double determinantFloor = std::max(
+        static_cast<double>(std::ldexp(1000 * program.tolerance, -program.exponent)), DBL_MIN);
     for (int k = 0; k < half; ++k) {
         const LanePointProgram& point = program.points[k];
         work.slots.assign(point.slotCount, LaneComplex{});
@@ -491,7 +491,8 @@ void SampleLanes(const LaneSamplingProgram& program, const Lane* factor, LaneSam
                 if (output != 0) {
                     x = values[output] * determinant;
                     if (numerator.shift != 0)
-                        x = Times(x, point.shiftRe[numerator.shift], point.shiftIm[numerator.shift]);
+                        x = Times(x, point.shiftRe[numerator.shift],
+                                  point.shiftIm[numerator.shift]);
                     if (numerator.dividedByW) x = Times(x, inverseWRe, inverseWIm);
                 }
                 refused |= Above(Magnitude(x), DBL_MAX);

@@ -28,7 +28,7 @@ struct LaneSolveStep {
     enum class Start : std::uint8_t { Zero, Excitation, AdjointSource, Self };
     int target = 0;
     Start start = Start::Zero;
-    int excitation = 0;  // Start::Excitation: the excitation entry
+    int excitation = 0;       // Start::Excitation: the excitation entry
     int first = 0, last = 0;  // terms
     bool divide = false;
 };
@@ -40,10 +40,10 @@ struct LaneSolveTerm {
 // Everything one sample point needs. Positions are the rows of the factorisation in pivot
 // order; columns are the unknowns, never exchanged.
 struct LanePointProgram {
-    double wRe = 1, wIm = 0;                // w = z^(1/P)
+    double wRe = 1, wIm = 0;                    // w = z^(1/P)
     double completionRe = 1, completionIm = 0;  // z^e completing the determinant's degree
-    std::vector<double> shiftRe, shiftIm;   // z^(-s/P), s = 0..P-1
-    double sign = 1;                        // of the row permutation
+    std::vector<double> shiftRe, shiftIm;       // z^(-s/P), s = 0..P-1
+    double sign = 1;                            // of the row permutation
     // The determinant is formed as the product of pivot * pivotScale (powers of two taken
     // from the circuit's own pivots) times finalScale: 2^-exponent times the determinant.
     std::vector<double> pivotScale;
@@ -105,8 +105,8 @@ struct LaneSamplingWork {
 
 // The samples of LaneCount variants: factor[e - 1] holds element e's value factors, one per
 // lane. samples[(1 + n) * (N/2 + 1) + k] receives numerator n's sample at point k (n = -1:
-// the determinant), scaled by 2^-exponent. The lanes whose factorisation cannot be trusted to match the extended one: a pivot smaller than a quarter of a candidate below
-// it, a pivot or determinant within a factor 1000 of the tolerance, or a value not finite.
-// Those lanes are added to `refused`.
+// the determinant), scaled by 2^-exponent. The lanes whose factorisation cannot be trusted to match
+// the extended one: a pivot smaller than a quarter of a candidate below it, a pivot or determinant
+// within a factor 1000 of the tolerance, or a value not finite. Those lanes are added to `refused`.
 void SampleLanes(const LaneSamplingProgram& program, const Lane* factor, LaneSamplingWork& work,
                  LaneComplex* samples, LaneMask& refused);

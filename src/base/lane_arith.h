@@ -27,8 +27,8 @@ inline Lane Broadcast(double x) {
 
 // The sign bits cleared.
 inline Lane Abs(Lane x) {
-    return reinterpret_cast<Lane>(reinterpret_cast<LaneMask>(x) & ~reinterpret_cast<LaneMask>(
-                                                                      Broadcast(-0.0)));
+    return reinterpret_cast<Lane>(reinterpret_cast<LaneMask>(x) &
+                                  ~reinterpret_cast<LaneMask>(Broadcast(-0.0)));
 }
 
 // The larger in each lane; where b is not a number, a.

@@ -175,6 +175,10 @@ struct MonteCarloPartial {
 // Samples [first, last) of the study, 0 <= first <= last <= plan.samples, spread over the
 // run's threads. Each sample analyses the perturbed circuit with options.analysis, takes the
 // transfer function of options.numerator and sweeps it with options.sweep (no deviations).
+// With plan.lanes, samples are analysed several at a time in double precision, each within
+// 1e-9 dB and 1e-7 degrees of its extended analysis; a sample that cannot promise that is
+// analysed alone in extended precision (engine/montecarlo_lanes.h). Either way a sample's
+// row has the same bits whatever the samples computed beside it.
 // A sample that fails throws its error with "Sample i: " before the message (the part is
 // SampleCircuit(plan, i)). Cancelled: the finished prefix, count() < last - first.
 MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,

@@ -42,7 +42,8 @@ std::vector<Extended> SweepFrequencies(const SweepOptions& options) {
     grid.logScale = options.logScale && options.fmin > 0 && options.fmax > 0;
     std::vector<Extended> frequencies;
     SweepCounters counters;
-    RunSweep(grid, counters, [&](int, Extended f) { frequencies.push_back(f); }, nullptr);
+    RunSweep(
+        grid, counters, [&](int, Extended f) { frequencies.push_back(f); }, nullptr);
     return frequencies;
 }
 
@@ -99,9 +100,9 @@ std::shared_ptr<const SampleLanes> PrepareSampleLanes(const MonteCarloPlan& plan
     SweepUnits units;
     units.samplingFrequencyHz = static_cast<double>(options.sweep.samplingFrequencyHz);
     units.hertz = options.sweep.hertz;
-    lanes->sweep = MakeLaneSweepPlan(frequencies, units, sampling.P,
-                                     std::min(N * sampling.P, TransferCapacity),
-                                     options.sweep.sampling);
+    lanes->sweep =
+        MakeLaneSweepPlan(frequencies, units, sampling.P,
+                          std::min(N * sampling.P, TransferCapacity), options.sweep.sampling);
 
     // The probes: the nominal circuit and the study's first samples, against their extended
     // analyses.
@@ -133,7 +134,8 @@ std::shared_ptr<const SampleLanes> PrepareSampleLanes(const MonteCarloPlan& plan
     for (int lane = 0; lane < LaneCount; ++lane) {
         gain[lane] = rows.data() + static_cast<std::size_t>(lane) * points;
         phase[lane] = rows.data() + static_cast<std::size_t>(LaneCount + lane) * points;
-        pointCondition[lane] = rows.data() + static_cast<std::size_t>(2 * LaneCount + lane) * points;
+        pointCondition[lane] =
+            rows.data() + static_cast<std::size_t>(2 * LaneCount + lane) * points;
     }
     SampleLaneWork work;
     Lane condition{};
@@ -152,8 +154,7 @@ std::shared_ptr<const SampleLanes> PrepareSampleLanes(const MonteCarloPlan& plan
             // within the limit, and no measure of the error.
             if (std::fabs(std::fabs(reference) - 90) < 1e-6)
                 phaseError = std::max(0.0, phaseError - ImaginaryAxisJump);
-            const double relative =
-                std::max(gainError / NeperToDb, phaseError * DegreeToRadian);
+            const double relative = std::max(gainError / NeperToDb, phaseError * DegreeToRadian);
             if (!std::isfinite(relative)) return nullptr;
             const double factor = pointCondition[lane][p];
             // A factor that is not a number: N or D is exactly zero, and the response the

@@ -90,7 +90,8 @@ CleanPolynomial CleanUp(const LaneInterpolationPlan& plan, double* c, double sam
     if (denominator) normaliser = c[degree];
     for (int i = 0; i <= degree; ++i) c[i] /= normaliser;
     const double lead = std::fabs(c[degree]);
-    const double leadError = sampleError * plan.reach / std::fabs(normaliser) + lead * normaliserError;
+    const double leadError =
+        sampleError * plan.reach / std::fabs(normaliser) + lead * normaliserError;
     result.ambiguous = result.ambiguous ||
                        Near(c[degree], plan.minimumNonZero, leadError + 1e-9 * plan.minimumNonZero);
     if (plan.minimumNonZero > lead) {
@@ -104,7 +105,8 @@ CleanPolynomial CleanUp(const LaneInterpolationPlan& plan, double* c, double sam
 double LargestSample(const LaneComplex* samples, int half, int lane) {
     double largest = 0;
     for (int k = 0; k < half; ++k)
-        largest = std::max(largest, std::fabs(samples[k].re[lane]) + std::fabs(samples[k].im[lane]));
+        largest =
+            std::max(largest, std::fabs(samples[k].re[lane]) + std::fabs(samples[k].im[lane]));
     return largest;
 }
 
@@ -134,8 +136,8 @@ void InterpolateLanes(const LaneInterpolationPlan& plan, const LaneComplex* samp
 
     int numeratorSize = 1;
     for (int term : plan.transferTerms)
-        numeratorSize = std::max(numeratorSize, std::min(plan.shift[term] + (N - 1) * P + 1,
-                                                         TransferCapacity));
+        numeratorSize =
+            std::max(numeratorSize, std::min(plan.shift[term] + (N - 1) * P + 1, TransferCapacity));
     transfer.numerator.assign(numeratorSize, Lane{});
     transfer.denominator.assign(N, Lane{});
     work.coefficients.resize(static_cast<std::size_t>(count) * N);
@@ -187,9 +189,8 @@ void InterpolateLanes(const LaneInterpolationPlan& plan, const LaneComplex* samp
         }
         const double coefficientError = error * plan.reach * termScale;
         while (top > 0 && std::fabs(a[top]) < plan.minimumNonZero) {
-            ambiguous = ambiguous ||
-                        Near(a[top], plan.minimumNonZero,
-                             coefficientError + 1e-9 * plan.minimumNonZero);
+            ambiguous = ambiguous || Near(a[top], plan.minimumNonZero,
+                                          coefficientError + 1e-9 * plan.minimumNonZero);
             --top;
         }
         ambiguous = ambiguous || (top > 0 && Near(a[top], plan.minimumNonZero,

@@ -48,8 +48,8 @@ LaneSweepPlan MakeLaneSweepPlan(const std::vector<Extended>& frequencies, const 
 
 void EvaluateLaneSweep(const LaneSweepPlan& plan, const LaneTransfer& transfer,
                        const std::array<double*, LaneCount>& gain,
-                       const std::array<double*, LaneCount>& phase, Lane& worst,
-                       LaneMask& refused, const std::array<double*, LaneCount>* condition) {
+                       const std::array<double*, LaneCount>& phase, Lane& worst, LaneMask& refused,
+                       const std::array<double*, LaneCount>* condition) {
     const int P = plan.P;
     // Sums over the whole arrays, not up to the lanes' degrees: no lane's result depends on
     // another's.

@@ -31,6 +31,5 @@ LaneSweepPlan MakeLaneSweepPlan(const std::vector<Extended>& frequencies, const 
 // response is not finite is added to `refused`.
 void EvaluateLaneSweep(const LaneSweepPlan& plan, const LaneTransfer& transfer,
                        const std::array<double*, LaneCount>& gain,
-                       const std::array<double*, LaneCount>& phase, Lane& worst,
-                       LaneMask& refused,
+                       const std::array<double*, LaneCount>& phase, Lane& worst, LaneMask& refused,
                        const std::array<double*, LaneCount>* condition = nullptr);

@@ -1,6 +1,8 @@
 // Samples computed several at a time in double precision stay within 1e-9 dB and 1e-7 degrees
 // of the full extended analysis of each perturbed circuit, on every bundled example and on the
 // generated circuits; a study or sample that cannot is analysed in extended precision.
+#include "engine/montecarlo_lanes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "../../bench/circuits.h"
-#include "engine/montecarlo_lanes.h"
 #include "montecarlo_fixture.h"
 
 namespace {
@@ -52,8 +53,8 @@ Agreement Compare(const bliv::MonteCarloPlan& plan, const bliv::MonteCarloPartia
             const double gain = part.gainDb[s * points + p];
             const double phase = part.phaseDegrees[s * points + p];
             const double nominal = plan.nominal.phaseDegrees[p];
-            const double expected =
-                sweep.phaseDegrees[p] - 360.0 * std::round((sweep.phaseDegrees[p] - nominal) / 360.0);
+            const double expected = sweep.phaseDegrees[p] -
+                                    360.0 * std::round((sweep.phaseDegrees[p] - nominal) / 360.0);
             a.gainDb = std::max(a.gainDb, std::fabs(gain - sweep.gainDb[p]));
             a.phaseDegrees = std::max(a.phaseDegrees, std::fabs(phase - expected));
             same = same && gain == sweep.gainDb[p] && phase == expected;
@@ -78,20 +79,28 @@ bliv::MonteCarloOptions OptionsFor(int node, double v, long samples) {
     return options;
 }
 
-void ExpectAgreement(const Study& study, bool lanesExpected) {
+enum class Expect { Lanes, Either, Extended };
+
+struct Outcome {
+    bool lanes = false;
+    long alone = 0;  // samples whose rows are the extended ones, bit for bit
+};
+
+// Every sample of the study within the limit.
+Outcome ExpectAgreement(const Study& study, Expect expect) {
     SCOPED_TRACE(study.name);
     const bliv::MonteCarloPlan plan = bliv::PlanMonteCarlo(study.circuit, study.options);
-    if (lanesExpected) {
-        EXPECT_TRUE(plan.lanes) << "the study's samples are analysed one by one";
+    if (expect == Expect::Lanes) {
+        EXPECT_TRUE(plan.lanes) << "samples analysed one at a time";
+    } else if (expect == Expect::Extended) {
+        EXPECT_FALSE(plan.lanes) << "samples analysed in lanes";
     }
     const bliv::MonteCarloPartial part = bliv::RunSamples(plan, 0, plan.samples);
-    ASSERT_EQ(part.count(), plan.samples);
+    EXPECT_EQ(part.count(), plan.samples);
     const Agreement a = Compare(plan, part);
     EXPECT_LE(a.gainDb, GainLimitDb);
     EXPECT_LE(a.phaseDegrees, PhaseLimitDegrees);
-    std::printf("  %-40s lanes %d  gain %.2e dB  phase %.2e deg  extended %ld of %ld\n",
-                study.name.c_str(), plan.lanes ? 1 : 0, a.gainDb, a.phaseDegrees, a.identical,
-                plan.samples);
+    return {plan.lanes != nullptr, a.identical};
 }
 
 TEST(MonteCarloLanes, EveryBundledExampleStaysWithinTheLimitOfItsExtendedAnalysis) {
@@ -100,17 +109,22 @@ TEST(MonteCarloLanes, EveryBundledExampleStaysWithinTheLimitOfItsExtendedAnalysi
     for (const auto& entry : std::filesystem::directory_iterator(examples))
         if (entry.path().extension() == ".net") files.push_back(entry.path());
     ASSERT_GE(files.size(), 7u);
+    int studies = 0, inLanes = 0;
     for (const std::filesystem::path& file : files) {
         bliv::ReadOptions read;
         read.phases = file.filename() == "three_phase.net" ? 3 : 2;
         const bliv::Circuit circuit = AllVaried(bliv::ReadCircuit(file.string(), read));
         for (int node = 1; node <= circuit.netlist().nodeCount; ++node) {
-            bliv::MonteCarloOptions options = OptionsFor(node, 0.03, 48);
-            ExpectAgreement({file.filename().string() + " node " + std::to_string(node), circuit,
-                             options},
-                            false);
+            const Outcome outcome =
+                ExpectAgreement({file.filename().string() + " node " + std::to_string(node),
+                                 circuit, OptionsFor(node, 0.03, 48)},
+                                Expect::Either);
+            ++studies;
+            inLanes += outcome.lanes ? 1 : 0;
         }
     }
+    // A few nodes sit at deep notches where double precision cannot promise the limit.
+    EXPECT_GE(inLanes, studies * 9 / 10);
 }
 
 TEST(MonteCarloLanes, GeneratedCircuitsStayWithinTheLimitOfTheirExtendedAnalyses) {
@@ -128,9 +142,76 @@ TEST(MonteCarloLanes, GeneratedCircuitsStayWithinTheLimitOfTheirExtendedAnalyses
         for (int node : {1, 2}) {
             ExpectAgreement({std::string(shape.name) + " node " + std::to_string(node), circuit,
                              OptionsFor(node, 0.02, 24)},
-                            true);
+                            Expect::Lanes);
         }
     }
+}
+
+// The options that change what a sample computes, each on its own.
+TEST(MonteCarloLanes, OptionsOfTheStudyKeepTheLimit) {
+    const bliv::Circuit lowpass = AllVaried(Read(Lowpass));
+    bliv::ReadOptions four;
+    four.phases = 4;
+    const bliv::Circuit generated =
+        bliv::ParseCircuit(circuits::DelayLineText(circuits::FourPhaseShape()), four);
+    struct Variant {
+        const char* name;
+        void (*apply)(bliv::MonteCarloOptions&);
+    };
+    const Variant variants[] = {
+        {"partial numerator",
+         [](auto& o) {
+             o.numerator.type = NumeratorType::Partial;
+             o.numerator.inputPhase = 1;
+             o.numerator.outputPhase = 2;
+         }},
+        {"impulse sampling", [](auto& o) { o.sweep.sampling = SamplingMode::Impulse; }},
+        {"log scale in Hz",
+         [](auto& o) {
+             o.sweep.logScale = true;
+             o.sweep.hertz = true;
+             o.sweep.fmin = 1e-3L;
+             o.sweep.fmax = 0.49L;
+             o.sweep.samplingFrequencyHz = 1;
+         }},
+        {"radius 1.3", [](auto& o) { o.analysis.radius = 1.3L; }},
+        {"radius 1.02", [](auto& o) { o.analysis.radius = 1.02L; }},
+        {"estimated order 31", [](auto& o) { o.analysis.order = 31; }},
+        {"uniform", [](auto& o) { o.distribution = bliv::Distribution::Uniform; }},
+        {"600 segments", [](auto& o) { o.sweep.segments = 600; }},
+    };
+    for (const Variant& variant : variants) {
+        bliv::MonteCarloOptions options = OptionsFor(12, 0.05, 32);
+        variant.apply(options);
+        ExpectAgreement({std::string("si_lowpass3, ") + variant.name, lowpass, options},
+                        Expect::Lanes);
+        options.analysis.sensitivityNode = options.numerator.outputNode = 2;
+        ExpectAgreement({std::string("4 phases, ") + variant.name, generated, options},
+                        Expect::Lanes);
+    }
+}
+
+// Pivots within a thousandfold of "Minimum non zero value": the lanes' fixed order might pass
+// one the extended analysis refuses, so every sample is analysed alone.
+TEST(MonteCarloLanes, StudyNearTheToleranceIsAnalysedInExtendedPrecision) {
+    bliv::MonteCarloOptions options = OptionsFor(6, 0.02, 32);
+    options.analysis.minimumNonZero = 1e-3L;
+    EXPECT_EQ(
+        ExpectAgreement({"si_biquad near the tolerance", AllVaried(Read(CurrentBiquad)), options},
+                        Expect::Extended)
+            .alone,
+        32);
+}
+
+// Wide spreads take some samples far from the nominal elimination order or near a clean-up
+// threshold: those are analysed alone, the others stay in lanes.
+TEST(MonteCarloLanes, SamplesTheLanesRefuseAreAnalysedAlone) {
+    const long alone = ExpectAgreement({"si_biquad at 30 %", AllVaried(Read(CurrentBiquad)),
+                                        OptionsFor(6, 0.3, 200)},
+                                       Expect::Lanes)
+                           .alone;
+    EXPECT_GT(alone, 0);
+    EXPECT_LT(alone, 100);
 }
 
 }  // namespace
