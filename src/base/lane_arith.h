@@ -6,9 +6,13 @@
 
 #include <cstddef>
 
-// GCC warns that a four-double vector passed by value without AVX is passed differently than
-// with it. Lanes only pass between inline functions and kernels of one build.
-#if defined(__GNUC__) && !defined(__clang__)
+// The compilers warn that a four-double vector passed by value without AVX is passed
+// differently than with it. Lanes only pass between inline functions of one build: no
+// function that takes or returns one by value is called across files.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wunknown-warning-option"
+#pragma clang diagnostic ignored "-Wpsabi"
+#elif defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
