@@ -1,6 +1,8 @@
 // Monte Carlo samples per second (an analysis and a 151-point sweep each) on two bundled
-// examples and on the generated circuits of 120 and 250 equations, on one thread and on every
-// core; the scaling and the time of a 10,000-sample study are printed when the program ends.
+// examples and on the generated circuits of 120, 250 and 496 equations, on one thread and on
+// every core; whether the samples ran in lanes, the scaling and the time of a 10,000-sample
+// study are printed when the program ends. bench/montecarlo_python.py measures the plain
+// Python loop over perturbed netlist texts on the same circuits.
 #include "engine/montecarlo.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +28,7 @@ const BenchCircuit Circuits[] = {
     {"si_lowpass3", "si_lowpass3.net", nullptr, 12},
     {"4 phases, 120 eq.", nullptr, circuits::FourPhaseShape, 1},
     {"2 phases, 250 eq.", nullptr, circuits::TwoPhaseShape, 1},
+    {"16 phases, 496 eq.", nullptr, circuits::SixteenPhaseShape, 1},
 };
 constexpr int CircuitCount = sizeof Circuits / sizeof Circuits[0];
 
@@ -53,13 +56,15 @@ bliv::MonteCarloPlan Plan(const BenchCircuit& circuit) {
 struct Rates {
     double perSecond[CircuitCount][2] = {};  // circuit, threads (one, all)
     int equations[CircuitCount] = {};
+    bool lanes[CircuitCount] = {};
     ~Rates() {
         const unsigned cores = std::thread::hardware_concurrency();
         std::printf("\nMonte Carlo samples per second (analysis and 151-point sweep each):\n");
         for (int c = 0; c < CircuitCount; ++c) {
             const double one = perSecond[c][0], all = perSecond[c][1];
             if (one == 0) continue;
-            std::printf("  %-18s %4d eq.  1 thread %8.0f/s", Circuits[c].name, equations[c], one);
+            std::printf("  %-18s %4d eq.  %-8s  1 thread %8.0f/s", Circuits[c].name, equations[c],
+                        lanes[c] ? "lanes" : "extended", one);
             if (all > 0)
                 std::printf("   %2u threads %8.0f/s   scaling %5.2f   10,000 samples: %6.2f s",
                             cores, all, all / one, 10000 / all);
@@ -82,6 +87,7 @@ void Samples(benchmark::State& state, int which, int threads) {
     const double samples = static_cast<double>(SamplesPerRun) * state.iterations();
     TheRates.perSecond[which][threads == 1 ? 0 : 1] = samples / elapsed.count();
     TheRates.equations[which] = plan.circuit.counts().equations;
+    TheRates.lanes[which] = plan.lanes != nullptr;
     state.counters["samples/s"] = benchmark::Counter(samples, benchmark::Counter::kIsRate);
     state.counters["threads"] = threads > 0 ? threads : std::thread::hardware_concurrency();
     state.counters["equations"] = plan.circuit.counts().equations;
