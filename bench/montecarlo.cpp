@@ -1,6 +1,8 @@
-// Monte Carlo samples per second (a full analysis and a 151-point sweep each) on a mid-sized
-// and on the largest bundled circuit, on one thread and on every core; the scaling and the
-// time of a 10,000-sample study are printed when the program ends.
+// Monte Carlo samples per second (an analysis and a 151-point sweep each) on two bundled
+// examples and on the generated circuits of 120, 250 and 496 equations, on one thread and on
+// every core; whether the samples ran in lanes, the scaling and the time of a 10,000-sample
+// study are printed when the program ends. bench/montecarlo_python.py measures the plain
+// Python loop over perturbed netlist texts on the same circuits.
 #include "engine/montecarlo.h"
 
 #include <benchmark/benchmark.h>
@@ -10,20 +12,36 @@
 #include <string>
 #include <thread>
 
+#include "circuits.h"
+
 namespace {
 
 struct BenchCircuit {
     const char* name;
-    const char* file;
+    const char* file;  // an example, or nullptr for the generated circuit
+    circuits::DelayLineShape (*shape)();
     int outputNode;
 };
 
 const BenchCircuit Circuits[] = {
-    {"si_biquad (mid-sized)", "si_biquad.net", 6},
-    {"si_lowpass3 (largest)", "si_lowpass3.net", 12},
+    {"si_biquad", "si_biquad.net", nullptr, 6},
+    {"si_lowpass3", "si_lowpass3.net", nullptr, 12},
+    {"4 phases, 120 eq.", nullptr, circuits::FourPhaseShape, 1},
+    {"2 phases, 250 eq.", nullptr, circuits::TwoPhaseShape, 1},
+    {"16 phases, 496 eq.", nullptr, circuits::SixteenPhaseShape, 1},
 };
+constexpr int CircuitCount = sizeof Circuits / sizeof Circuits[0];
 
 constexpr long SamplesPerRun = 2000;
+
+bliv::Circuit Read(const BenchCircuit& circuit) {
+    if (circuit.file != nullptr)
+        return bliv::ReadCircuit(std::string(BLIV_SOURCE_DIR) + "/examples/" + circuit.file);
+    const circuits::DelayLineShape shape = circuit.shape();
+    bliv::ReadOptions read;
+    read.phases = shape.phases;
+    return bliv::ParseCircuit(circuits::DelayLineText(shape), read);
+}
 
 bliv::MonteCarloPlan Plan(const BenchCircuit& circuit) {
     bliv::MonteCarloOptions options;
@@ -31,23 +49,26 @@ bliv::MonteCarloPlan Plan(const BenchCircuit& circuit) {
     options.numerator.outputNode = circuit.outputNode;
     options.deviation.variability = 0.01L;
     options.samples = SamplesPerRun;
-    return bliv::PlanMonteCarlo(
-        bliv::ReadCircuit(std::string(BLIV_SOURCE_DIR) + "/examples/" + circuit.file), options);
+    return bliv::PlanMonteCarlo(Read(circuit), options);
 }
 
 // Samples per second of every run, printed with the ratios when the program ends.
 struct Rates {
-    double perSecond[2][2] = {};  // circuit, threads (one, all)
+    double perSecond[CircuitCount][2] = {};  // circuit, threads (one, all)
+    int equations[CircuitCount] = {};
+    bool lanes[CircuitCount] = {};
     ~Rates() {
         const unsigned cores = std::thread::hardware_concurrency();
         std::printf("\nMonte Carlo samples per second (analysis and 151-point sweep each):\n");
-        for (int c = 0; c < 2; ++c) {
+        for (int c = 0; c < CircuitCount; ++c) {
             const double one = perSecond[c][0], all = perSecond[c][1];
-            if (one == 0 || all == 0) continue;
-            std::printf(
-                "  %-22s 1 thread %8.0f/s   %2u threads %8.0f/s   scaling %5.2f"
-                "   10,000 samples: %6.2f s (1 thread %6.2f s)\n",
-                Circuits[c].name, one, cores, all, all / one, 10000 / all, 10000 / one);
+            if (one == 0) continue;
+            std::printf("  %-18s %4d eq.  %-8s  1 thread %8.0f/s", Circuits[c].name, equations[c],
+                        lanes[c] ? "lanes" : "extended", one);
+            if (all > 0)
+                std::printf("   %2u threads %8.0f/s   scaling %5.2f   10,000 samples: %6.2f s",
+                            cores, all, all / one, 10000 / all);
+            std::printf("\n");
         }
     }
 };
@@ -65,26 +86,24 @@ void Samples(benchmark::State& state, int which, int threads) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     const double samples = static_cast<double>(SamplesPerRun) * state.iterations();
     TheRates.perSecond[which][threads == 1 ? 0 : 1] = samples / elapsed.count();
+    TheRates.equations[which] = plan.circuit.counts().equations;
+    TheRates.lanes[which] = plan.lanes != nullptr;
     state.counters["samples/s"] = benchmark::Counter(samples, benchmark::Counter::kIsRate);
     state.counters["threads"] = threads > 0 ? threads : std::thread::hardware_concurrency();
+    state.counters["equations"] = plan.circuit.counts().equations;
 }
 
-void MidSizedOneThread(benchmark::State& state) {
-    Samples(state, 0, 1);
+void Register() {
+    for (int c = 0; c < CircuitCount; ++c)
+        for (const int threads : {1, 0}) {
+            const std::string name =
+                std::string(Circuits[c].name) + (threads == 1 ? ", one thread" : ", every core");
+            benchmark::RegisterBenchmark(name.c_str(), Samples, c, threads)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MinTime(2);
+        }
 }
-void MidSizedAllThreads(benchmark::State& state) {
-    Samples(state, 0, 0);
-}
-void LargestOneThread(benchmark::State& state) {
-    Samples(state, 1, 1);
-}
-void LargestAllThreads(benchmark::State& state) {
-    Samples(state, 1, 0);
-}
-
-BENCHMARK(MidSizedOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(MidSizedAllThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(LargestOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(LargestAllThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+const int Registered = (Register(), 0);
 
 }  // namespace

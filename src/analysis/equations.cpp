@@ -13,7 +13,7 @@ int Lookup(const IndexMap& map, int phase, int index) {
 }
 
 StampValue Negated(const StampValue& v) {
-    return {-v.re, -v.im, v.timesW};
+    return {-v.re, -v.im, v.timesW, v.scaling};
 }
 
 // What a stamp adds at the point w: the one evaluation of direct and replayed stamps.
@@ -22,8 +22,8 @@ Complex ValueAt(const StampValue& v, Extended wRe, Extended wIm) {
     return {v.re, v.im};
 }
 
-// Every stamp of the elements, in one order, handed to a sink with Matrix(row, column,
-// StampValue) and Normal(row, column, Extended).
+// Every stamp of the elements, in one order, handed to a sink with Element(e) before the
+// stamps of element e, Matrix(row, column, StampValue) and Normal(row, column, Extended).
 template <typename Sink>
 class Stamper {
   public:
@@ -37,18 +37,20 @@ class Stamper {
         for (int e = 1; e <= c_.elementCount; ++e) {
             const Element& el = c_.elements[e];
             const Extended value = el.value;
+            sink_.Element(e);
             switch (el.kind) {
                 case ElementKind::Resistor: {
                     const Extended g = 1 / value;
                     for (int p = 1; p <= P; ++p) {
-                        Transadmittance(el.node1, el.node2, el.node1, el.node2, p, p, {g, 0});
+                        Transadmittance(el.node1, el.node2, el.node1, el.node2, p, p,
+                                        {g, 0, false, StampScaling::Inverse});
                     }
                     break;
                 }
                 case ElementKind::Transconductor:
                     for (int p = 1; p <= P; ++p) {
                         Transadmittance(el.node1, el.node2, el.controlPlus, el.controlMinus, p, p,
-                                        {value, 0});
+                                        {value, 0, false, StampScaling::Proportional});
                     }
                     break;
                 case ElementKind::CurrentSource:
@@ -69,8 +71,10 @@ class Stamper {
                     const Extended k = 1 / value;
                     for (int p = 1; p <= P; ++p) {
                         const int r = Lookup(rows, p, el.branchVariable);
-                        sink_.Matrix(r, Lookup(columns, p, el.node1), {-k, 0});
-                        sink_.Matrix(r, Lookup(columns, p, el.node2), {k, 0});
+                        sink_.Matrix(r, Lookup(columns, p, el.node1),
+                                     {-k, 0, false, StampScaling::Inverse});
+                        sink_.Matrix(r, Lookup(columns, p, el.node2),
+                                     {k, 0, false, StampScaling::Inverse});
                         sink_.Matrix(r, Lookup(columns, p, el.controlPlus), {1, 0});
                         sink_.Matrix(r, Lookup(columns, p, el.controlMinus), {-1, 0});
                     }
@@ -81,9 +85,9 @@ class Stamper {
                         // Only charge rows receive a capacitor's stamps.
                         restrictToChargeRows_ = true;
                         Transadmittance(el.node1, el.node2, el.node1, el.node2, p, p,
-                                        {value, 0, true});
+                                        {value, 0, true, StampScaling::Proportional});
                         Transadmittance(el.node1, el.node2, el.node1, el.node2, p % P + 1, p,
-                                        {-value, 0});
+                                        {-value, 0, false, StampScaling::Proportional});
                         restrictToChargeRows_ = false;
                     }
                     break;
@@ -122,6 +126,7 @@ class Stamper {
 struct SystemSink {
     EquationSystem& system;
     Extended wRe, wIm;
+    void Element(int) {}
     void Matrix(int row, int column, const StampValue& v) {
         const Complex value = ValueAt(v, wRe, wIm);
         AddToMatrix(system, row, column, value.re, value.im);
@@ -137,11 +142,26 @@ struct RecordingSink {
     };
     std::vector<Stamp> matrix;
     std::vector<StampProgram::NormalStep> normal;
+    void Element(int) {}
     void Matrix(int row, int column, const StampValue& v) {
         // The sinks are never read by the skipping loops: not kept.
         if (row != 0 && column != 0) matrix.push_back({row, column, v});
     }
     void Normal(int row, int column, Extended value) { normal.push_back({row, column, value}); }
+};
+
+// The stamps as they come, each with its element.
+struct ElementSink {
+    std::vector<ElementStamp>& stamps;
+    int element = 0;
+    void Element(int e) { element = e; }
+    void Matrix(int row, int column, const StampValue& v) {
+        stamps.push_back({element, row, column, v, false});
+    }
+    void Normal(int row, int column, Extended value) {
+        stamps.push_back(
+            {element, row, column, {value, 0, false, StampScaling::Proportional}, true});
+    }
 };
 
 int AdjointRow(const Netlist& circuit, int outputNode, int phase) {
@@ -160,6 +180,12 @@ bool BuildSystem(const Netlist& circuit, double zRootRe, double zRootIm, int out
     }
     SystemSink sink{system, static_cast<Extended>(zRootRe), static_cast<Extended>(zRootIm)};
     return Stamper<SystemSink>(circuit, sink).Elements();
+}
+
+bool ListElementStamps(const Netlist& circuit, std::vector<ElementStamp>& stamps) {
+    stamps.clear();
+    ElementSink sink{stamps};
+    return Stamper<ElementSink>(circuit, sink).Elements();
 }
 
 StampProgram CompileStamps(const Netlist& circuit, int outputNode) {

@@ -14,10 +14,15 @@
 [[nodiscard]] bool BuildSystem(const Netlist& circuit, double zRootRe, double zRootIm,
                                int outputNode, EquationSystem& system);
 
+// How a stamp's value follows its element's value: not at all (the unit entries of sources
+// and amplifiers), in proportion, or as its inverse (a resistor's conductance).
+enum class StampScaling : std::uint8_t { Constant, Proportional, Inverse };
+
 // A stamp's value: (re, im), or with timesW the capacitance re times w.
 struct StampValue {
     Extended re = 0, im = 0;
     bool timesW = false;
+    StampScaling scaling = StampScaling::Constant;
 };
 
 // One stamp replayed at every point: an addition to a stored entry of a compact row.
@@ -50,3 +55,17 @@ StampProgram CompileStamps(const Netlist& circuit, int outputNode);
 // circuit has an element of unknown kind.
 [[nodiscard]] bool BuildCompiledSystem(const StampProgram& program, double zRootRe, double zRootIm,
                                        EquationSystem& system);
+
+// One stamp with the element it comes from, for computations that vary element values:
+// an addition to the matrix, or (normal) to the normal excitation's column `column`, whose
+// value is always proportional to the element's.
+struct ElementStamp {
+    int element = 0;  // 1..elementCount
+    int row = 0, column = 0;
+    StampValue value;
+    bool normal = false;
+};
+
+// Every stamp BuildSystem adds, sinks included, in the order it adds them; false on an element
+// of unknown kind.
+[[nodiscard]] bool ListElementStamps(const Netlist& circuit, std::vector<ElementStamp>& stamps);

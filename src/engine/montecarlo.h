@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ struct MonteCarloRun {
 
 // ---------------------------------------------------------------- the plan
 
+struct SampleLanes;  // engine/montecarlo_lanes.h
+
 // One selected element as the study varies it.
 struct VariedElement {
     int element = 0;  // 1..elementCount
@@ -133,6 +136,9 @@ struct MonteCarloPlan {
     // A fingerprint of everything that decides a sample's numbers; partials of different
     // studies do not combine.
     std::uint64_t study = 0;
+    // The samples' analysis several at a time in double precision, prepared from the rest of
+    // the plan; nullptr: each sample is analysed alone in extended precision.
+    std::shared_ptr<const SampleLanes> lanes;
 };
 
 // Checks the options against the circuit and computes the nominal sweep and the band. Errors
@@ -169,6 +175,10 @@ struct MonteCarloPartial {
 // Samples [first, last) of the study, 0 <= first <= last <= plan.samples, spread over the
 // run's threads. Each sample analyses the perturbed circuit with options.analysis, takes the
 // transfer function of options.numerator and sweeps it with options.sweep (no deviations).
+// With plan.lanes, samples are analysed several at a time in double precision, each within
+// 1e-9 dB and 1e-7 degrees of its extended analysis; a sample that cannot promise that is
+// analysed alone in extended precision (engine/montecarlo_lanes.h). Either way a sample's
+// row has the same bits whatever the samples computed beside it.
 // A sample that fails throws its error with "Sample i: " before the message (the part is
 // SampleCircuit(plan, i)). Cancelled: the finished prefix, count() < last - first.
 MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/montecarlo.h"
+#include "engine/montecarlo_lanes.h"
 #include "engine/sample_random.h"
 
 namespace bliv {
@@ -214,6 +215,7 @@ MonteCarloPlan PlanMonteCarlo(const Circuit& circuit, const MonteCarloOptions& o
     }
     if (options.mask) MaskPoints(*options.mask, plan);
     plan.study = Fingerprint(plan);
+    plan.lanes = PrepareSampleLanes(plan);
     return plan;
 }
 

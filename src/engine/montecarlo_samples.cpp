@@ -1,7 +1,8 @@
-// Running samples of a study on every core: each worker takes the next sample index, computes
-// it in full and writes its row of the partial; the calling thread reports progress and polls
-// for cancellation.
+// Running samples of a study on every core: each worker takes the next sample index (or group
+// of them, with lanes), computes it and writes its row of the partial; the calling thread
+// reports progress and polls for cancellation.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "engine/montecarlo.h"
+#include "engine/montecarlo_lanes.h"
 
 namespace bliv {
 
@@ -91,28 +93,49 @@ MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
     state.next = first;
     state.running = threads;
     auto work = [&] {
-        for (;;) {
-            const long i = state.next.fetch_add(1);
-            if (i >= last || state.stop.load()) break;
-            const std::size_t row = static_cast<std::size_t>(i - first) * points;
-            try {
-                if (!ComputeSample(plan, i, state.stop, &partial.gainDb[row],
-                                   &partial.phaseDegrees[row]))
-                    break;
-            } catch (const Error& e) {
-                if (e.kind() == ErrorKind::Cancelled && state.stop.load()) break;
-                std::lock_guard<std::mutex> lock(state.mutex);
-                if (i < state.failedIndex) {
-                    state.failedIndex = i;
-                    state.failure.emplace(e.kind(),
-                                          "Sample " + std::to_string(i) + ": " + e.message(),
-                                          e.path(), e.line());
+        // With lanes, a worker takes a group of consecutive samples; those the lanes hand
+        // back are analysed one at a time.
+        SampleLaneWork lanes;
+        const int width = plan.lanes ? LaneCount : 1;
+        for (bool going = true; going;) {
+            const long group = state.next.fetch_add(width);
+            if (group >= last || state.stop.load()) break;
+            const int count = static_cast<int>(std::min<long>(width, last - group));
+            auto row = [&](long i) { return static_cast<std::size_t>(i - first) * points; };
+            unsigned alone = (1u << count) - 1;
+            if (plan.lanes) {
+                std::array<double*, LaneCount> gain{}, phase{};
+                for (int s = 0; s < count; ++s) {
+                    gain[s] = &partial.gainDb[row(group + s)];
+                    phase[s] = &partial.phaseDegrees[row(group + s)];
                 }
-                state.stop = true;
-                break;
+                alone = ComputeSampleGroup(plan, *plan.lanes, group, count, lanes, gain, phase);
             }
-            finished[static_cast<std::size_t>(i - first)] = 1;
-            state.done.fetch_add(1);
+            for (int s = 0; s < count && going; ++s) {
+                const long i = group + s;
+                try {
+                    if ((alone >> s & 1) != 0 &&
+                        !ComputeSample(plan, i, state.stop, &partial.gainDb[row(i)],
+                                       &partial.phaseDegrees[row(i)])) {
+                        going = false;
+                        break;
+                    }
+                } catch (const Error& e) {
+                    going = false;
+                    if (e.kind() == ErrorKind::Cancelled && state.stop.load()) break;
+                    std::lock_guard<std::mutex> lock(state.mutex);
+                    if (i < state.failedIndex) {
+                        state.failedIndex = i;
+                        state.failure.emplace(e.kind(),
+                                              "Sample " + std::to_string(i) + ": " + e.message(),
+                                              e.path(), e.line());
+                    }
+                    state.stop = true;
+                    break;
+                }
+                finished[static_cast<std::size_t>(i - first)] = 1;
+                state.done.fetch_add(1);
+            }
         }
         std::lock_guard<std::mutex> lock(state.mutex);
         if (--state.running == 0) state.finished.notify_all();

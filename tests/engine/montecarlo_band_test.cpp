@@ -204,9 +204,10 @@ TEST(MonteCarloBand, MaskAtKSigmaPassesTheNormalFraction) {
             bliv::Analyse(bliv::SampleCircuit(plan, worst.index), options.analysis)
                 .Transfer(options.numerator)
                 .Sweep(options.sweep);
-        EXPECT_EQ(
+        // Samples analysed side by side keep within 1e-9 dB of the extended analysis.
+        EXPECT_NEAR(
             std::min(part.gainDb[p] - plan.maskLowerDb[0], plan.maskUpperDb[0] - part.gainDb[p]),
-            worst.marginDb);
+            worst.marginDb, 1e-9);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../../bench/circuits.h"
 #include "montecarlo_fixture.h"
 
 namespace {
@@ -61,6 +62,7 @@ bliv::MonteCarloRun Threads(int threads) {
 
 TEST(MonteCarloReproducible, SameSeedSameBitsWhateverTheThreadsAndSplit) {
     const bliv::MonteCarloPlan plan = Study(300);
+    ASSERT_TRUE(plan.lanes);  // samples computed several at a time
     const bliv::MonteCarloResult alone = bliv::RunMonteCarlo(plan, Threads(1));
     ASSERT_EQ(alone.samples, 300);
     ASSERT_TRUE(alone.yield);
@@ -93,6 +95,27 @@ TEST(MonteCarloReproducible, SameSeedSameBitsWhateverTheThreadsAndSplit) {
     }
 }
 
+// Samples the lanes hand back to the extended analysis (wide spreads make some) sit among
+// lane groups that start anywhere: the bits stay.
+TEST(MonteCarloReproducible, SamplesAnalysedAloneAmongLanesKeepTheirBits) {
+    bliv::MonteCarloOptions options = Options(CurrentBiquad, 0.3, 203);
+    const bliv::MonteCarloPlan plan = bliv::PlanMonteCarlo(Read(CurrentBiquad), options);
+    ASSERT_TRUE(plan.lanes);
+    const bliv::MonteCarloPartial alone = bliv::RunSamples(plan, 0, plan.samples, Threads(1));
+    std::vector<bliv::MonteCarloPartial> parts;
+    for (long first = 0; first < plan.samples; first += 7)
+        parts.push_back(bliv::RunSamples(plan, first, std::min(first + 7, plan.samples),
+                                         Threads(first % 3 + 1)));
+    std::vector<double> gain, phase;
+    for (const bliv::MonteCarloPartial& part : parts) {
+        gain.insert(gain.end(), part.gainDb.begin(), part.gainDb.end());
+        phase.insert(phase.end(), part.phaseDegrees.begin(), part.phaseDegrees.end());
+    }
+    EXPECT_TRUE(Same(gain, alone.gainDb));
+    EXPECT_TRUE(Same(phase, alone.phaseDegrees));
+    ExpectIdentical(bliv::CombineSamples(plan, parts), bliv::CombineSamples(plan, {alone}));
+}
+
 TEST(MonteCarloReproducible, SampleRebuiltFromItsIndexGivesItsRow) {
     const bliv::MonteCarloPlan plan = Study(50);
     const bliv::MonteCarloPartial part = bliv::RunSamples(plan, 20, 30);
@@ -104,7 +127,11 @@ TEST(MonteCarloReproducible, SampleRebuiltFromItsIndexGivesItsRow) {
     const std::size_t points = sweep.gainDb.size();
     const std::vector<double> row(part.gainDb.begin() + (index - 20) * points,
                                   part.gainDb.begin() + (index - 19) * points);
-    EXPECT_TRUE(Same(row, sweep.gainDb));
+    // Within 1e-9 dB of the sample's extended analysis, and the same bits however the sample
+    // is grouped with others.
+    ASSERT_EQ(row.size(), points);
+    for (std::size_t p = 0; p < points; ++p) EXPECT_NEAR(row[p], sweep.gainDb[p], 1e-9);
+    EXPECT_TRUE(Same(row, bliv::RunSamples(plan, index, index + 1).gainDb));
     // Grouped elements share their factor; every factor differs from 1.
     const std::vector<double> factors = bliv::SampleFactors(plan, index);
     const bliv::Circuit& circuit = plan.circuit;
@@ -120,9 +147,16 @@ TEST(MonteCarloReproducible, SampleRebuiltFromItsIndexGivesItsRow) {
 // Cancelled, a run keeps the finished prefix of samples and its statistics are those of an
 // uninterrupted run of that prefix; the rest of the study can follow later.
 TEST(MonteCarloReproducible, CancelledRunKeepsAReproduciblePrefix) {
-    bliv::MonteCarloOptions options = Options(CurrentBiquad, 0.02, 200000);
+    // A circuit of 120 equations: the whole study takes far longer than the 100 ms between
+    // two polls of the callbacks, even on every core and several samples at a time.
+    bliv::MonteCarloOptions options;
+    options.deviation.variability = 0.02L;
+    options.samples = 200000;
     options.sweep.segments = 4;
-    const bliv::MonteCarloPlan plan = bliv::PlanMonteCarlo(Read(CurrentBiquad), options);
+    bliv::ReadOptions read;
+    read.phases = 4;
+    const bliv::MonteCarloPlan plan = bliv::PlanMonteCarlo(
+        bliv::ParseCircuit(circuits::DelayLineText(circuits::FourPhaseShape()), read), options);
     std::atomic<long> reported{0};
     long calls = 0;
     bliv::MonteCarloRun run;
