@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "responses/response_problems.h"
+
 namespace bliv {
 
 namespace {
@@ -35,11 +37,7 @@ AnalysisParameters ParametersOf(const Circuit& circuit, const AnalysisOptions& o
 
 // The sweep's frequencies as TransferFunction::Sweep steps through them.
 std::vector<Extended> SweepFrequencies(const SweepOptions& options) {
-    SweepGrid grid;
-    grid.fmin = options.fmin;
-    grid.fmax = options.fmax;
-    grid.segments = options.segments;
-    grid.logScale = options.logScale && options.fmin > 0 && options.fmax > 0;
+    const SweepGrid grid = SweepGridOf(options);
     std::vector<Extended> frequencies;
     SweepCounters counters;
     RunSweep(
@@ -97,9 +95,7 @@ std::shared_ptr<const SampleLanes> PrepareSampleLanes(const MonteCarloPlan& plan
     const std::vector<Extended> frequencies = SweepFrequencies(options.sweep);
     const int points = static_cast<int>(plan.nominal.frequency.size());
     if (static_cast<int>(frequencies.size()) != points || points == 0) return nullptr;
-    SweepUnits units;
-    units.samplingFrequencyHz = static_cast<double>(options.sweep.samplingFrequencyHz);
-    units.hertz = options.sweep.hertz;
+    const SweepUnits units = SweepUnitsOf(options.sweep);
     lanes->sweep =
         MakeLaneSweepPlan(frequencies, units, sampling.P,
                           std::min(N * sampling.P, TransferCapacity), options.sweep.sampling);

@@ -168,8 +168,8 @@ TEST(MonteCarloLanes, OptionsOfTheStudyKeepTheLimit) {
         {"impulse sampling", [](auto& o) { o.sweep.sampling = SamplingMode::Impulse; }},
         {"log scale in Hz",
          [](auto& o) {
-             o.sweep.logScale = true;
-             o.sweep.hertz = true;
+             o.sweep.scale = FrequencyScale::Log;
+             o.sweep.unit = FrequencyUnit::Hertz;
              o.sweep.fmin = 1e-3L;
              o.sweep.fmax = 0.49L;
              o.sweep.samplingFrequencyHz = 1;

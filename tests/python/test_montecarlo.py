@@ -140,7 +140,7 @@ def test_an_exception_of_progress_stops_the_run_and_carries_the_samples_done(biq
         raise RuntimeError("enough")
 
     with pytest.raises(RuntimeError, match="enough") as caught:
-        bliv.montecarlo(biquad, node=6, samples=100000, segments=1, progress=progress)
+        bliv.montecarlo(biquad, node=6, samples=3000000, segments=1, progress=progress)
     assert not caught.value.result.complete
 
 
