@@ -2,6 +2,8 @@
 // file and the line. Option errors also derive from ValueError, as bad arguments do.
 #include <Python.h>
 
+#include <new>
+
 #include "bindings.h"
 #include "engine/engine.h"
 
@@ -23,6 +25,8 @@ const char* KindName(ErrorKind kind) {
             return "range";
         case ErrorKind::Cancelled:
             return "cancelled";
+        case ErrorKind::Memory:
+            return "memory";
     }
     return "fatal";
 }
@@ -30,9 +34,12 @@ const char* KindName(ErrorKind kind) {
 // Created once at import; the module keeps them alive for the interpreter's lifetime.
 PyObject* errorType = nullptr;
 PyObject* optionErrorType = nullptr;
+PyObject* memoryErrorType = nullptr;
 
 void Raise(const Error& e) {
-    PyObject* type = e.kind() == ErrorKind::Range ? optionErrorType : errorType;
+    PyObject* type = e.kind() == ErrorKind::Range    ? optionErrorType
+                     : e.kind() == ErrorKind::Memory ? memoryErrorType
+                                                     : errorType;
     py::object error = py::reinterpret_borrow<py::object>(type)(py::str(e.what()));
     error.attr("message") = e.message();
     error.attr("path") = e.path().empty() ? py::object(py::none()) : py::object(py::str(e.path()));
@@ -63,14 +70,28 @@ void BindErrors(py::module_& m) {
              namespace_)
             .release()
             .ptr();
-    if (errorType == nullptr || optionErrorType == nullptr) throw py::error_already_set();
+    py::dict memoryNamespace;
+    memoryNamespace["__module__"] = "bliv";
+    memoryNamespace["__doc__"] =
+        "A computation that would need more memory than the process can have: both a "
+        "bliv.Error and a MemoryError.";
+    memoryErrorType =
+        type("MemoryLimitError",
+             py::make_tuple(py::handle(errorType), py::handle(PyExc_MemoryError)), memoryNamespace)
+            .release()
+            .ptr();
+    if (errorType == nullptr || optionErrorType == nullptr || memoryErrorType == nullptr)
+        throw py::error_already_set();
     m.add_object("Error", py::handle(errorType));
     m.add_object("OptionError", py::handle(optionErrorType));
+    m.add_object("MemoryLimitError", py::handle(memoryErrorType));
     py::register_exception_translator([](std::exception_ptr p) {
         try {
             if (p) std::rethrow_exception(p);
         } catch (const Error& e) {
             Raise(e);
+        } catch (const std::bad_alloc&) {
+            PyErr_SetString(PyExc_MemoryError, "not enough memory for the computation");
         }
     });
 }

@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 
 #include "cli/montecarlo_options.h"
+#include "cli/result_output.h"
 
 namespace cli {
 
@@ -12,6 +13,7 @@ const std::vector<const OptionGroup*> Analysed = {&CircuitGroup, &AnalysisGroup,
 std::vector<const OptionGroup*> With(std::vector<const OptionGroup*> groups,
                                      std::initializer_list<const OptionGroup*> more) {
     groups.insert(groups.end(), more);
+    groups.push_back(&OutputGroup);
     groups.push_back(&GeneralGroup);
     return groups;
 }
@@ -27,7 +29,7 @@ const std::vector<Command>& Commands() {
          "table quantity,value: nodes, phases, variables, equations, elements, charge_rows,\n"
          "complexity_order, introduced_roots (extra roots at zero in z^(1/P)) and\n"
          "introduced_line (the \"Introduced ...\" line, empty when there is none).\n",
-         {&CircuitGroup, &ElementsGroup, &GeneralGroup},
+         {&CircuitGroup, &ElementsGroup, &OutputGroup, &GeneralGroup},
          RunInfo},
         {"poly", "the denominator and a numerator, coefficient by coefficient",
          "Analyses the circuit and prints the denominator D and the chosen numerator as rows\n"

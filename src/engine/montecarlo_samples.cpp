@@ -1,6 +1,6 @@
-// Running samples of a study on every core: each worker takes the next sample index, computes
-// it in full and writes its row of the partial; the calling thread reports progress and polls
-// for cancellation.
+// Computing a block of samples on every core: each worker takes the next sample index,
+// computes it in full and writes its row of the block; the calling thread reports progress and
+// polls for cancellation.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/montecarlo.h"
+#include "engine/montecarlo_block.h"
 
 namespace bliv {
 
@@ -44,14 +44,6 @@ bool ComputeSample(const MonteCarloPlan& plan, long index, const std::atomic<boo
     return true;
 }
 
-int ThreadCount(const MonteCarloRun& run, long samples) {
-    if (run.threads < 0)
-        throw Error(ErrorKind::Range,
-                    "The number of threads must be at least 0, not " + std::to_string(run.threads));
-    long threads = run.threads > 0 ? run.threads : std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp<long>(threads, 1, std::max(samples, 1L)));
-}
-
 // What the workers share.
 struct RunState {
     std::atomic<long> next{0};
@@ -62,25 +54,24 @@ struct RunState {
     int running = 0;
     long failedIndex = std::numeric_limits<long>::max();
     std::optional<Error> failure;
+    std::exception_ptr otherFailure;  // not an Error: std::bad_alloc, for one
 };
 
 }  // namespace
 
-MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
-                             const MonteCarloRun& run) {
-    if (first < 0 || last < first || last > plan.samples)
-        throw Error(ErrorKind::Range, "Samples " + std::to_string(first) + ".." +
-                                          std::to_string(last) + " are outside the study's 0.." +
-                                          std::to_string(plan.samples));
+int WorkerThreads(const MonteCarloRun& run, long samples) {
+    if (run.threads < 0)
+        throw Error(ErrorKind::Range,
+                    "The number of threads must be at least 0, not " + std::to_string(run.threads));
+    long threads = run.threads > 0 ? run.threads : std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp<long>(threads, 1, std::max(samples, 1L)));
+}
+
+long ComputeBlock(const MonteCarloPlan& plan, long first, long last, const MonteCarloRun& run,
+                  double* gain, double* phase) {
     const int points = static_cast<int>(plan.nominal.frequency.size());
     const long count = last - first;
-    MonteCarloPartial partial;
-    partial.study = plan.study;
-    partial.first = first;
-    partial.points = points;
-    partial.gainDb.assign(static_cast<std::size_t>(count) * points, 0);
-    partial.phaseDegrees.assign(static_cast<std::size_t>(count) * points, 0);
-    const int threads = ThreadCount(run, count);
+    const int threads = WorkerThreads(run, count);
     // One flag per sample, each written by the one worker that computes it, read after the join.
     std::vector<unsigned char> finished(static_cast<std::size_t>(count), 0);
 
@@ -93,9 +84,7 @@ MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
             if (i >= last || state.stop.load()) break;
             const std::size_t row = static_cast<std::size_t>(i - first) * points;
             try {
-                if (!ComputeSample(plan, i, state.stop, &partial.gainDb[row],
-                                   &partial.phaseDegrees[row]))
-                    break;
+                if (!ComputeSample(plan, i, state.stop, gain + row, phase + row)) break;
             } catch (const Error& e) {
                 if (e.kind() == ErrorKind::Cancelled && state.stop.load()) break;
                 std::lock_guard<std::mutex> lock(state.mutex);
@@ -107,6 +96,11 @@ MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
                 }
                 state.stop = true;
                 break;
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(state.mutex);
+                if (!state.otherFailure) state.otherFailure = std::current_exception();
+                state.stop = true;
+                break;
             }
             finished[static_cast<std::size_t>(i - first)] = 1;
             state.done.fetch_add(1);
@@ -115,7 +109,13 @@ MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
         if (--state.running == 0) state.finished.notify_all();
     };
     std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    try {
+        for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    } catch (...) {  // no thread to be had: those started stop, and the error goes on
+        state.stop = true;
+        for (std::thread& worker : workers) worker.join();
+        throw;
+    }
 
     // The callbacks run here only; one that throws stops the workers before its error goes on.
     std::exception_ptr callbackError;
@@ -138,13 +138,38 @@ MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
     }
     for (std::thread& worker : workers) worker.join();
     if (callbackError) std::rethrow_exception(callbackError);
+    if (state.otherFailure) std::rethrow_exception(state.otherFailure);
     if (state.failure) throw *state.failure;
+    return static_cast<long>(std::find(finished.begin(), finished.end(), 0) - finished.begin());
+}
 
-    const long prefix =
-        static_cast<long>(std::find(finished.begin(), finished.end(), 0) - finished.begin());
-    partial.gainDb.resize(static_cast<std::size_t>(prefix) * points);
-    partial.phaseDegrees.resize(static_cast<std::size_t>(prefix) * points);
-    return partial;
+void ForEachIndex(std::size_t count, int threads, const std::function<void(std::size_t)>& task) {
+    std::size_t workers = threads > 0 ? static_cast<std::size_t>(threads)
+                                      : std::max(1u, std::thread::hardware_concurrency());
+    workers = std::min(workers, count);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex mutex;
+    const auto work = [&] {
+        for (std::size_t i = next++; i < count && !failed.load(); i = next++) {
+            try {
+                task(i);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!failure) failure = std::current_exception();
+                failed = true;
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    try {
+        for (std::size_t t = 1; t < workers; ++t) pool.emplace_back(work);
+    } catch (...) {  // fewer threads than asked: the calling thread does the rest
+    }
+    work();
+    for (std::thread& worker : pool) worker.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace bliv
