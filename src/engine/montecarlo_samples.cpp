@@ -10,6 +10,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "engine/montecarlo_block.h"
@@ -108,13 +109,21 @@ long ComputeBlock(const MonteCarloPlan& plan, long first, long last, const Monte
         std::lock_guard<std::mutex> lock(state.mutex);
         if (--state.running == 0) state.finished.notify_all();
     };
+    // When the system has fewer threads to give, those started do the work.
     std::vector<std::thread> workers;
+    const auto carryOnWithFewer = [&] {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.running -= threads - static_cast<int>(workers.size());
+        return !workers.empty();
+    };
     try {
         for (int t = 0; t < threads; ++t) workers.emplace_back(work);
-    } catch (...) {  // no thread to be had: those started stop, and the error goes on
-        state.stop = true;
-        for (std::thread& worker : workers) worker.join();
-        throw;
+    } catch (const std::system_error& e) {
+        if (!carryOnWithFewer())
+            throw Error(ErrorKind::Memory,
+                        std::string("No thread could be started for the samples: ") + e.what());
+    } catch (...) {
+        if (!carryOnWithFewer()) throw;
     }
 
     // The callbacks run here only; one that throws stops the workers before its error goes on.
