@@ -9,12 +9,14 @@ switched-capacitor circuits, with numpy arrays in and out.
 Polynomial coefficients are given in descending powers, as numpy and scipy.signal
 take them. Frequencies are in Hz unless ``unit="rad/s"``; ``fs`` is the clock's
 sampling frequency in Hz (one clock period holds all P phases). Errors of the
-engine raise :class:`bliv.Error`; bad options also raise ``ValueError``.
+engine raise :class:`bliv.Error`; bad options also raise ``ValueError``, and a
+computation that would not fit in memory raises :class:`bliv.MemoryLimitError`, also a
+``MemoryError``.
 """
 from ._bliv import (Analysis, Circuit, Counts, CurveStatistics, Element, Error,
-                    FrequencyResponse, MaskYield, MonteCarloPartial, MonteCarloPlan,
-                    MonteCarloResult, Mosfet, OptionError, Sensitivities, Spectrum, Transient,
-                    TransferFunction, WorstSample, plan_montecarlo, read)
+                    FrequencyResponse, MaskYield, MemoryLimitError, MonteCarloPartial,
+                    MonteCarloPlan, MonteCarloResult, Mosfet, OptionError, Sensitivities,
+                    Spectrum, Transient, TransferFunction, WorstSample, plan_montecarlo, read)
 from .montecarlo import montecarlo
 from .pole_pairs import PolePair, pole_pairs
 from .scipy_export import to_scipy
@@ -24,7 +26,7 @@ TransferFunction.pole_pairs = pole_pairs
 TransferFunction.to_scipy = to_scipy
 
 __all__ = ["Analysis", "Circuit", "Counts", "CurveStatistics", "Element", "Error",
-           "FrequencyResponse", "MaskYield", "MonteCarloPartial", "MonteCarloPlan",
-           "MonteCarloResult", "Mosfet", "OptionError", "PolePair", "Sensitivities", "Spectrum",
-           "Transient", "TransferFunction", "WorstSample", "montecarlo", "plan_montecarlo",
-           "read"]
+           "FrequencyResponse", "MaskYield", "MemoryLimitError", "MonteCarloPartial",
+           "MonteCarloPlan", "MonteCarloResult", "Mosfet", "OptionError", "PolePair",
+           "Sensitivities", "Spectrum", "Transient", "TransferFunction", "WorstSample",
+           "montecarlo", "plan_montecarlo", "read"]

@@ -213,8 +213,8 @@ MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
 // percentiles also 16 bytes per sample and point for the values, and 8 per sample for each
 // of `threads` threads (0: every core) that sorts them when they are combined.
 std::uint64_t MonteCarloMemory(const MonteCarloPlan& plan, long samples, int threads = 0);
-// The memory this process may have: the machine's physical memory, or less when a limit of
-// the process (its address space or data size) says so.
+// The memory this process may still have: the machine's physical memory, or less when a
+// limit of the process (its address space or data size) leaves less beside what it uses.
 std::uint64_t UsableMemory();
 // Error(Memory), naming what the samples would need and what there is, when
 // MonteCarloMemory(plan, samples, threads) exceeds UsableMemory().

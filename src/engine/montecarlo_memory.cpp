@@ -15,12 +15,29 @@ namespace {
 
 constexpr std::uint64_t ValueBytes = 2 * sizeof(double);     // gain and phase per sample and point
 constexpr std::uint64_t SumsBytesPerPoint = 2 * 2 * 16 * 4;  // two sums of some 16 digits each
-constexpr std::uint64_t BlockBytesAtMost = std::uint64_t{32} << 20;
+constexpr std::uint64_t BlockBytesAtMost = std::uint64_t{8} << 20;
 
-std::uint64_t Limit(int resource) {
+// What is left under a limit of the process, given what it uses of it already.
+std::uint64_t Left(int resource, std::uint64_t used) {
     rlimit limit{};
     if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return UINT64_MAX;
-    return static_cast<std::uint64_t>(limit.rlim_cur);
+    const std::uint64_t cap = static_cast<std::uint64_t>(limit.rlim_cur);
+    return cap > used ? cap - used : 0;
+}
+
+// The process's address space and data segment in use now, in bytes (0 when unknown).
+void InUse(std::uint64_t& addressSpace, std::uint64_t& data) {
+    addressSpace = data = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return;
+    unsigned long size = 0, resident = 0, shared = 0, text = 0, library = 0, dataPages = 0;
+    if (std::fscanf(statm, "%lu %lu %lu %lu %lu %lu", &size, &resident, &shared, &text, &library,
+                    &dataPages) == 6) {
+        const std::uint64_t page = static_cast<std::uint64_t>(sysconf(_SC_PAGE_SIZE));
+        addressSpace = size * page;
+        data = dataPages * page;
+    }
+    std::fclose(statm);
 }
 
 // "2.42 TB", "512 MB", "950 bytes".
@@ -61,7 +78,9 @@ std::uint64_t UsableMemory() {
     std::uint64_t usable = pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) *
                                                            static_cast<std::uint64_t>(pageSize)
                                                      : UINT64_MAX;
-    return std::min({usable, Limit(RLIMIT_AS), Limit(RLIMIT_DATA)});
+    std::uint64_t addressSpace = 0, data = 0;
+    InUse(addressSpace, data);
+    return std::min({usable, Left(RLIMIT_AS, addressSpace), Left(RLIMIT_DATA, data)});
 }
 
 void CheckMonteCarloMemory(const MonteCarloPlan& plan, long samples, int threads) {

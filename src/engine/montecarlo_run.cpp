@@ -12,8 +12,8 @@ namespace bliv {
 
 namespace {
 
-// The values of the samples of one block, when they are not kept: about 32 MB.
-constexpr std::uint64_t BlockBytes = std::uint64_t{32} << 20;
+// The values of the samples of one block, when they are not kept: about 8 MB.
+constexpr std::uint64_t BlockBytes = std::uint64_t{8} << 20;
 constexpr std::size_t PointsPerTask = 8;  // a cache line of each sample's row
 
 long BlockSamples(const MonteCarloPlan& plan, int threads) {
