@@ -83,7 +83,8 @@ def montecarlo(source, *, node=None, select=None, groups=None, samples=1000, see
         Ctrl+C stops the study cleanly: the workers stop (a cluster's pending chunks are
         cancelled) and KeyboardInterrupt is raised with the statistics of the samples
         finished so far as its ``.result`` (``result.complete`` is False,
-        ``result.samples`` the prefix held)::
+        ``result.samples`` the prefix held; a Ctrl+C once every sample is done, while
+        they are combined, carries the complete statistics)::
 
             try:
                 r = bliv.montecarlo(h, samples=100000)
@@ -114,8 +115,18 @@ def montecarlo(source, *, node=None, select=None, groups=None, samples=1000, see
                 raise
             stop.result = plan.combine([stop.partial])
             raise
-        return plan.combine([partial])
+        return _combined(plan, [partial])
     return _on_cluster(plan, client, chunk, 1 if threads is None else threads, progress)
+
+
+def _combined(plan, partials):
+    # A Ctrl+C while the statistics are being combined is raised once they are: it then
+    # carries them as .result, as one during the samples does.
+    try:
+        return plan.combine(partials)
+    except KeyboardInterrupt as stop:
+        stop.result = plan.combine(partials)
+        raise
 
 
 def _run_chunk(plan, first, last, threads):
@@ -152,4 +163,4 @@ def _on_cluster(plan, client, chunk, threads, progress):
         client.cancel(futures)
         stop.result = plan.combine(partials)
         raise
-    return plan.combine(partials)
+    return _combined(plan, partials)

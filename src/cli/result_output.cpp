@@ -36,7 +36,7 @@ bool WriteAll(int fd, const std::string& text, std::string& error) {
 }  // namespace
 
 const OptionGroup OutputGroup{
-    "Output",
+    "Output file",
     {
         {"output", 'o', "FILE", nullptr,
          "write the result into FILE instead of standard output, whole or not at all"},

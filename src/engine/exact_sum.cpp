@@ -45,23 +45,28 @@ void Cover(ExactSum& sum, int low, int top) {
 }
 
 // The top digit back to pure sign bits after an addition that may have reached it.
-void KeepSignDigit(ExactSum& sum) {
+inline void KeepSignDigit(ExactSum& sum) {
     const std::size_t n = sum.digits.size();
     if (sum.digits[n - 1] != SignDigit(sum.digits[n - 2]))
         sum.digits.push_back(SignDigit(sum.digits[n - 1]));
 }
 
-// sum += (negative ? -1 : 1) * magnitude * 2^exponent, magnitude below 2^106.
+// sum += (negative ? -1 : 1) * magnitude * 2^exponent, the magnitude shifted into place
+// spanning `Chunks` digits: 3 for a double's (below 2^53), 5 for a square's (below 2^106).
+template <int Chunks>
 void AddScaled(ExactSum& sum, Wide magnitude, int exponent, bool negative) {
     if (magnitude == 0) return;
     const int q = FloorDiv32(exponent);
     const int shift = exponent - 32 * q;
     const Wide shifted = magnitude << shift;
-    const std::uint32_t chunk[5] = {
-        static_cast<std::uint32_t>(shifted), static_cast<std::uint32_t>(shifted >> 32),
-        static_cast<std::uint32_t>(shifted >> 64), static_cast<std::uint32_t>(shifted >> 96),
-        shift > 0 ? static_cast<std::uint32_t>(magnitude >> (128 - shift)) : 0u};
-    Cover(sum, q, q + 5 + Headroom);
+    std::uint32_t chunk[Chunks];
+    for (int k = 0; k < Chunks && k < 4; ++k)
+        chunk[k] = static_cast<std::uint32_t>(shifted >> (32 * k));
+    if constexpr (Chunks > 4)
+        chunk[4] = shift > 0 ? static_cast<std::uint32_t>(magnitude >> (128 - shift)) : 0u;
+    if (sum.digits.empty() || q < sum.low ||
+        q + Chunks + Headroom > sum.low + static_cast<int>(sum.digits.size()))
+        Cover(sum, q, q + Chunks + Headroom);
     Digits& d = sum.digits;
     std::size_t i = static_cast<std::size_t>(q - sum.low);
     if (!negative) {
@@ -216,7 +221,7 @@ void AddTerm(ExactSum& sum, double value) {
         ++(value > 0 ? sum.positiveInfinities : sum.negativeInfinities);
     } else {
         const Parts p = PartsOf(value);
-        AddScaled(sum, p.magnitude, p.exponent, p.negative);
+        AddScaled<3>(sum, p.magnitude, p.exponent, p.negative);
     }
 }
 
@@ -227,7 +232,7 @@ void AddSquare(ExactSum& sum, double value) {
         ++sum.positiveInfinities;
     } else {
         const Parts p = PartsOf(value);
-        AddScaled(sum, Wide{p.magnitude} * p.magnitude, 2 * p.exponent, false);
+        AddScaled<5>(sum, Wide{p.magnitude} * p.magnitude, 2 * p.exponent, false);
     }
 }
 

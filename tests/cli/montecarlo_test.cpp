@@ -233,9 +233,15 @@ TEST(MonteCarloInterrupted, EveryStepEndsWithTheStatisticsOfTheSamplesDone) {
     }
 }
 
-// Without percentiles a study keeps no sample: the moments are the same bits, and a study
-// whose values would not fit under the process's memory limit runs all the same.
-TEST_F(MonteCarlo, WithoutPercentilesAStudyRunsInBoundedMemory) {
+#ifdef BLIV_SANITIZED
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+// Without percentiles a study keeps no sample: the moments and the yield are the same bits,
+// and a study whose values would not fit under the process's memory limit runs all the same.
+TEST_F(MonteCarlo, WithoutPercentilesTheStatisticsAreTheSameBits) {
     const Csv all = ParseCsv(Cli(MaskStudy({"--samples", "300"})).out);
     const Csv bounded = ParseCsv(Cli(MaskStudy({"--samples", "300", "--percentiles", "none"})).out);
     ASSERT_EQ(bounded.tables.size(), 2u);
@@ -245,7 +251,10 @@ TEST_F(MonteCarlo, WithoutPercentilesAStudyRunsInBoundedMemory) {
     EXPECT_EQ(bounded.tables[0][0].size() + 2 * 5, all.tables[0][0].size());
     EXPECT_EQ(bounded.tables[1], all.tables[1]);  // the worst samples
     EXPECT_EQ(bounded.about.at("passed"), all.about.at("passed"));
+}
 
+TEST_F(MonteCarlo, UnderAMemoryLimitABoundedStudyRunsWhereItsValuesWouldNotFit) {
+    if (Sanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
     // 14000 samples at 601 points: their values need 136 MB, beyond a limit of 134 MB.
     const std::string study = " montecarlo -n 6 --segments 600 --samples 14000 --threads 6 ";
     const std::string limited =
@@ -285,6 +294,7 @@ TEST_F(MonteCarlo, AStudyThatCannotFitIsRefusedWithTheMemoryItNeeds) {
 // Memory exhausted where no study's figure foresees it (a mask of two million ranges under a
 // 100 MB limit): a message and status 4, not an abort.
 TEST_F(MonteCarlo, MemoryExhaustedIsAMessageAndAStatus) {
+    if (Sanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
     std::string mask;
     for (int range = 0; range < 2000000; ++range) mask += "0 1 - -\n";
     work_.Write("huge.mask", mask);

@@ -135,6 +135,24 @@ def test_ctrl_c_stops_the_run_with_the_statistics_of_the_samples_done():
     assert 0 <= int(last[1]) < 3000000
 
 
+def test_ctrl_c_while_the_statistics_are_combined_carries_them(biquad, monkeypatch):
+    combine = bliv.MonteCarloPlan.combine
+    calls = []
+
+    def interrupted(plan, partials):
+        result = combine(plan, partials)
+        calls.append(result)
+        if len(calls) == 1:
+            raise KeyboardInterrupt  # as Python raises a Ctrl+C once the call returns
+        return result
+
+    monkeypatch.setattr(bliv.MonteCarloPlan, "combine", interrupted)
+    with pytest.raises(KeyboardInterrupt) as caught:
+        bliv.montecarlo(biquad, node=6, samples=50, segments=5)
+    r = caught.value.result
+    assert (r.samples, r.complete) == (50, True)
+
+
 def test_an_exception_of_progress_stops_the_run_and_carries_the_samples_done(biquad):
     def progress(done, total):
         raise RuntimeError("enough")
