@@ -1,9 +1,11 @@
 // Monte Carlo samples per second (a full analysis and a 151-point sweep each) on a mid-sized
 // and on the largest bundled circuit, on one thread and on every core; the scaling and the
-// time of a 10,000-sample study are printed when the program ends.
+// time of a 10,000-sample study are printed when the program ends. First, the memory a study
+// without percentiles holds.
 #include "engine/montecarlo.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -69,6 +71,39 @@ void Samples(benchmark::State& state, int which, int threads) {
     state.counters["threads"] = threads > 0 ? threads : std::thread::hardware_concurrency();
 }
 
+long PeakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A study without percentiles at 601 points: what the process's peak resident memory grows by,
+// against the values a layout of one row per sample would hold (16 bytes per sample and
+// point) and against what the same study with percentiles is charged.
+void BoundedStudyMemory(benchmark::State& state) {
+    constexpr long Samples = 20000;
+    bliv::MonteCarloOptions options;
+    options.analysis.sensitivityNode = options.numerator.outputNode = Circuits[0].outputNode;
+    options.deviation.variability = 0.01L;
+    options.sweep.segments = 600;
+    options.samples = Samples;
+    const bliv::Circuit circuit =
+        bliv::ReadCircuit(std::string(BLIV_SOURCE_DIR) + "/examples/" + Circuits[0].file);
+    const bliv::MonteCarloPlan kept = bliv::PlanMonteCarlo(circuit, options);
+    options.percentiles.clear();
+    const bliv::MonteCarloPlan plan = bliv::PlanMonteCarlo(circuit, options);
+    const long before = PeakResidentKilobytes();
+    for (auto _ : state) {
+        const bliv::MonteCarloResult result = bliv::RunMonteCarlo(plan);
+        benchmark::DoNotOptimize(result.gainDb.mean.data());
+    }
+    state.counters["peak_growth_MB"] = static_cast<double>(PeakResidentKilobytes() - before) / 1e3;
+    state.counters["row_layout_MB"] = static_cast<double>(Samples) * 601 * 16 / 1e6;
+    state.counters["with_percentiles_MB"] =
+        static_cast<double>(bliv::MonteCarloMemory(kept, Samples)) / 1e6;
+    state.counters["without_MB"] = static_cast<double>(bliv::MonteCarloMemory(plan, Samples)) / 1e6;
+}
+
 void MidSizedOneThread(benchmark::State& state) {
     Samples(state, 0, 1);
 }
@@ -82,6 +117,7 @@ void LargestAllThreads(benchmark::State& state) {
     Samples(state, 1, 0);
 }
 
+BENCHMARK(BoundedStudyMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(MidSizedOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(MidSizedAllThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(LargestOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
