@@ -2,10 +2,12 @@
 // examples and on the generated circuits of 120, 250 and 496 equations, on one thread and on
 // every core; whether the samples ran in lanes, the scaling and the time of a 10,000-sample
 // study are printed when the program ends. bench/montecarlo_python.py measures the plain
-// Python loop over perturbed netlist texts on the same circuits.
+// Python loop over perturbed netlist texts on the same circuits. First, the memory a study
+// without percentiles holds.
 #include "engine/montecarlo.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -93,6 +95,39 @@ void Samples(benchmark::State& state, int which, int threads) {
     state.counters["equations"] = plan.circuit.counts().equations;
 }
 
+long PeakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A study without percentiles at 601 points: what the process's peak resident memory grows by,
+// against the values a layout of one row per sample would hold (16 bytes per sample and
+// point) and against what the same study with percentiles is charged.
+void BoundedStudyMemory(benchmark::State& state) {
+    constexpr long Samples = 20000;
+    bliv::MonteCarloOptions options;
+    options.analysis.sensitivityNode = options.numerator.outputNode = Circuits[0].outputNode;
+    options.deviation.variability = 0.01L;
+    options.sweep.segments = 600;
+    options.samples = Samples;
+    const bliv::Circuit circuit =
+        bliv::ReadCircuit(std::string(BLIV_SOURCE_DIR) + "/examples/" + Circuits[0].file);
+    const bliv::MonteCarloPlan kept = bliv::PlanMonteCarlo(circuit, options);
+    options.percentiles.clear();
+    const bliv::MonteCarloPlan plan = bliv::PlanMonteCarlo(circuit, options);
+    const long before = PeakResidentKilobytes();
+    for (auto _ : state) {
+        const bliv::MonteCarloResult result = bliv::RunMonteCarlo(plan);
+        benchmark::DoNotOptimize(result.gainDb.mean.data());
+    }
+    state.counters["peak_growth_MB"] = static_cast<double>(PeakResidentKilobytes() - before) / 1e3;
+    state.counters["row_layout_MB"] = static_cast<double>(Samples) * 601 * 16 / 1e6;
+    state.counters["with_percentiles_MB"] =
+        static_cast<double>(bliv::MonteCarloMemory(kept, Samples)) / 1e6;
+    state.counters["without_MB"] = static_cast<double>(bliv::MonteCarloMemory(plan, Samples)) / 1e6;
+}
+
 void Register() {
     for (int c = 0; c < CircuitCount; ++c)
         for (const int threads : {1, 0}) {
@@ -105,5 +140,7 @@ void Register() {
         }
 }
 const int Registered = (Register(), 0);
+
+BENCHMARK(BoundedStudyMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

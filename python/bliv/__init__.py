@@ -14,11 +14,13 @@ fs=...)`` or on each call. Choice words are read in any case: "rad/s" or "rad", 
 "linear" or "lin", "log"; "sine" or "sin"; "sample/hold" or "sh", "impulse", "none". A
 deviation is V times the per-unit deviation of the selected elements: the half-width of
 the band, in dB and degrees. Errors of the engine raise :class:`bliv.Error`; bad options
-also raise ``ValueError``, and a file that cannot be read also ``OSError``
-(``FileNotFoundError`` for a missing one).
+also raise ``ValueError``, a file that cannot be read also ``OSError``
+(``FileNotFoundError`` for a missing one), and a computation that would not fit in memory
+:class:`bliv.MemoryLimitError`, also a ``MemoryError``.
 """
 from ._bliv import (Analysis, Circuit, Counts, CurveStatistics, Element, Error, FileError,
-                    FrequencyResponse, MaskYield, MissingFileError, MonteCarloPartial,
+                    FrequencyResponse, MaskYield, MemoryLimitError, MissingFileError,
+                    MonteCarloPartial,
                     MonteCarloPlan, MonteCarloResult, Mosfet, OptionError, Sensitivities,
                     Spectrum, Transient, TransferFunction, WorstSample, plan_montecarlo, read)
 from .montecarlo import montecarlo
@@ -30,7 +32,8 @@ TransferFunction.pole_pairs = pole_pairs
 TransferFunction.to_scipy = to_scipy
 
 __all__ = ["Analysis", "Circuit", "Counts", "CurveStatistics", "Element", "Error", "FileError",
-           "FrequencyResponse", "MaskYield", "MissingFileError", "MonteCarloPartial",
+           "FrequencyResponse", "MaskYield", "MemoryLimitError", "MissingFileError",
+           "MonteCarloPartial",
            "MonteCarloPlan", "MonteCarloResult", "Mosfet", "OptionError", "PolePair",
            "Sensitivities", "Spectrum", "Transient", "TransferFunction", "WorstSample",
            "montecarlo", "plan_montecarlo", "read"]

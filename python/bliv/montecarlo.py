@@ -52,7 +52,8 @@ def montecarlo(source, *, node=None, select=None, groups=None, samples=1000, see
         V, the relative sigma of every element without its own spread (default 0.05).
     percentiles : array-like, optional
         In percent (default 0.135, 2.275, 50, 97.725, 99.865: the median and +-2, +-3 sigma
-        of a normal).
+        of a normal). They need every sample's values, 16 bytes per sample and point; an
+        empty list keeps none (mean, std, minimum and maximum come from exact sums).
     mask : path or sequence, optional
         A gain mask: a mask file (lines "fmin fmax lower_db upper_db", '-' for an absent
         limit) or rows (fmin, fmax, lower_db, upper_db) with None for an absent limit; the
@@ -65,7 +66,8 @@ def montecarlo(source, *, node=None, select=None, groups=None, samples=1000, see
     client : distributed.Client, optional
         Runs the samples on the cluster's workers in chunks. Each worker builds the plan
         again from the netlist's text and the options (the plan is pickled), computes its
-        chunks and sends back their gains and phases, which are combined here.
+        chunks and sends back their exact sums (and, with percentiles, their gains and
+        phases), which are combined here.
     chunk : int, optional
         Samples per chunk with `client` (default: about four chunks per worker thread).
     progress : callable, optional
@@ -85,7 +87,8 @@ def montecarlo(source, *, node=None, select=None, groups=None, samples=1000, see
         Ctrl+C stops the study cleanly: the workers stop (a cluster's pending chunks are
         cancelled) and KeyboardInterrupt is raised with the statistics of the samples
         finished so far as its ``.result`` (``result.complete`` is False,
-        ``result.samples`` the prefix held)::
+        ``result.samples`` the prefix held; a Ctrl+C once every sample is done, while
+        they are combined, carries the complete statistics)::
 
             try:
                 r = bliv.montecarlo(h, samples=100000)
@@ -97,6 +100,11 @@ def montecarlo(source, *, node=None, select=None, groups=None, samples=1000, see
         An unknown element or a negative spread (bliv.OptionError, also a ValueError), no
         selected element, a malformed mask file (with .path and .line), a failing sample
         ("Sample i: ...").
+    bliv.MemoryLimitError
+        Also a MemoryError: the samples' values that percentiles need (16 bytes per sample
+        and point, held by this process) would not fit in its memory; the message says how
+        much they need. With ``percentiles=[]`` a study of any size keeps only a bounded
+        summary per point. Memory exhausted otherwise raises MemoryError.
     """
     plan = _bliv.plan_montecarlo(
         source, node=node, select=select, groups=groups, samples=samples, seed=seed,
@@ -111,8 +119,18 @@ def montecarlo(source, *, node=None, select=None, groups=None, samples=1000, see
                 raise
             stop.result = plan.combine([stop.partial])
             raise
-        return plan.combine([partial])
+        return _combined(plan, [partial])
     return _on_cluster(plan, client, chunk, 1 if threads is None else threads, progress)
+
+
+def _combined(plan, partials):
+    # A Ctrl+C while the statistics are being combined is raised once they are: it then
+    # carries them as .result, as one during the samples does.
+    try:
+        return plan.combine(partials)
+    except KeyboardInterrupt as stop:
+        stop.result = plan.combine(partials)
+        raise
 
 
 def _run_chunk(plan, first, last, threads):
@@ -131,6 +149,8 @@ def _on_cluster(plan, client, chunk, threads, progress):
         chunk = max(1, math.ceil(plan.samples / (4 * slots)))
     if not isinstance(chunk, int) or isinstance(chunk, bool) or chunk < 1:
         raise ValueError(f"chunk must be a positive number of samples, not {chunk!r}")
+    # This process receives and holds every chunk: a study that cannot fit here stops now.
+    plan.check_memory()
     # Sent once to every worker, which unpickles it: the plan built again from its text.
     shared = client.scatter(plan, broadcast=True)
     futures = [client.submit(_run_chunk, shared, first, last, threads, pure=False)
@@ -147,4 +167,4 @@ def _on_cluster(plan, client, chunk, threads, progress):
         client.cancel(futures)
         stop.result = plan.combine(partials)
         raise
-    return plan.combine(partials)
+    return _combined(plan, partials)

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "bindings.h"
 #include "engine/engine.h"
@@ -28,6 +29,8 @@ const char* KindName(ErrorKind kind) {
             return "range";
         case ErrorKind::Cancelled:
             return "cancelled";
+        case ErrorKind::Memory:
+            return "memory";
     }
     return "fatal";
 }
@@ -37,13 +40,15 @@ PyObject* errorType = nullptr;
 PyObject* optionErrorType = nullptr;
 PyObject* fileErrorType = nullptr;
 PyObject* missingFileErrorType = nullptr;
+PyObject* memoryErrorType = nullptr;
 
 void Raise(const Error& e) {
     const int reason = IsUnreadableFile(e) ? UnreadableErrno(e.path()) : 0;
-    PyObject* type = e.kind() == ErrorKind::Range ? optionErrorType
-                     : reason == ENOENT           ? missingFileErrorType
-                     : reason != 0                ? fileErrorType
-                                                  : errorType;
+    PyObject* type = e.kind() == ErrorKind::Range    ? optionErrorType
+                     : e.kind() == ErrorKind::Memory ? memoryErrorType
+                     : reason == ENOENT              ? missingFileErrorType
+                     : reason != 0                   ? fileErrorType
+                                                     : errorType;
     py::object error = py::reinterpret_borrow<py::object>(type)(py::str(e.what()));
     if (reason != 0) {
         error.attr("errno") = reason;
@@ -67,7 +72,7 @@ void BindErrors(py::module_& m) {
         "message : str\n    The system's own message text, as the desktop shows it.\n"
         "path : str or None\n    The file involved (a netlist, a group file), when there is one.\n"
         "line : int or None\n    The 1-based line of that file, when known.\n"
-        "kind : str\n    'input', 'fatal', 'numerical', 'range' or 'cancelled'.\n",
+        "kind : str\n    'input', 'fatal', 'numerical', 'range', 'cancelled' or 'memory'.\n",
         nullptr, nullptr);
     if (errorType == nullptr) throw py::error_already_set();
     py::object type = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyType_Type));
@@ -91,15 +96,22 @@ void BindErrors(py::module_& m) {
         derived("MissingFileError",
                 py::make_tuple(py::handle(fileErrorType), py::handle(PyExc_FileNotFoundError)),
                 "A file that does not exist: a bliv.FileError and a FileNotFoundError.");
+    memoryErrorType = derived(
+        "MemoryLimitError", py::make_tuple(py::handle(errorType), py::handle(PyExc_MemoryError)),
+        "A computation that would need more memory than the process can have: both a "
+        "bliv.Error and a MemoryError.");
     m.add_object("Error", py::handle(errorType));
     m.add_object("OptionError", py::handle(optionErrorType));
     m.add_object("FileError", py::handle(fileErrorType));
     m.add_object("MissingFileError", py::handle(missingFileErrorType));
+    m.add_object("MemoryLimitError", py::handle(memoryErrorType));
     py::register_exception_translator([](std::exception_ptr p) {
         try {
             if (p) std::rethrow_exception(p);
         } catch (const Error& e) {
             Raise(e);
+        } catch (const std::bad_alloc&) {
+            PyErr_SetString(PyExc_MemoryError, "not enough memory for the computation");
         }
     });
 }

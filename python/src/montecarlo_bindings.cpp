@@ -12,6 +12,7 @@
 #include "conversions.h"
 #include "field_args.h"
 #include "montecarlo_state.h"
+#include "partial_state.h"
 #include "result_repr.h"
 #include "selection.h"
 
@@ -201,12 +202,15 @@ MonteCarloPartial Run(const MonteCarloPlan& plan, long first, std::optional<long
     return partial;
 }
 
+// The partials stay where Python holds them (a study's values can be large); the list keeps
+// them alive while the GIL is released.
 MonteCarloResult Combine(const MonteCarloPlan& plan, const py::iterable& partials) {
-    std::vector<MonteCarloPartial> parts;
-    for (py::handle partial : partials) {
+    const py::list held(partials);
+    std::vector<const MonteCarloPartial*> parts;
+    for (py::handle partial : held) {
         if (!py::isinstance<MonteCarloPartial>(partial))
             throw py::type_error("combine takes bliv.MonteCarloPartial results of plan.run");
-        parts.push_back(partial.cast<MonteCarloPartial>());
+        parts.push_back(&partial.cast<const MonteCarloPartial&>());
     }
     py::gil_scoped_release release;
     return CombineSamples(plan, parts);
@@ -352,45 +356,25 @@ void BindMonteCarlo(py::module_& m) {
     BindStatistics(m);
 
     py::class_<MonteCarloPartial>(m, "MonteCarloPartial",
-                                  "The gain and phase of a run of consecutive samples, as "
-                                  "computed; picklable, and combined by MonteCarloPlan.combine.")
+                                  "What a run of consecutive samples leaves for the statistics: "
+                                  "per point the exact sums of the gains and phases and their "
+                                  "extremes, the samples' values when the study has percentiles, "
+                                  "and the yield's counts; picklable, and combined by "
+                                  "MonteCarloPlan.combine.")
         .def_readonly("study", &MonteCarloPartial::study, "The plan's fingerprint.")
         .def_readonly("first", &MonteCarloPartial::first, "Index of the first sample held.")
         .def_property_readonly("count", &MonteCarloPartial::count)
         .def_readonly("points", &MonteCarloPartial::points)
         .def_property_readonly(
             "gain_db", [](const MonteCarloPartial& p) { return Matrix(p.gainDb, p.points); },
-            "Array (count, points): the gain of each sample, dB.")
+            "Array (count, points): the gain of each sample, dB; (0, points) when the study "
+            "has no percentiles (it keeps no values then).")
         .def_property_readonly(
             "phase_deg",
             [](const MonteCarloPartial& p) { return Matrix(p.phaseDegrees, p.points); },
-            "Array (count, points): the phase, degrees.")
-        .def(py::pickle(
-            [](const MonteCarloPartial& p) {
-                auto bytes = [](const std::vector<double>& v) {
-                    return py::bytes(reinterpret_cast<const char*>(v.data()),
-                                     v.size() * sizeof(double));
-                };
-                return py::make_tuple(py::int_(p.study), p.first, p.points, bytes(p.gainDb),
-                                      bytes(p.phaseDegrees));
-            },
-            [](const py::tuple& t) {
-                if (t.size() != 5) throw py::value_error("not a Monte Carlo partial's state");
-                MonteCarloPartial p;
-                p.study = t[0].cast<std::uint64_t>();
-                p.first = t[1].cast<long>();
-                p.points = t[2].cast<int>();
-                auto values = [](const py::handle& b) {
-                    const std::string raw = b.cast<std::string>();
-                    std::vector<double> v(raw.size() / sizeof(double));
-                    std::copy(raw.data(), raw.data() + v.size() * sizeof(double),
-                              reinterpret_cast<char*>(v.data()));
-                    return v;
-                };
-                p.gainDb = values(t[3]);
-                p.phaseDegrees = values(t[4]);
-                return p;
-            }))
+            "Array (count, points): the phase, degrees; as gain_db.")
+        .def(py::pickle([](const MonteCarloPartial& p) { return PartialState(p); },
+                        [](const py::tuple& state) { return PartialFromState(state); }))
         .def("__repr__", [](const MonteCarloPartial& p) {
             return "<bliv.MonteCarloPartial samples " + std::to_string(p.first) + ".." +
                    std::to_string(p.end()) + ">";
@@ -439,6 +423,15 @@ void BindMonteCarlo(py::module_& m) {
             "The statistics of the contiguous prefix [0, k) of samples that the partials hold, "
             "in any order given: bit for bit the same whatever the split.\n\n"
             "Returns\n-------\nMonteCarloResult\n")
+        .def(
+            "check_memory",
+            [](const MonteCarloPlan& plan) {
+                py::gil_scoped_release release;
+                CheckMonteCarloMemory(plan, plan.samples);
+            },
+            "Raises bliv.MemoryLimitError when the whole study's stored samples (what its "
+            "percentiles need, 16 bytes per sample and point) would not fit in this process's "
+            "memory, as the machine that combines a cluster's partials holds them all.")
         .def("sample_circuit", &SampleCircuit, py::arg("index"),
              "The perturbed circuit of sample `index` (to reproduce a part).")
         .def(py::pickle([](const MonteCarloPlan& p) { return StudyState(p.circuit, p.options); },

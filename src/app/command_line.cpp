@@ -1,7 +1,9 @@
 // Reading the command line.
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -14,6 +16,16 @@ bool TakeValue(const std::vector<std::string>& arguments, std::size_t& i, std::s
         return false;
     }
     value = arguments[++i];
+    return true;
+}
+
+// Decimal digits only (strtoull alone would take "-1" as the largest count) and within range.
+bool ReadByteCount(const std::string& text, std::size_t& bytes) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value > std::numeric_limits<std::size_t>::max()) return false;
+    bytes = static_cast<std::size_t>(value);
     return true;
 }
 
@@ -60,7 +72,8 @@ std::string UsageText() {
            "\n"
            "Exit status: 0 a normal end; 1 graphics could not be started; 2 a wrong command\n"
            "line; 3 an error in a script; 4 a fatal error (the message log and standard error\n"
-           "say which); 106, 200, 202, 203, 205, 207, 216 and 255 the run-time faults.\n";
+           "say which); 101 a group file not written completely; 106, 200, 202, 203, 205,\n"
+           "207, 216 and 255 the run-time faults.\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -91,13 +104,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (argument == "--demo-output") {
             if (TakeValue(arguments, i, value, line)) line.demoOutput = value;
         } else if (argument == "--memory") {
-            if (TakeValue(arguments, i, value, line)) {
-                char* end = nullptr;
-                unsigned long long bytes = std::strtoull(value.c_str(), &end, 10);
-                if (value.empty() || *end != '\0')
-                    line.error = "--memory needs a number of bytes";
-                else
-                    line.memoryBudget = static_cast<std::size_t>(bytes);
+            std::size_t bytes = 0;
+            if (!TakeValue(arguments, i, value, line)) {
+            } else if (ReadByteCount(value, bytes)) {
+                line.memoryBudget = bytes;
+            } else {
+                line.error = "--memory: '" + value + "' is not a number of bytes 0.." +
+                             std::to_string(std::numeric_limits<std::size_t>::max());
             }
         } else if (argument.rfind("--", 0) == 0) {
             line.error = "unknown option " + argument;

@@ -1,6 +1,7 @@
 // Netlist parsing: one pass over the text, element line by element line.
 #include "circuit/netlist_parse.h"
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -11,6 +12,9 @@
 namespace {
 
 constexpr std::size_t MaxListingLength = 255;
+// The least magnitude that a 64-bit real rounds to infinity: the largest one and half its
+// last place.
+constexpr Extended DoubleOverflow = 0x1.fffffffffffff8p1023L;
 
 class NetlistParser {
   public:
@@ -108,8 +112,11 @@ bool NetlistParser::ReadNode(long& node) {
     return CheckElementField(scanner_.ReadInteger(node));
 }
 
+// Values are stored as 64-bit reals: one beyond their range is as malformed as a letter.
 bool NetlistParser::ReadValue(Extended& value) {
-    return CheckElementField(scanner_.ReadReal(value));
+    if (!CheckElementField(scanner_.ReadReal(value))) return false;
+    if (std::fabs(value) < DoubleOverflow) return true;
+    return Fail(ParseFailure::InvalidNumber, "");
 }
 
 bool NetlistParser::CheckNodes(std::initializer_list<long> nodes) {

@@ -4,6 +4,7 @@
 #include "cli/csv_comments.h"
 #include "cli/montecarlo_options.h"
 #include "cli/progress_options.h"
+#include "cli/result_output.h"
 
 namespace cli {
 
@@ -15,6 +16,7 @@ std::vector<const OptionGroup*> With(std::vector<const OptionGroup*> groups,
                                      std::initializer_list<const OptionGroup*> more) {
     groups.insert(groups.end(), more);
     groups.push_back(&CsvGroup);
+    groups.push_back(&OutputGroup);
     groups.push_back(&GeneralGroup);
     return groups;
 }
@@ -30,7 +32,7 @@ const std::vector<Command>& Commands() {
          "table quantity,value: nodes, phases, variables, equations, elements, charge_rows,\n"
          "complexity_order, introduced_roots (extra roots at zero in z^(1/P)) and\n"
          "introduced_line (the \"Introduced ...\" line, empty when there is none).\n",
-         {&CircuitGroup, &ElementsGroup, &CsvGroup, &GeneralGroup},
+         {&CircuitGroup, &ElementsGroup, &CsvGroup, &OutputGroup, &GeneralGroup},
          RunInfo},
         {"poly", "the denominator and a numerator, coefficient by coefficient",
          "Analyses the circuit and prints the denominator D and the chosen numerator as rows\n"

@@ -15,7 +15,9 @@ constexpr const char* OutputText =
     "  --json: one JSON document holding the same values (null for an empty field or a\n"
     "  value that is not finite). Frequencies are in --unit (rad/s or Hz), gains in dB,\n"
     "  phases and angles in degrees, delays and times in seconds.\n"
-    "  Nothing is written on standard output unless the whole result was computed.\n";
+    "  Nothing is written on standard output unless the whole result was computed.\n"
+    "  With -o FILE the result goes into FILE instead, written whole: into a temporary file\n"
+    "  beside it that replaces FILE once complete; a failure leaves FILE as it was.\n";
 
 constexpr const char* ExitText =
     "EXIT STATUS\n"
@@ -25,8 +27,13 @@ constexpr const char* ExitText =
     "  2  input error: the netlist or another file cannot be read or is wrong, or the\n"
     "     circuit cannot be analysed; the message on standard error is FILE:LINE: MESSAGE\n"
     "     (FILE: MESSAGE when no line is involved), with the desktop's own text\n"
-    "  130  montecarlo stopped by Ctrl+C: the statistics of the samples finished so far\n"
-    "     were written, marked complete: no\n";
+    "  3  the result could not be written (a full disk, a file over its size limit, an\n"
+    "     output file that cannot be created): bliv-cli: cannot write the result: REASON\n"
+    "  4  not enough memory: a Monte Carlo study whose stored samples would not fit (the\n"
+    "     message says how much they need), or memory exhausted (bliv-cli: out of memory)\n"
+    "  130  stopped by Ctrl+C: montecarlo wrote the statistics of the samples finished so\n"
+    "     far (complete: no unless all were); another command that was writing its result\n"
+    "     wrote it whole first\n";
 
 std::string OptionLine(const OptionDefinition& option) {
     std::string head = "  ";

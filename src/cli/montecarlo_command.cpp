@@ -1,6 +1,7 @@
 // montecarlo: the tolerance study of the selected elements, on every core, with its
 // statistics per frequency point and the yield against a gain mask.
 #include <cstdio>
+#include <functional>
 
 #include "cli/commands.h"
 #include "cli/csv_comments.h"
@@ -113,7 +114,15 @@ void WriteWorstFile(const std::string& path, const Document& study, Table worst,
 
 }  // namespace
 
-Document RunMonteCarlo(const Arguments& args) {
+Document MonteCarloDocument(const Arguments& args,
+                            const std::function<void(StudyStage)>& entering) {
+    // From the first check to the last line of the document a Ctrl+C only stops the samples:
+    // whatever moment it comes at, the statistics of the samples finished are written.
+    const InterruptCatcher catcher;
+    const auto enter = [&entering](StudyStage stage) {
+        if (entering) entering(stage);
+    };
+    enter(StudyStage::Planning);
     const std::string* worstFile = args.Value("worst-file");
     CheckWorstFile(args, worstFile);
     const bool progressShown = ProgressShown(args);
@@ -123,17 +132,18 @@ Document RunMonteCarlo(const Arguments& args) {
     const bliv::Circuit circuit = SelectionOf(LoadCircuit(args), args);
     const bliv::MonteCarloPlan plan = bliv::PlanMonteCarlo(circuit, options);
 
+    enter(StudyStage::Sampling);
     ProgressBar bar(progressShown);
-    bliv::MonteCarloPartial partial;
-    {
-        const InterruptCatcher catcher;
-        run.progress = [&bar](long done, long total) { bar.Show(done, total); };
-        run.cancelled = [] { return InterruptCatcher::Interrupted(); };
-        partial = bliv::RunSamples(plan, 0, plan.samples, run);
-        bar.Finish();
-    }
-    const bliv::MonteCarloResult result = bliv::CombineSamples(plan, {partial}, run.threads);
+    run.progress = [&bar](long done, long total) { bar.Show(done, total); };
+    run.cancelled = [] { return InterruptCatcher::Interrupted(); };
+    const bliv::MonteCarloPartial partial = bliv::RunSamples(plan, 0, plan.samples, run);
 
+    enter(StudyStage::Combining);
+    bar.Stage("combining the statistics of " + std::to_string(partial.count()) + " samples");
+    const bliv::MonteCarloResult result = bliv::CombineSamples(plan, {&partial}, run.threads);
+    bar.Finish();
+
+    enter(StudyStage::Describing);
     Document document;
     Describe(document, circuit, nullptr);
     document.about.emplace_back(
@@ -144,13 +154,16 @@ Document RunMonteCarlo(const Arguments& args) {
         WriteWorstFile(*worstFile, document, WorstTable(*result.yield), args);
     else if (result.yield)
         document.tables.push_back(WorstTable(*result.yield));
-    if (!result.complete) {
-        std::fprintf(stderr,
-                     "bliv-cli: interrupted: the statistics hold the first %ld of %ld samples\n",
-                     result.samples, result.requested);
+    if (InterruptCatcher::Interrupted()) {
+        std::fprintf(stderr, "bliv-cli: interrupted: the statistics hold %s %ld of %ld samples\n",
+                     result.complete ? "all" : "the first", result.samples, result.requested);
         document.exitStatus = InterruptedStatus;
     }
     return document;
+}
+
+Document RunMonteCarlo(const Arguments& args) {
+    return MonteCarloDocument(args, {});
 }
 
 }  // namespace cli

@@ -47,11 +47,12 @@ std::vector<bliv::ElementSpread> SpreadsOf(const Arguments& args) {
     return spreads;
 }
 
-// A comma-separated list of percents.
+// A comma-separated list of percents, or none.
 std::vector<double> PercentilesOf(const Arguments& args, std::vector<double> fallback) {
     const std::string* text = args.Value("percentiles");
     if (text == nullptr) return fallback;
     std::vector<double> levels;
+    if (*text == "none") return levels;
     for (std::size_t p = 0, q = 0; q != std::string::npos; p = q + 1) {
         q = text->find(',', p);
         levels.push_back(NumberIn("percentiles", "the percentile",
@@ -72,7 +73,8 @@ const OptionGroup MonteCarloGroup{
         {"distribution", 0, "normal|uniform", "normal",
          "of the variates (statistic): uniform has the same standard deviation"},
         {"percentiles", 0, "LIST", "0.135,2.275,50,97.725,99.865",
-         "percentiles of gain and phase, in percent, separated by commas"},
+         "percentiles of gain and phase, in percent, separated by commas; they keep every "
+         "sample in memory (16 bytes per sample and point): 'none' keeps none"},
         {"mask", 0, "FILE", nullptr,
          "a gain mask: lines 'fmin fmax lower_db upper_db' ('-' for no limit, '#' comments)"},
         {"worst", 0, "N", "10", "with --mask: the samples of least margin listed, 0..1000000"},

@@ -1,7 +1,10 @@
 // The options of the montecarlo subcommand and the engine's study options they give.
 #pragma once
 
+#include <functional>
+
 #include "cli/arguments.h"
+#include "cli/document.h"
 #include "cli/option_groups.h"
 #include "engine/montecarlo.h"
 
@@ -15,5 +18,10 @@ extern const OptionGroup RunGroup;         // --threads
 bliv::MonteCarloOptions MonteCarloOptionsOf(const Arguments& args);
 // --threads: 0 (every core) when not given.
 int ThreadsOf(const Arguments& args);
+
+// The steps of the montecarlo subcommand, in order.
+enum class StudyStage { Planning, Sampling, Combining, Describing };
+// The subcommand (RunMonteCarlo), with `entering` called at the start of each step.
+Document MonteCarloDocument(const Arguments& args, const std::function<void(StudyStage)>& entering);
 
 }  // namespace cli

@@ -15,6 +15,7 @@ namespace {
 constexpr int BarWidth = 30;
 
 volatile sig_atomic_t interrupted = 0;
+int catchers = 0;  // InterruptCatchers alive
 struct sigaction previous;
 
 extern "C" void OnInterrupt(int) {
@@ -64,6 +65,13 @@ void ProgressBar::Show(long done, long total) {
     drawn_ = true;
 }
 
+void ProgressBar::Stage(const std::string& text) {
+    if (!shown_) return;
+    std::fprintf(stderr, "\r%-78s", text.c_str());
+    std::fflush(stderr);
+    drawn_ = true;
+}
+
 void ProgressBar::Finish() {
     if (drawn_) std::fputc('\n', stderr);
     drawn_ = false;
@@ -74,6 +82,7 @@ bool StandardErrorIsTerminal() {
 }
 
 InterruptCatcher::InterruptCatcher() {
+    if (catchers++ > 0) return;
     interrupted = 0;
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
@@ -83,6 +92,7 @@ InterruptCatcher::InterruptCatcher() {
 }
 
 InterruptCatcher::~InterruptCatcher() {
+    if (--catchers > 0) return;
     sigaction(SIGINT, &previous, nullptr);
 }
 

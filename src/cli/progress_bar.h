@@ -12,11 +12,13 @@ std::string ProgressLine(long done, long total, double elapsedSeconds);
 // "7s", "2:05", "1:02:03".
 std::string DurationText(double seconds);
 
-// Redraws the bar in place on standard error; Finish ends its line.
+// Redraws the bar in place on standard error; Stage puts a text in its place (what the run
+// does once the bar is full); Finish ends its line.
 class ProgressBar {
   public:
     explicit ProgressBar(bool shown);
     void Show(long done, long total);
+    void Stage(const std::string& text);
     void Finish();
 
   private:
@@ -29,7 +31,9 @@ class ProgressBar {
 bool StandardErrorIsTerminal();
 
 // While one lives, SIGINT (Ctrl+C) only raises the flag Interrupted() reads; a second Ctrl+C
-// ends the program as usual. The destructor puts the previous handling back.
+// ends the program as usual. The destructor puts the previous handling back. Catchers nest:
+// only the outermost installs the handler and clears the flag, so a command that catches
+// Ctrl+C itself can run inside a caller that catches it for longer.
 class InterruptCatcher {
   public:
     InterruptCatcher();

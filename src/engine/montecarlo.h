@@ -10,12 +10,16 @@
 //   MonteCarloResult result = CombineSamples(plan, parts);    // the statistics
 //
 // RunMonteCarlo does the three on this machine. Sample i of a seed draws the same numbers
-// whatever thread, machine or order computes it (a generator seeded from (seed, i) alone), and
-// a partial keeps every sample's gain and phase at every point; CombineSamples computes every
-// statistic from those values in sample-index order. Any split of [0, samples) into partials,
-// on any number of threads, therefore gives bit-identical statistics (on machines with the
-// same build and maths library). The price is memory: 16 bytes per sample per frequency point
-// (10,000 samples of a 151-point sweep: 24 MB).
+// whatever thread, machine or order computes it (a generator seeded from (seed, i) alone). A
+// partial keeps, per frequency point, exact sums of the gains and phases and of their
+// squares with their least and greatest values: sums without rounding add up to the same
+// bits in any order, so any split of [0, samples) into partials, on any number of threads,
+// gives bit-identical statistics (on machines with the same build and maths library). That
+// part is bounded whatever the sample count: a few hundred bytes per point. Percentiles need
+// the order statistics, so a study with percentiles also keeps every sample's gain and phase
+// at every point: 16 bytes per sample and point (10,000 samples of a 151-point sweep: 24 MB),
+// and a study whose values cannot fit is refused before it starts (MonteCarloMemory). With
+// no percentiles a study of any size runs in the bounded part alone.
 //
 // Model. Each selected element (Circuit::WithSelection / WithGroupFile) has a spread sigma,
 // V ("Variability") unless `spreads` names it, and its value is multiplied by (1 + delta):
@@ -35,6 +39,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/exact_sum.h"
 
 namespace bliv {
 
@@ -98,8 +103,9 @@ struct MonteCarloRun {
     int threads = 0;  // 0: every core (std::thread::hardware_concurrency)
     // Samples finished so far (in any order) of the run's total.
     std::function<void(long done, long total)> progress;
-    // Polled with progress; true stops the run: the samples in flight are abandoned and the
-    // run returns the contiguous prefix of finished samples [first, first + k).
+    // Polled with progress and before each block of samples; true stops the run: the samples
+    // in flight are abandoned and the run returns the contiguous prefix of finished samples
+    // [first, first + k).
     std::function<bool()> cancelled;
 };
 
@@ -159,30 +165,70 @@ Circuit SampleCircuit(const MonteCarloPlan& plan, long index);
 
 // ---------------------------------------------------------------- samples
 
-// The gain and phase of a run of consecutive samples, as computed: mergeable with any other
+struct WorstSample {
+    long index = 0;
+    std::uint64_t streamSeed = 0;  // SampleStreamSeed(seed, index)
+    double marginDb = 0;   // least distance inside the mask over its points; negative: outside
+    double frequency = 0;  // where that least margin is
+};
+
+// One quantity at one sweep point over a partial's samples: the exact sums of the values and
+// of their squares, and the least and greatest value in the total order of doubles (-NaN
+// first, +NaN last), both meaningless while no sample is held.
+struct PointSums {
+    ExactSum sum, squares;
+    double minimum = 0, maximum = 0;
+};
+
+// What a run of consecutive samples leaves for the statistics: mergeable with any other
 // partial of the same study. Plain data, so a client can ship it between machines.
 struct MonteCarloPartial {
     std::uint64_t study = 0;  // MonteCarloPlan::study
     long first = 0;           // index of the first sample held
+    long samples = 0;         // how many: [first, first + samples)
     int points = 0;           // frequency points per sample
-    // Sample-major: value of sample first + s at point p is [s * points + p]. The phase is
-    // taken within +-180 degrees of the nominal phase at that point.
+    // One per point. The phase is taken within +-180 degrees of the nominal phase there.
+    std::vector<PointSums> gain, phase;
+    // Only when the study has percentiles: every sample's values, sample-major (sample
+    // first + s at point p is [s * points + p]); empty otherwise.
     std::vector<double> gainDb, phaseDegrees;
-    long count() const { return points > 0 ? static_cast<long>(gainDb.size()) / points : 0; }
-    long end() const { return first + count(); }
+    // With a mask: the samples inside it, and the options' worstSamples of least margin,
+    // least first (ties by index).
+    long passed = 0;
+    std::vector<WorstSample> worst;
+
+    long count() const { return samples; }
+    // first + samples, saturated: a partial from elsewhere is checked before it is used.
+    long end() const;
 };
 
 // Samples [first, last) of the study, 0 <= first <= last <= plan.samples, spread over the
-// run's threads. Each sample analyses the perturbed circuit with options.analysis, takes the
+// run's threads in blocks of bounded size, each block's values summed into the partial as it
+// finishes. Each sample analyses the perturbed circuit with options.analysis, takes the
 // transfer function of options.numerator and sweeps it with options.sweep (no deviations).
 // With plan.lanes, samples are analysed several at a time in double precision, each within
 // 1e-9 dB and 1e-7 degrees of its extended analysis; a sample that cannot promise that is
 // analysed alone in extended precision (engine/montecarlo_lanes.h). Either way a sample's
 // row has the same bits whatever the samples computed beside it.
 // A sample that fails throws its error with "Sample i: " before the message (the part is
-// SampleCircuit(plan, i)). Cancelled: the finished prefix, count() < last - first.
+// SampleCircuit(plan, i)). Cancelled: the finished prefix, count() < last - first. Errors:
+// Memory when the run's values (percentiles) would not fit (CheckMonteCarloMemory).
 MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
                              const MonteCarloRun& run = {});
+
+// ---------------------------------------------------------------- memory
+
+// The bytes a run of `samples` samples of the study holds on the machine that runs or
+// combines it: the sums, the worst samples and a block of samples in flight, bounded; with
+// percentiles also 16 bytes per sample and point for the values, and 8 per sample for each
+// of `threads` threads (0: every core) that sorts them when they are combined.
+std::uint64_t MonteCarloMemory(const MonteCarloPlan& plan, long samples, int threads = 0);
+// The memory this process may still have: the machine's physical memory, or less when a
+// limit of the process (its address space or data size) leaves less beside what it uses.
+std::uint64_t UsableMemory();
+// Error(Memory), naming what the samples would need and what there is, when
+// MonteCarloMemory(plan, samples, threads) exceeds UsableMemory().
+void CheckMonteCarloMemory(const MonteCarloPlan& plan, long samples, int threads = 0);
 
 // ---------------------------------------------------------------- results
 
@@ -194,13 +240,6 @@ struct CurveStatistics {
     // Statistic: standardDeviation / firstOrder. Deterministic: (mean - nominal) / firstOrder,
     // the sampled shift over the signed first-order one. 1 where the linear model holds.
     std::vector<double> ratio;
-};
-
-struct WorstSample {
-    long index = 0;
-    std::uint64_t streamSeed = 0;  // SampleStreamSeed(seed, index)
-    double marginDb = 0;   // least distance inside the mask over its points; negative: outside
-    double frequency = 0;  // where that least margin is
 };
 
 struct MaskYield {
@@ -222,14 +261,19 @@ struct MonteCarloResult {
 };
 
 // The statistics of the contiguous prefix [0, k) of samples the partials hold, in any order
-// given. Mean by compensated summation, standard deviation by a second pass about the mean
-// (n - 1 in the denominator; 0 for one sample), percentiles by linear interpolation between
-// order statistics (at rank (n - 1) p / 100). With no samples every statistic is NaN.
-// Errors: a partial of another study (Range), two partials holding the same sample (Range).
-// The points are summarised on `threads` threads (0: every core); each point's statistics
-// come from its own values alone, so the thread count does not change a bit.
+// given. Mean and standard deviation from the exact sums (n - 1 in the denominator; 0 for
+// one sample), percentiles by linear interpolation between order statistics (at rank
+// (n - 1) p / 100). With no samples every statistic is NaN. Errors (Range): a partial of
+// another study, one that is malformed or holds samples outside the study, two partials
+// holding the same sample. The points are summarised on `threads` threads (0: every core);
+// each point's statistics come from its own values alone, so the thread count does not
+// change a bit.
 MonteCarloResult CombineSamples(const MonteCarloPlan& plan,
                                 const std::vector<MonteCarloPartial>& partials, int threads = 0);
+// The same without copying partials held elsewhere.
+MonteCarloResult CombineSamples(const MonteCarloPlan& plan,
+                                const std::vector<const MonteCarloPartial*>& partials,
+                                int threads = 0);
 
 // The whole study on this machine: RunSamples(plan, 0, plan.samples, run), then combined.
 MonteCarloResult RunMonteCarlo(const MonteCarloPlan& plan, const MonteCarloRun& run = {});

@@ -1,11 +1,11 @@
-// The statistics of a study from its partials: the samples put in index order, every
-// statistic computed from their values in that order, and the yield against the mask.
+// The statistics of a study from its partials: each partial checked, those that make the
+// prefix of samples from 0 put in index order, their exact sums merged point by point, the
+// percentiles taken from the values they keep, and the yield against the mask.
 #include <algorithm>
-#include <atomic>
 #include <limits>
-#include <thread>
 
-#include "engine/montecarlo.h"
+#include "engine/montecarlo_block.h"
+#include "engine/montecarlo_sums.h"
 #include "engine/sample_statistics.h"
 
 namespace bliv {
@@ -14,24 +14,64 @@ namespace {
 
 constexpr double Z95 = 1.959963984540054;  // the two-sided 95 % point of the normal
 
+std::string FromText(const MonteCarloPartial& partial) {
+    return "A partial result of samples from " + std::to_string(partial.first);
+}
+
+// "a..b" of a partial's samples, b computed without overflow for any values it may hold.
+std::string RangeText(const MonteCarloPartial& partial) {
+    const std::string end = partial.first >= 0
+                                ? std::to_string(static_cast<unsigned long>(partial.first) +
+                                                 static_cast<unsigned long>(partial.samples))
+                                : std::to_string(partial.first + partial.samples);
+    return std::to_string(partial.first) + ".." + end;
+}
+
+bool WellFormed(const PointSums& sums, long samples) {
+    const ExactSum& s = sums.sum;
+    return bliv::WellFormed(s) && bliv::WellFormed(sums.squares) &&
+           s.nans + s.positiveInfinities + s.negativeInfinities <= samples;
+}
+
+// Whatever a partial holds agrees with its own counts and with the study's options.
+bool WellFormed(const MonteCarloPlan& plan, const MonteCarloPartial& partial) {
+    const std::size_t points = static_cast<std::size_t>(partial.points);
+    if (partial.gain.size() != points || partial.phase.size() != points) return false;
+    for (std::size_t p = 0; p < points; ++p)
+        if (!WellFormed(partial.gain[p], partial.samples) ||
+            !WellFormed(partial.phase[p], partial.samples))
+            return false;
+    const std::size_t values =
+        KeepsValues(plan) ? static_cast<std::size_t>(partial.samples) * points : 0;
+    if (partial.gainDb.size() != values || partial.phaseDegrees.size() != values) return false;
+    const std::size_t worst = std::min(static_cast<std::size_t>(plan.options.worstSamples),
+                                       static_cast<std::size_t>(partial.samples));
+    if (!plan.options.mask) return partial.passed == 0 && partial.worst.empty();
+    if (partial.passed < 0 || partial.passed > partial.samples || partial.worst.size() > worst)
+        return false;
+    for (const WorstSample& w : partial.worst)
+        if (w.index < partial.first || w.index >= partial.end()) return false;
+    return true;
+}
+
 // The partials that make the prefix [0, k), in index order.
-std::vector<const MonteCarloPartial*> Prefix(const MonteCarloPlan& plan,
-                                             const std::vector<MonteCarloPartial>& partials) {
+std::vector<const MonteCarloPartial*> Prefix(
+    const MonteCarloPlan& plan, const std::vector<const MonteCarloPartial*>& partials) {
     const int points = static_cast<int>(plan.nominal.frequency.size());
     std::vector<const MonteCarloPartial*> ordered;
-    for (const MonteCarloPartial& partial : partials) {
-        if (partial.study != plan.study || partial.points != points ||
-            partial.phaseDegrees.size() != partial.gainDb.size() ||
-            partial.gainDb.size() % static_cast<std::size_t>(points) != 0)
-            throw Error(ErrorKind::Range, "A partial result of samples from " +
-                                              std::to_string(partial.first) +
-                                              " belongs to another study");
-        if (partial.first < 0 || partial.end() > plan.samples)
-            throw Error(ErrorKind::Range, "Samples " + std::to_string(partial.first) + ".." +
-                                              std::to_string(partial.end()) +
+    for (const MonteCarloPartial* partial : partials) {
+        if (partial->study != plan.study || partial->points != points)
+            throw Error(ErrorKind::Range, FromText(*partial) + " belongs to another study");
+        if (partial->samples < 0)
+            throw Error(ErrorKind::Range, FromText(*partial) + " is malformed");
+        if (partial->first < 0 || partial->first > plan.samples ||
+            partial->samples > plan.samples - partial->first)
+            throw Error(ErrorKind::Range, "Samples " + RangeText(*partial) +
                                               " are outside the study's 0.." +
                                               std::to_string(plan.samples));
-        if (partial.count() > 0) ordered.push_back(&partial);
+        if (!WellFormed(plan, *partial))
+            throw Error(ErrorKind::Range, FromText(*partial) + " is malformed");
+        if (partial->samples > 0) ordered.push_back(partial);
     }
     std::sort(
         ordered.begin(), ordered.end(),
@@ -50,96 +90,69 @@ std::vector<const MonteCarloPartial*> Prefix(const MonteCarloPlan& plan,
     return prefix;
 }
 
-// Runs point(p) for p = 0..points-1 on up to `threads` threads (0: every core).
-void ForEachPoint(std::size_t points, int threads, const std::function<void(std::size_t)>& point) {
-    std::size_t count = threads > 0 ? static_cast<std::size_t>(threads)
-                                    : std::max(1u, std::thread::hardware_concurrency());
-    count = std::min(count, points);
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t p = next++; p < points; p = next++) point(p);
-    };
-    std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < count; ++t) workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers) worker.join();
-}
-
 CurveStatistics Statistics(const MonteCarloPlan& plan,
-                           const std::vector<const MonteCarloPartial*>& prefix,
-                           std::vector<double> MonteCarloPartial::*values,
+                           const std::vector<const MonteCarloPartial*>& prefix, long samples,
+                           std::vector<PointSums> MonteCarloPartial::*sumsOf,
+                           std::vector<double> MonteCarloPartial::*valuesOf,
                            const std::vector<double>& nominal, const std::vector<double>& band,
                            int threads) {
     const bool statistic = plan.options.deviation.combination == Combination::Statistic;
     const std::size_t points = nominal.size();
     const std::vector<double>& levels = plan.options.percentiles;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     CurveStatistics c;
     c.nominal = nominal;
     c.firstOrder = band;
     c.percentiles.assign(levels.size(), std::vector<double>(points));
     for (auto* v : {&c.mean, &c.standardDeviation, &c.minimum, &c.maximum, &c.ratio})
         v->assign(points, 0);
-    ForEachPoint(points, threads, [&](std::size_t p) {
-        std::vector<double> column;
-        for (const MonteCarloPartial* partial : prefix) {
-            const std::vector<double>& v = partial->*values;
-            for (std::size_t row = p; row < v.size(); row += points) column.push_back(v[row]);
+    ForEachIndex(points, threads, [&](std::size_t p) {
+        PointSums sums;
+        for (std::size_t k = 0; k < prefix.size(); ++k)
+            MergeSums(sums, (prefix[k]->*sumsOf)[p], k == 0);
+        c.mean[p] = MeanOf(sums.sum, samples);
+        c.standardDeviation[p] = StandardDeviationOf(sums.sum, sums.squares, samples);
+        c.minimum[p] = samples > 0 ? sums.minimum : nan;
+        c.maximum[p] = samples > 0 ? sums.maximum : nan;
+        if (!levels.empty()) {
+            std::vector<double> column;
+            column.reserve(static_cast<std::size_t>(samples));
+            for (const MonteCarloPartial* partial : prefix) {
+                const std::vector<double>& v = partial->*valuesOf;
+                for (std::size_t row = p; row < v.size(); row += points) column.push_back(v[row]);
+            }
+            const std::vector<double> at = Percentiles(column, levels);
+            for (std::size_t k = 0; k < levels.size(); ++k) c.percentiles[k][p] = at[k];
         }
-        const SampleSummary s = Summarise(column, levels);
-        c.mean[p] = s.mean;
-        c.standardDeviation[p] = s.standardDeviation;
-        c.minimum[p] = s.minimum;
-        c.maximum[p] = s.maximum;
-        for (std::size_t k = 0; k < levels.size(); ++k) c.percentiles[k][p] = s.percentiles[k];
-        c.ratio[p] = statistic ? s.standardDeviation / band[p] : (s.mean - nominal[p]) / band[p];
+        c.ratio[p] =
+            statistic ? c.standardDeviation[p] / band[p] : (c.mean[p] - nominal[p]) / band[p];
     });
     return c;
 }
 
-MaskYield Yield(const MonteCarloPlan& plan, const std::vector<const MonteCarloPartial*>& prefix) {
-    const std::size_t points = plan.nominal.frequency.size();
+MaskYield Yield(const MonteCarloPlan& plan, const std::vector<const MonteCarloPartial*>& prefix,
+                long samples) {
     MaskYield y;
-    std::vector<WorstSample> margins;
-    for (const MonteCarloPartial* partial : prefix)
-        for (long s = 0; s < partial->count(); ++s) {
-            const double* gain = &partial->gainDb[static_cast<std::size_t>(s) * points];
-            WorstSample sample;
-            sample.index = partial->first + s;
-            sample.streamSeed = SampleStreamSeed(plan.options.seed, sample.index);
-            sample.marginDb = std::numeric_limits<double>::infinity();
-            for (std::size_t m = 0; m < plan.maskedPoints.size(); ++m) {
-                const int p = plan.maskedPoints[m];
-                const double margin =
-                    std::min(gain[p] - plan.maskLowerDb[m], plan.maskUpperDb[m] - gain[p]);
-                if (margin < sample.marginDb || m == 0) {
-                    sample.marginDb = margin;
-                    sample.frequency = plan.nominal.frequency[static_cast<std::size_t>(p)];
-                }
-            }
-            ++y.total;
-            if (sample.marginDb >= 0) ++y.passed;
-            margins.push_back(sample);
-        }
+    y.total = samples;
+    WorstHeap worst(static_cast<std::size_t>(plan.options.worstSamples));
+    for (const MonteCarloPartial* partial : prefix) {
+        y.passed += partial->passed;
+        for (const WorstSample& w : partial->worst) worst.Offer(w);
+    }
     y.yield = y.total > 0 ? static_cast<double>(y.passed) / static_cast<double>(y.total)
                           : std::numeric_limits<double>::quiet_NaN();
     const Interval interval = WilsonInterval(y.passed, y.total, Z95);
     y.lower95 = interval.lower;
     y.upper95 = interval.upper;
-    const std::size_t worst =
-        std::min(margins.size(), static_cast<std::size_t>(plan.options.worstSamples));
-    std::partial_sort(margins.begin(), margins.begin() + static_cast<long>(worst), margins.end(),
-                      [](const WorstSample& a, const WorstSample& b) {
-                          return a.marginDb != b.marginDb ? a.marginDb < b.marginDb
-                                                          : a.index < b.index;
-                      });
-    y.worst.assign(margins.begin(), margins.begin() + static_cast<long>(worst));
+    y.worst = worst.Sorted();
     return y;
 }
 
 }  // namespace
 
 MonteCarloResult CombineSamples(const MonteCarloPlan& plan,
-                                const std::vector<MonteCarloPartial>& partials, int threads) {
+                                const std::vector<const MonteCarloPartial*>& partials,
+                                int threads) {
     const std::vector<const MonteCarloPartial*> prefix = Prefix(plan, partials);
     MonteCarloResult r;
     r.frequency = plan.nominal.frequency;
@@ -148,16 +161,26 @@ MonteCarloResult CombineSamples(const MonteCarloPlan& plan,
     r.seed = plan.options.seed;
     for (const MonteCarloPartial* partial : prefix) r.samples += partial->count();
     r.complete = r.samples == plan.samples;
-    r.gainDb = Statistics(plan, prefix, &MonteCarloPartial::gainDb, plan.nominal.gainDb,
-                          plan.firstOrderGainDb, threads);
-    r.phaseDegrees = Statistics(plan, prefix, &MonteCarloPartial::phaseDegrees,
-                                plan.nominal.phaseDegrees, plan.firstOrderPhaseDegrees, threads);
-    if (plan.options.mask) r.yield = Yield(plan, prefix);
+    r.gainDb =
+        Statistics(plan, prefix, r.samples, &MonteCarloPartial::gain, &MonteCarloPartial::gainDb,
+                   plan.nominal.gainDb, plan.firstOrderGainDb, threads);
+    r.phaseDegrees = Statistics(plan, prefix, r.samples, &MonteCarloPartial::phase,
+                                &MonteCarloPartial::phaseDegrees, plan.nominal.phaseDegrees,
+                                plan.firstOrderPhaseDegrees, threads);
+    if (plan.options.mask) r.yield = Yield(plan, prefix, r.samples);
     return r;
 }
 
+MonteCarloResult CombineSamples(const MonteCarloPlan& plan,
+                                const std::vector<MonteCarloPartial>& partials, int threads) {
+    std::vector<const MonteCarloPartial*> held;
+    for (const MonteCarloPartial& partial : partials) held.push_back(&partial);
+    return CombineSamples(plan, held, threads);
+}
+
 MonteCarloResult RunMonteCarlo(const MonteCarloPlan& plan, const MonteCarloRun& run) {
-    return CombineSamples(plan, {RunSamples(plan, 0, plan.samples, run)}, run.threads);
+    const MonteCarloPartial partial = RunSamples(plan, 0, plan.samples, run);
+    return CombineSamples(plan, {&partial}, run.threads);
 }
 
 }  // namespace bliv

@@ -1,5 +1,5 @@
-// Running samples of a study on every core: each worker takes the next sample index (or group
-// of them, with lanes), computes it and writes its row of the partial; the calling thread
+// Computing a block of samples on every core: each worker takes the next sample index (or
+// group of them, with lanes), computes it and writes its row of the block; the calling thread
 // reports progress and polls for cancellation.
 #include <algorithm>
 #include <array>
@@ -11,9 +11,10 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
-#include "engine/montecarlo.h"
+#include "engine/montecarlo_block.h"
 #include "engine/montecarlo_lanes.h"
 
 namespace bliv {
@@ -49,14 +50,6 @@ bool ComputeSample(const MonteCarloPlan& plan, long index, const std::atomic<boo
     return true;
 }
 
-int ThreadCount(const MonteCarloRun& run, long samples) {
-    if (run.threads < 0)
-        throw Error(ErrorKind::Range,
-                    "The number of threads must be at least 0, not " + std::to_string(run.threads));
-    long threads = run.threads > 0 ? run.threads : std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp<long>(threads, 1, std::max(samples, 1L)));
-}
-
 // What the workers share.
 struct RunState {
     std::atomic<long> next{0};
@@ -67,25 +60,24 @@ struct RunState {
     int running = 0;
     long failedIndex = std::numeric_limits<long>::max();
     std::optional<Error> failure;
+    std::exception_ptr otherFailure;  // not an Error: std::bad_alloc, for one
 };
 
 }  // namespace
 
-MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
-                             const MonteCarloRun& run) {
-    if (first < 0 || last < first || last > plan.samples)
-        throw Error(ErrorKind::Range, "Samples " + std::to_string(first) + ".." +
-                                          std::to_string(last) + " are outside the study's 0.." +
-                                          std::to_string(plan.samples));
+int WorkerThreads(const MonteCarloRun& run, long samples) {
+    if (run.threads < 0)
+        throw Error(ErrorKind::Range,
+                    "The number of threads must be at least 0, not " + std::to_string(run.threads));
+    long threads = run.threads > 0 ? run.threads : std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp<long>(threads, 1, std::max(samples, 1L)));
+}
+
+long ComputeBlock(const MonteCarloPlan& plan, long first, long last, const MonteCarloRun& run,
+                  double* gain, double* phase) {
     const int points = static_cast<int>(plan.nominal.frequency.size());
     const long count = last - first;
-    MonteCarloPartial partial;
-    partial.study = plan.study;
-    partial.first = first;
-    partial.points = points;
-    partial.gainDb.assign(static_cast<std::size_t>(count) * points, 0);
-    partial.phaseDegrees.assign(static_cast<std::size_t>(count) * points, 0);
-    const int threads = ThreadCount(run, count);
+    const int threads = WorkerThreads(run, count);
     // One flag per sample, each written by the one worker that computes it, read after the join.
     std::vector<unsigned char> finished(static_cast<std::size_t>(count), 0);
 
@@ -97,40 +89,57 @@ MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
         // back are analysed one at a time.
         SampleLaneWork lanes;
         const int width = plan.lanes ? LaneCount : 1;
+        auto row = [&](long i) { return static_cast<std::size_t>(i - first) * points; };
+        // Records a sample's failure; the run stops.
+        const auto failed = [&](long i) {
+            try {
+                throw;
+            } catch (const Error& e) {
+                if (e.kind() == ErrorKind::Cancelled && state.stop.load()) return;
+                std::lock_guard<std::mutex> lock(state.mutex);
+                if (i < state.failedIndex) {
+                    state.failedIndex = i;
+                    state.failure.emplace(e.kind(),
+                                          "Sample " + std::to_string(i) + ": " + e.message(),
+                                          e.path(), e.line());
+                }
+                state.stop = true;
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(state.mutex);
+                if (!state.otherFailure) state.otherFailure = std::current_exception();
+                state.stop = true;
+            }
+        };
         for (bool going = true; going;) {
             const long group = state.next.fetch_add(width);
             if (group >= last || state.stop.load()) break;
             const int count = static_cast<int>(std::min<long>(width, last - group));
-            auto row = [&](long i) { return static_cast<std::size_t>(i - first) * points; };
             unsigned alone = (1u << count) - 1;
             if (plan.lanes) {
-                std::array<double*, LaneCount> gain{}, phase{};
+                std::array<double*, LaneCount> gains{}, phases{};
                 for (int s = 0; s < count; ++s) {
-                    gain[s] = &partial.gainDb[row(group + s)];
-                    phase[s] = &partial.phaseDegrees[row(group + s)];
+                    gains[s] = gain + row(group + s);
+                    phases[s] = phase + row(group + s);
                 }
-                alone = ComputeSampleGroup(plan, *plan.lanes, group, count, lanes, gain, phase);
+                try {
+                    alone =
+                        ComputeSampleGroup(plan, *plan.lanes, group, count, lanes, gains, phases);
+                } catch (...) {
+                    failed(group);
+                    break;
+                }
             }
             for (int s = 0; s < count && going; ++s) {
                 const long i = group + s;
                 try {
                     if ((alone >> s & 1) != 0 &&
-                        !ComputeSample(plan, i, state.stop, &partial.gainDb[row(i)],
-                                       &partial.phaseDegrees[row(i)])) {
+                        !ComputeSample(plan, i, state.stop, gain + row(i), phase + row(i))) {
                         going = false;
                         break;
                     }
-                } catch (const Error& e) {
+                } catch (...) {
                     going = false;
-                    if (e.kind() == ErrorKind::Cancelled && state.stop.load()) break;
-                    std::lock_guard<std::mutex> lock(state.mutex);
-                    if (i < state.failedIndex) {
-                        state.failedIndex = i;
-                        state.failure.emplace(e.kind(),
-                                              "Sample " + std::to_string(i) + ": " + e.message(),
-                                              e.path(), e.line());
-                    }
-                    state.stop = true;
+                    failed(i);
                     break;
                 }
                 finished[static_cast<std::size_t>(i - first)] = 1;
@@ -140,8 +149,22 @@ MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
         std::lock_guard<std::mutex> lock(state.mutex);
         if (--state.running == 0) state.finished.notify_all();
     };
+    // When the system has fewer threads to give, those started do the work.
     std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    const auto carryOnWithFewer = [&] {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.running -= threads - static_cast<int>(workers.size());
+        return !workers.empty();
+    };
+    try {
+        for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    } catch (const std::system_error& e) {
+        if (!carryOnWithFewer())
+            throw Error(ErrorKind::Memory,
+                        std::string("No thread could be started for the samples: ") + e.what());
+    } catch (...) {
+        if (!carryOnWithFewer()) throw;
+    }
 
     // The callbacks run here only; one that throws stops the workers before its error goes on.
     std::exception_ptr callbackError;
@@ -164,13 +187,38 @@ MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
     }
     for (std::thread& worker : workers) worker.join();
     if (callbackError) std::rethrow_exception(callbackError);
+    if (state.otherFailure) std::rethrow_exception(state.otherFailure);
     if (state.failure) throw *state.failure;
+    return static_cast<long>(std::find(finished.begin(), finished.end(), 0) - finished.begin());
+}
 
-    const long prefix =
-        static_cast<long>(std::find(finished.begin(), finished.end(), 0) - finished.begin());
-    partial.gainDb.resize(static_cast<std::size_t>(prefix) * points);
-    partial.phaseDegrees.resize(static_cast<std::size_t>(prefix) * points);
-    return partial;
+void ForEachIndex(std::size_t count, int threads, const std::function<void(std::size_t)>& task) {
+    std::size_t workers = threads > 0 ? static_cast<std::size_t>(threads)
+                                      : std::max(1u, std::thread::hardware_concurrency());
+    workers = std::min(workers, count);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex mutex;
+    const auto work = [&] {
+        for (std::size_t i = next++; i < count && !failed.load(); i = next++) {
+            try {
+                task(i);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!failure) failure = std::current_exception();
+                failed = true;
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    try {
+        for (std::size_t t = 1; t < workers; ++t) pool.emplace_back(work);
+    } catch (...) {  // fewer threads than asked: the calling thread does the rest
+    }
+    work();
+    for (std::thread& worker : pool) worker.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace bliv

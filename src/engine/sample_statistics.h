@@ -1,5 +1,5 @@
-// Statistics of one quantity over the samples, computed from the values in sample order so
-// that the same values give the same bits, and the Wilson interval of a yield.
+// Statistics of one quantity over the samples that do not depend on the order the samples
+// come in: percentiles from the sorted values, and the Wilson interval of a yield.
 #pragma once
 
 #include <span>
@@ -7,16 +7,10 @@
 
 namespace bliv {
 
-struct SampleSummary {
-    double mean = 0, standardDeviation = 0, minimum = 0, maximum = 0;
-    std::vector<double> percentiles;  // one per level
-};
-
-// values in sample order; levels in percent. Sorts `values` in place (the percentiles need
-// the order statistics). Compensated (Neumaier) sum for the mean, a second pass about the
-// mean for the variance (n - 1; 0 for one value), percentiles interpolated linearly at rank
-// (n - 1) p / 100. No values: every field NaN.
-SampleSummary Summarise(std::span<double> values, std::span<const double> levels);
+// The percentiles of `values` at `levels` (percent), interpolated linearly at rank
+// (n - 1) p / 100. Sorts `values` in place, in a total order (a NaN cannot make the order
+// depend on the input's). No values: every percentile NaN.
+std::vector<double> Percentiles(std::span<double> values, std::span<const double> levels);
 
 struct Interval {
     double lower = 0, upper = 0;

@@ -29,6 +29,7 @@ enum class ErrorKind {
     Numerical,  // what the desktop ends with a run-time fault: "Division by zero", "Overflow"
     Range,      // an option outside what the computation accepts
     Cancelled,  // the progress callback asked to stop
+    Memory,     // the computation would need more memory than the process can have
 };
 
 class Error : public std::runtime_error {

@@ -185,8 +185,14 @@ TEST(NetlistParse, MalformedNumbersEndThroughTheRunTimeExit) {
         {"x nodes\n", 2, ParseFailure::InvalidNumber, "", ""},
         {"3\nS1 1 2 1 ; closed in phase 1\n", 2, ParseFailure::InvalidNumber, "",
          "S1: 1(a),2(b),1"},
+        // Beyond the 64-bit reals that hold the values (a 1e400 would be an infinity).
+        {"2\nR1 1 2 1e400\n", 2, ParseFailure::InvalidNumber, "", "R1: "},
+        {"2\nI1 0 1 -1.8e308\n", 2, ParseFailure::InvalidNumber, "", "I1: "},
+        {"2\nM1 1 2 0 1e309 0\n", 2, ParseFailure::InvalidNumber, "", "M1: "},
     };
     for (const Refusal& r : cases) ExpectRefusal(r);
+    // The largest 64-bit real is a value like any other.
+    EXPECT_EQ(Parse("2\nR1 1 2 1.7976931348623157e308\n", 2).outcome.failure, ParseFailure::None);
 }
 
 TEST(NetlistParse, StructuralErrorsNameTheListingLine) {

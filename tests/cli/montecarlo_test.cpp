@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/commands.h"
+#include "cli/montecarlo_options.h"
 #include "cli/progress_bar.h"
 #include "process_run.h"
 
@@ -190,6 +193,119 @@ TEST_F(MonteCarlo, CtrlCStopsWithTheStatisticsOfTheSamplesDone) {
                          std::to_string(samples) + " of 3000000 samples\n"),
               std::string::npos)
         << r.err;
+}
+
+// Ctrl+C at the start of each step of a study: the statistics of the samples finished by then
+// (none before the samples run, all of them once they have) are described all the same.
+TEST(MonteCarloInterrupted, EveryStepEndsWithTheStatisticsOfTheSamplesDone) {
+    struct Case {
+        cli::StudyStage stage;
+        const char* samples;
+        const char* complete;
+    };
+    const Case cases[] = {
+        {cli::StudyStage::Planning, "0", "no"},
+        {cli::StudyStage::Sampling, "0", "no"},
+        {cli::StudyStage::Combining, "200", "yes"},
+        {cli::StudyStage::Describing, "200", "yes"},
+    };
+    const cli::Command* command = cli::FindCommand("montecarlo");
+    ASSERT_NE(command, nullptr);
+    const cli::Arguments args({"-n", "6", "--samples", "200", "--segments", "20", "--threads", "2",
+                               std::string(BLIV_SOURCE_DIR) + "/examples/si_biquad.net"},
+                              cli::TableOf(command->groups));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.stage));
+        // Without the study's own catching, the signal would end the test program here.
+        const cli::Document document = cli::MonteCarloDocument(args, [&c](cli::StudyStage stage) {
+            if (stage == c.stage) raise(SIGINT);
+        });
+        EXPECT_EQ(document.exitStatus, 130);
+        std::map<std::string, std::string> about;
+        for (const auto& [key, value] : document.about)
+            about[key] =
+                value.kind == cli::Cell::Kind::Text ? value.text : std::to_string(value.integer);
+        EXPECT_EQ(about["samples"], c.samples);
+        EXPECT_EQ(about["requested"], "200");
+        EXPECT_EQ(about["complete"], c.complete);
+        ASSERT_EQ(document.tables.size(), 1u);
+        EXPECT_EQ(document.tables[0].rows.size(), 21u);
+    }
+}
+
+#ifdef BLIV_SANITIZED
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
+// Without percentiles a study keeps no sample: the moments and the yield are the same bits,
+// and a study whose values would not fit under the process's memory limit runs all the same.
+TEST_F(MonteCarlo, WithoutPercentilesTheStatisticsAreTheSameBits) {
+    const Csv all = ParseCsv(Cli(MaskStudy({"--samples", "300"})).out);
+    const Csv bounded = ParseCsv(Cli(MaskStudy({"--samples", "300", "--percentiles", "none"})).out);
+    ASSERT_EQ(bounded.tables.size(), 2u);
+    for (const char* column : {"gain_mean_db", "gain_std_db", "gain_min_db", "gain_max_db",
+                               "phase_mean_deg", "phase_std_deg", "phase_max_deg"})
+        EXPECT_EQ(Column(bounded.tables[0], column), Column(all.tables[0], column)) << column;
+    EXPECT_EQ(bounded.tables[0][0].size() + 2 * 5, all.tables[0][0].size());
+    EXPECT_EQ(bounded.tables[1], all.tables[1]);  // the worst samples
+    EXPECT_EQ(bounded.about.at("passed"), all.about.at("passed"));
+}
+
+TEST_F(MonteCarlo, UnderAMemoryLimitABoundedStudyRunsWhereItsValuesWouldNotFit) {
+    if (Sanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+    // 14000 samples at 601 points: their values need 136 MB, beyond a limit of 134 MB.
+    const std::string study = " montecarlo -n 6 --segments 600 --samples 14000 --threads 6 ";
+    const std::string limited =
+        "ulimit -v 131072; MALLOC_ARENA_MAX=1 exec \"" + std::string(BLIV_CLI_BINARY) + "\"";
+    const ProcessResult refused =
+        RunProcess({"/bin/sh", "-c", limited + study + "si_biquad.net"}, work_.path());
+    EXPECT_EQ(refused.status, 4);
+    EXPECT_EQ(refused.err.rfind("si_biquad.net: 14000 samples at 601 points need 136 MB of "
+                                "memory for their percentiles (16 bytes per sample and point), "
+                                "more than the ",
+                                0),
+              0u)
+        << refused.err;
+    EXPECT_EQ(refused.out, "");
+    const ProcessResult ran = RunProcess(
+        {"/bin/sh", "-c", limited + study + "--percentiles none si_biquad.net"}, work_.path());
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    const Csv csv = ParseCsv(ran.out);
+    EXPECT_EQ(csv.about.at("samples"), "14000");
+    EXPECT_EQ(csv.tables.at(0).size(), 1u + 601);
+}
+
+// More samples than this machine can hold the values of: refused before a sample runs.
+TEST_F(MonteCarlo, AStudyThatCannotFitIsRefusedWithTheMemoryItNeeds) {
+    const ProcessResult r = RunCli(
+        {"montecarlo", "-n", "6", "--samples", "1000000000", "--threads", "2", "si_biquad.net"},
+        work_.path());
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.err.rfind("si_biquad.net: 1000000000 samples at 151 points need 2.43 TB of memory "
+                          "for their percentiles (16 bytes per sample and point), more than the ",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+// Memory exhausted where no study's figure foresees it (a mask of two million ranges under a
+// 100 MB limit): a message and status 4, not an abort.
+TEST_F(MonteCarlo, MemoryExhaustedIsAMessageAndAStatus) {
+    if (Sanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+    std::string mask;
+    for (int range = 0; range < 2000000; ++range) mask += "0 1 - -\n";
+    work_.Write("huge.mask", mask);
+    const ProcessResult r =
+        RunProcess({"/bin/sh", "-c",
+                    "ulimit -v 100000; exec \"" + std::string(BLIV_CLI_BINARY) +
+                        "\" montecarlo -n 6 --samples 10 --mask huge.mask si_biquad.net"},
+                   work_.path());
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.err, "bliv-cli: out of memory\n");
+    EXPECT_EQ(r.out, "");
 }
 
 TEST(ProgressLine, ShowsTheShareTheRateAndTheTimeLeft) {

@@ -114,8 +114,8 @@ TEST(EngineErrors, NetlistErrorsNameTheFile) {
     };
     const Case cases[] = {
         {"2\nR1 1 0 1\nR2 2 0 1k\n", "filter.net:3: Invalid numerical format"},
-        // A value beyond the element's range raises a fault while the netlist is read.
-        {"1\nR1 1 0 1E+3012\n", "filter.net: Overflow"},
+        // A value beyond the 64-bit reals that hold it is malformed where it is read.
+        {"1\nR1 1 0 1E+3012\n", "filter.net:2: Invalid numerical format"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

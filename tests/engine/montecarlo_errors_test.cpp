@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "montecarlo_fixture.h"
@@ -31,6 +32,16 @@ bliv::MonteCarloPlan Spread(const char* name, double spread) {
 
 void Mask(const std::string& text) {
     bliv::ParseGainMask(text, "limits.mask");
+}
+
+// Samples 4 and 5 of a study, changed as a partial sent from elsewhere could be, combined.
+void Tampered(const std::function<void(bliv::MonteCarloPartial&)>& change, bool masked = false) {
+    const bliv::MonteCarloPlan plan = Plan([masked](bliv::MonteCarloOptions& o) {
+        if (masked) o.mask = bliv::ParseGainMask("0 3 - 100\n");
+    });
+    bliv::MonteCarloPartial part = bliv::RunSamples(plan, 4, 6);
+    change(part);
+    bliv::CombineSamples(plan, {part});
 }
 
 TEST(MonteCarloErrors, BadInputIsAnErrorThatSaysWhatAndWhere) {
@@ -105,6 +116,31 @@ TEST(MonteCarloErrors, BadInputIsAnErrorThatSaysWhatAndWhere) {
                                   {bliv::RunSamples(other, 0, 2)});
          },
          bliv::ErrorKind::Range, "A partial result of samples from 0 belongs to another study"},
+        {"partial near the end of the index range",
+         [] {
+             const bliv::MonteCarloPlan plan = Plan([](bliv::MonteCarloOptions&) {});
+             bliv::MonteCarloPartial part = bliv::RunSamples(plan, 0, 2);
+             part.first = std::numeric_limits<long>::max() - 1;
+             bliv::CombineSamples(plan, {part});
+         },
+         bliv::ErrorKind::Range,
+         "Samples 9223372036854775806..9223372036854775808 are outside the study's 0..20"},
+        {"partial of a negative count", [] { Tampered([](auto& p) { p.samples = -3; }); },
+         bliv::ErrorKind::Range, "A partial result of samples from 4 is malformed"},
+        {"partial counting more samples than it holds",
+         [] { Tampered([](auto& p) { p.samples = 3; }); }, bliv::ErrorKind::Range,
+         "A partial result of samples from 4 is malformed"},
+        {"partial missing a point's sums", [] { Tampered([](auto& p) { p.phase.pop_back(); }); },
+         bliv::ErrorKind::Range, "A partial result of samples from 4 is malformed"},
+        {"partial with a damaged sum",
+         [] { Tampered([](auto& p) { p.gain[3].squares.digits.back() = 7; }); },
+         bliv::ErrorKind::Range, "A partial result of samples from 4 is malformed"},
+        {"partial passing more samples than it holds",
+         [] { Tampered([](auto& p) { p.passed = 5; }, true); }, bliv::ErrorKind::Range,
+         "A partial result of samples from 4 is malformed"},
+        {"partial listing a worst sample it does not hold",
+         [] { Tampered([](auto& p) { p.worst.at(0).index = 2; }, true); }, bliv::ErrorKind::Range,
+         "A partial result of samples from 4 is malformed"},
         {"two partials holding one sample",
          [] {
              const bliv::MonteCarloPlan plan = Plan([](bliv::MonteCarloOptions&) {});
@@ -172,6 +208,44 @@ TEST(MonteCarloErrors, MaskFileReadsCommentsAbsentLimitsAndOverlaps) {
             EXPECT_EQ(plan.maskUpperDb[m], -30);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Percentiles keep every sample: a study whose values cannot fit is refused before any sample
+// runs, naming what it needs. Without percentiles what a study holds does not grow with it.
+TEST(MonteCarloErrors, StudyThatCannotFitIsRefusedWithTheMemoryItNeeds) {
+    bliv::MonteCarloOptions options = Options(Lowpass, 0.01, 1000000000);
+    const bliv::MonteCarloPlan plan = bliv::PlanMonteCarlo(Read(Lowpass), options);
+    bliv::MonteCarloRun run;
+    run.threads = 2;
+    try {
+        bliv::RunSamples(plan, 0, plan.samples, run);
+        FAIL() << "not refused";
+    } catch (const bliv::Error& e) {
+        EXPECT_EQ(e.kind(), bliv::ErrorKind::Memory);
+        // 16 bytes per sample and point, and 8 per sample for each of the 2 sorting threads.
+        const std::string needs =
+            "1000000000 samples at 151 points need 2.43 TB of memory for their percentiles (16 "
+            "bytes per sample and point), more than the ";
+        EXPECT_EQ(e.message().substr(0, needs.size()), needs) << e.message();
+        EXPECT_NE(e.message().find(" this process can have: give fewer samples, or no "
+                                   "percentiles"),
+                  std::string::npos)
+            << e.message();
+    }
+    const std::uint64_t perSample = 151 * 16 + 2 * 8;
+    EXPECT_EQ(bliv::MonteCarloMemory(plan, 2000000, 2) - bliv::MonteCarloMemory(plan, 1000000, 2),
+              1000000 * perSample);
+
+    options.percentiles.clear();
+    const bliv::MonteCarloPlan bounded = bliv::PlanMonteCarlo(Read(Lowpass), options);
+    EXPECT_EQ(bliv::MonteCarloMemory(bounded, 1000000000, 2),
+              bliv::MonteCarloMemory(bounded, 10000000, 2));
+    EXPECT_LT(bliv::MonteCarloMemory(bounded, 1000000000, 2), std::uint64_t{40} << 20);
+    EXPECT_NO_THROW(bliv::CheckMonteCarloMemory(bounded, bounded.samples, 2));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // them, split into partials combined in any order, cancelled and resumed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -114,6 +116,50 @@ TEST(MonteCarloReproducible, SamplesAnalysedAloneAmongLanesKeepTheirBits) {
     EXPECT_TRUE(Same(gain, alone.gainDb));
     EXPECT_TRUE(Same(phase, alone.phaseDegrees));
     ExpectIdentical(bliv::CombineSamples(plan, parts), bliv::CombineSamples(plan, {alone}));
+}
+
+// The moments come from exact sums: those of the values themselves, the same bits whether the
+// values are kept (percentiles) or not, and across blocks of samples as across partials.
+TEST(MonteCarloReproducible, TheSumsGiveTheValuesMomentsWithOrWithoutTheValues) {
+    bliv::MonteCarloOptions options = Options(CurrentBiquad, 0.02, 4000);
+    options.sweep.segments = 600;  // more samples than one block holds at 601 points
+    options.mask = bliv::ParseGainMask("0.01 0.2 5.9 7.9\n");
+    const bliv::Circuit circuit = Read(CurrentBiquad);
+    const bliv::MonteCarloPlan plan = bliv::PlanMonteCarlo(circuit, options);
+    const bliv::MonteCarloPartial part = bliv::RunSamples(plan, 0, plan.samples);
+    ASSERT_EQ(part.count(), 4000);
+    bliv::MonteCarloResult kept = bliv::CombineSamples(plan, {&part});
+    const std::size_t points = plan.nominal.frequency.size();
+    for (std::size_t p = 0; p < points; p += 50) {
+        SCOPED_TRACE(p);
+        long double sum = 0, squares = 0;
+        double least = part.gainDb[p], most = part.gainDb[p];
+        for (long s = 0; s < part.count(); ++s) sum += part.gainDb[s * points + p];
+        const long double mean = sum / part.count();
+        for (long s = 0; s < part.count(); ++s) {
+            const double v = part.gainDb[s * points + p];
+            squares += (v - mean) * (v - mean);
+            least = std::min(least, v);
+            most = std::max(most, v);
+        }
+        EXPECT_NEAR(kept.gainDb.mean[p], mean, 1e-15 * std::fabs(mean));
+        const long double deviation = std::sqrt(squares / (part.count() - 1));
+        EXPECT_NEAR(kept.gainDb.standardDeviation[p], deviation, 1e-12 * deviation);
+        EXPECT_EQ(kept.gainDb.minimum[p], least);
+        EXPECT_EQ(kept.gainDb.maximum[p], most);
+    }
+    ExpectIdentical(kept, bliv::CombineSamples(plan, {bliv::RunSamples(plan, 2500, 4000),
+                                                      bliv::RunSamples(plan, 0, 2500)}));
+
+    options.percentiles.clear();
+    const bliv::MonteCarloPlan summed = bliv::PlanMonteCarlo(circuit, options);
+    const bliv::MonteCarloPartial sums = bliv::RunSamples(summed, 0, summed.samples);
+    EXPECT_TRUE(sums.gainDb.empty() && sums.phaseDegrees.empty());
+    const bliv::MonteCarloResult r = bliv::CombineSamples(summed, {&sums});
+    EXPECT_TRUE(r.gainDb.percentiles.empty());
+    kept.gainDb.percentiles.clear();
+    kept.phaseDegrees.percentiles.clear();
+    ExpectIdentical(r, kept);
 }
 
 TEST(MonteCarloReproducible, SampleRebuiltFromItsIndexGivesItsRow) {

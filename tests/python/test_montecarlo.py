@@ -135,6 +135,24 @@ def test_ctrl_c_stops_the_run_with_the_statistics_of_the_samples_done():
     assert 0 <= int(last[1]) < 3000000
 
 
+def test_ctrl_c_while_the_statistics_are_combined_carries_them(biquad, monkeypatch):
+    combine = bliv.MonteCarloPlan.combine
+    calls = []
+
+    def interrupted(plan, partials):
+        result = combine(plan, partials)
+        calls.append(result)
+        if len(calls) == 1:
+            raise KeyboardInterrupt  # as Python raises a Ctrl+C once the call returns
+        return result
+
+    monkeypatch.setattr(bliv.MonteCarloPlan, "combine", interrupted)
+    with pytest.raises(KeyboardInterrupt) as caught:
+        bliv.montecarlo(biquad, node=6, samples=50, segments=5)
+    r = caught.value.result
+    assert (r.samples, r.complete) == (50, True)
+
+
 def test_an_exception_of_progress_stops_the_run_and_carries_the_samples_done(biquad):
     def progress(done, total):
         raise RuntimeError("enough")
@@ -222,3 +240,88 @@ def test_the_plot_draws_the_mask_of_the_study(lowpass, relative):
     assert lines[0].get_label() == "gain mask"
     assert mask_lines(with_mask, mask=False) == []
     assert mask_lines(bliv.montecarlo(lowpass, **dict(STUDY, samples=20, mask=None))) == []
+def _tampered(part, **fields):
+    """The partial with fields of its pickled state replaced, as a state sent from elsewhere."""
+    names = ("study", "first", "count", "points", "sums", "gain", "phase", "passed", "worst")
+    state = dict(zip(names, part.__getstate__()))
+    state.update(fields)
+    tampered = bliv.MonteCarloPartial.__new__(bliv.MonteCarloPartial)
+    tampered.__setstate__(tuple(state[name] for name in names))
+    return tampered
+
+
+TAMPERED = [
+    ("first near 2**63", dict(first=2**63 - 2), bliv.OptionError,
+     "Samples 9223372036854775806..9223372036854775808 are outside the study's 0..400"),
+    ("negative first", dict(first=-1), bliv.OptionError,
+     "Samples -1..1 are outside the study's 0..400"),
+    ("negative count", dict(count=-5), bliv.OptionError,
+     "A partial result of samples from 0 is malformed"),
+    ("more samples than values", dict(count=3), bliv.OptionError,
+     "A partial result of samples from 0 is malformed"),
+    ("another study", dict(study=0), bliv.OptionError, "belongs to another study"),
+]
+
+
+@pytest.mark.parametrize("name,fields,error,message", TAMPERED, ids=[t[0] for t in TAMPERED])
+def test_a_tampered_partial_is_refused(lowpass, name, fields, error, message):
+    plan = bliv.plan_montecarlo(lowpass, **STUDY)
+    part = plan.run(0, 2)
+    with pytest.raises(error) as caught:
+        plan.combine([_tampered(part, **fields)])
+    assert message in str(caught.value)
+
+
+def test_a_state_whose_bytes_do_not_hold_it_is_refused(lowpass):
+    part = bliv.plan_montecarlo(lowpass, **STUDY).run(0, 2)
+    sums = part.__getstate__()[4]
+    for damaged in (sums[:-3], sums + b"\0", b""):
+        with pytest.raises(ValueError, match="not a Monte Carlo partial's state"):
+            _tampered(part, sums=damaged)
+
+
+def test_without_percentiles_the_partials_hold_sums_alone_and_give_the_same_moments(lowpass):
+    study = dict(STUDY, percentiles=[])
+    plan = bliv.plan_montecarlo(lowpass, **study)
+    parts = [pickle.loads(pickle.dumps(plan.run(a, b))) for a, b in ((150, 400), (0, 150))]
+    assert parts[0].gain_db.shape == (0, 61)
+    bounded, kept = plan.combine(parts), bliv.montecarlo(lowpass, **STUDY)
+    assert bounded.gain.percentiles.shape == (0, 61)
+    for curve in ("gain", "phase"):
+        for name in ("mean", "std", "minimum", "maximum"):
+            np.testing.assert_array_equal(getattr(getattr(bounded, curve), name),
+                                          getattr(getattr(kept, curve), name), err_msg=name)
+    assert bounded.mask_yield.passed == kept.mask_yield.passed
+
+
+def test_a_study_that_cannot_fit_is_refused_with_the_memory_it_needs(lowpass):
+    with pytest.raises(bliv.MemoryLimitError) as caught:
+        bliv.montecarlo(lowpass, **dict(STUDY, samples=10**9, threads=2))
+    error = caught.value
+    assert isinstance(error, MemoryError) and isinstance(error, bliv.Error)
+    assert error.kind == "memory"
+    assert error.message.startswith("1000000000 samples at 61 points need 992 GB of memory for "
+                                    "their percentiles (16 bytes per sample and point)"), error
+
+
+EXHAUSTED = """
+import resource, sys
+import bliv
+circuit = bliv.read({netlist!r})
+with open("/proc/self/statm") as statm:
+    used = int(statm.read().split()[0]) * resource.getpagesize()
+resource.setrlimit(resource.RLIMIT_AS, (used + 60 * 2**20, resource.RLIM_INFINITY))
+try:
+    bliv.montecarlo(circuit, node=6, samples=10, mask={mask!r})
+except MemoryError as error:
+    print(type(error).__name__, error)
+"""
+
+
+def test_memory_exhausted_is_a_memory_error(tmp_path):
+    mask = tmp_path / "huge.mask"
+    mask.write_text("0 1 - -\n" * 2000000)
+    script = EXHAUSTED.format(netlist=example("si_biquad.net"), mask=str(mask))
+    out = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                         timeout=120)
+    assert out.stdout == "MemoryError not enough memory for the computation\n", out.stderr

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "shell/plot_colors.h"
 
 namespace {
@@ -58,6 +60,38 @@ TEST(CommandLine, ProgramOptions) {
     EXPECT_TRUE(ParseCommandLine({"--version"}).version);
     EXPECT_NE(ParseCommandLine({"--memory", "lots"}).error, "");
     EXPECT_NE(ParseCommandLine({"--demo-script", "d.script"}).error, "");
+}
+
+// The budget is a count of bytes that fits: a sign, blanks, a fraction or a count beyond the
+// largest is refused with the range, never wrapped around.
+TEST(CommandLine, MemoryBudgetIsAByteCountWithinRange) {
+    struct Case {
+        const char* text;
+        std::optional<std::size_t> budget;  // none: refused
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"5000000000", 5000000000u},
+        {"18446744073709551615", 18446744073709551615u},
+        {"18446744073709551616", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"-1", std::nullopt},
+        {"+5", std::nullopt},
+        {" 5", std::nullopt},
+        {"5k", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CommandLine line = ParseCommandLine({"--memory", c.text});
+        if (c.budget) {
+            EXPECT_EQ(line.error, "");
+            EXPECT_EQ(line.memoryBudget, c.budget);
+        } else {
+            EXPECT_EQ(line.error, std::string("--memory: '") + c.text +
+                                      "' is not a number of bytes 0..18446744073709551615");
+        }
+    }
 }
 
 // A mistyped option is refused, never taken for a netlist name; after "--" every argument

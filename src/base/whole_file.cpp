@@ -1,5 +1,5 @@
 // The whole-file writer: temporary file beside the target, then rename.
-#include "platform/whole_file.h"
+#include "base/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-namespace platform {
+namespace base {
 namespace {
 
 constexpr int MaxLinkHops = 40;  // as the system itself follows
@@ -152,4 +152,4 @@ bool WriteWholeFileWith(const std::string& path, const std::function<bool(std::F
     return ok;
 }
 
-}  // namespace platform
+}  // namespace base
