@@ -176,7 +176,7 @@ MonteCarloPartial Run(const MonteCarloPlan& plan, long first, std::optional<long
     MonteCarloRun run;
     run.threads = threads.value_or(0);
     std::optional<py::error_already_set> stopped;
-    run.progress = [&](long done, long total) {
+    run.progress.count = [&](long done, long total) {
         py::gil_scoped_acquire acquire;
         if (stopped || progress.is_none()) return;
         try {
@@ -185,7 +185,7 @@ MonteCarloPartial Run(const MonteCarloPlan& plan, long first, std::optional<long
             stopped.emplace(std::move(e));
         }
     };
-    run.cancelled = [&] {
+    run.progress.cancelled = [&] {
         py::gil_scoped_acquire acquire;
         if (!stopped && PyErr_CheckSignals() != 0) stopped.emplace();
         return stopped.has_value();

@@ -134,8 +134,8 @@ Document MonteCarloDocument(const Arguments& args,
 
     enter(StudyStage::Sampling);
     ProgressBar bar(progressShown);
-    run.progress = [&bar](long done, long total) { bar.Show(done, total); };
-    run.cancelled = [] { return InterruptCatcher::Interrupted(); };
+    run.progress.count = [&bar](long done, long total) { bar.Show(done, total); };
+    run.progress.cancelled = [] { return InterruptCatcher::Interrupted(); };
     const bliv::MonteCarloPartial partial = bliv::RunSamples(plan, 0, plan.samples, run);
 
     enter(StudyStage::Combining);

@@ -101,12 +101,11 @@ struct MonteCarloOptions {
 // leaves RunSamples once they have joined.
 struct MonteCarloRun {
     int threads = 0;  // 0: every core (std::thread::hardware_concurrency)
-    // Samples finished so far (in any order) of the run's total.
-    std::function<void(long done, long total)> progress;
-    // Polled with progress and before each block of samples; true stops the run: the samples
-    // in flight are abandoned and the run returns the contiguous prefix of finished samples
-    // [first, first + k).
-    std::function<bool()> cancelled;
+    // progress.count: samples finished so far (in any order) of the run's total.
+    // progress.cancelled: polled with the count and before each block of samples; true stops
+    // the run: the samples in flight are abandoned and the run returns the contiguous prefix
+    // of finished samples [first, first + k). The lines of the progress are not used.
+    Progress progress;
 };
 
 // ---------------------------------------------------------------- the plan

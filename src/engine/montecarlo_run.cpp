@@ -69,14 +69,14 @@ MonteCarloPartial RunSamples(const MonteCarloPlan& plan, long first, long last,
 
     for (long start = first; start < last;) {
         // Polled between blocks too: a stop asked for while one block was ending ends the run.
-        if (run.cancelled && run.cancelled()) break;
+        if (run.progress.cancelled && run.progress.cancelled()) break;
         const long size = std::min(block, last - start);
         const std::size_t row = keep ? static_cast<std::size_t>(start - first) * points : 0;
         MonteCarloRun blockRun = run;
         const long before = start - first;
-        if (run.progress)
-            blockRun.progress = [&run, before, count](long done, long) {
-                run.progress(before + done, count);
+        if (run.progress.count)
+            blockRun.progress.count = [&run, before, count](long done, long) {
+                run.progress.count(before + done, count);
             };
         const long done =
             ComputeBlock(plan, start, start + size, blockRun, &gain[row], &phase[row]);

@@ -175,8 +175,9 @@ long ComputeBlock(const MonteCarloPlan& plan, long first, long last, const Monte
                                            [&] { return state.running == 0; });
             lock.unlock();
             try {
-                if (run.progress) run.progress(state.done.load(), count);
-                if (!over && !state.stop.load() && run.cancelled && run.cancelled())
+                if (run.progress.count) run.progress.count(state.done.load(), count);
+                if (!over && !state.stop.load() && run.progress.cancelled &&
+                    run.progress.cancelled())
                     state.stop = true;
             } catch (...) {
                 if (!callbackError) callbackError = std::current_exception();

@@ -51,7 +51,9 @@ class Error : public std::runtime_error {
 struct Progress {
     std::function<void(const std::string&)> writeLine;  // a whole line, without its line end
     std::function<void(const std::string&)> append;     // a piece of the current line
-    std::function<bool()> cancelled;                    // polled; true stops the computation
+    // Items finished so far (in any order) of the computation's total: a study's samples.
+    std::function<void(long done, long total)> count;
+    std::function<bool()> cancelled;  // polled; true stops the computation
 };
 
 // ---------------------------------------------------------------- circuits

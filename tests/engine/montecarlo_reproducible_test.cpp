@@ -206,13 +206,13 @@ TEST(MonteCarloReproducible, CancelledRunKeepsAReproduciblePrefix) {
     std::atomic<long> reported{0};
     long calls = 0;
     bliv::MonteCarloRun run;
-    run.progress = [&](long done, long total) {
+    run.progress.count = [&](long done, long total) {
         EXPECT_EQ(total, 200000);
         EXPECT_GE(done, reported.load());
         reported = done;
         ++calls;
     };
-    run.cancelled = [&] { return reported.load() >= 200; };
+    run.progress.cancelled = [&] { return reported.load() >= 200; };
     const bliv::MonteCarloPartial cancelled = bliv::RunSamples(plan, 0, plan.samples, run);
     EXPECT_GE(calls, 2);
     ASSERT_GT(cancelled.count(), 0);
