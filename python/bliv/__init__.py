@@ -19,7 +19,8 @@ also raise ``ValueError``, and a file that cannot be read also ``OSError``
 """
 from ._bliv import (Analysis, Circuit, Counts, CurveStatistics, Element, Error, FileError,
                     FrequencyResponse, MaskYield, MissingFileError, MonteCarloPartial,
-                    MonteCarloPlan, MonteCarloResult, Mosfet, OptionError, Sensitivities,
+                    MonteCarloPlan, MonteCarloResult, Mosfet, Noise, NoiseContribution,
+                    OptionError, Sensitivities,
                     Spectrum, Transient, TransferFunction, WorstSample, plan_montecarlo, read)
 from .montecarlo import montecarlo
 from .pole_pairs import PolePair, pole_pairs
@@ -31,6 +32,6 @@ TransferFunction.to_scipy = to_scipy
 
 __all__ = ["Analysis", "Circuit", "Counts", "CurveStatistics", "Element", "Error", "FileError",
            "FrequencyResponse", "MaskYield", "MissingFileError", "MonteCarloPartial",
-           "MonteCarloPlan", "MonteCarloResult", "Mosfet", "OptionError", "PolePair",
+           "MonteCarloPlan", "MonteCarloResult", "Mosfet", "Noise", "NoiseContribution", "OptionError", "PolePair",
            "Sensitivities", "Spectrum", "Transient", "TransferFunction", "WorstSample",
            "montecarlo", "plan_montecarlo", "read"]

@@ -261,8 +261,8 @@ const FieldSpec* const SensitivityFields[] = {&DoSensitivity, &Deviation, &Varia
                                               &GainDiscount};
 const FieldSpec* const DirectoryFields[] = {&Mask};
 const FieldSpec* const MosfetFields[] = {&Capacitances, &CgsPerGm, &CgdPerGm, &Gds, &GdsPerGm};
-[[maybe_unused]] const FieldSpec* const NoiseFields[] = {
-    &Temperature, &Gamma, &RdNoisy, &SwitchNoise, &InputReferred, &Contributions};
+const FieldSpec* const NoiseFields[] = {&Temperature, &Gamma,         &RdNoisy,
+                                        &SwitchNoise, &InputReferred, &Contributions};
 
 const FormTable Forms[] = {
     {"Frequency Response Parameters", FrequencyFields},
@@ -275,6 +275,7 @@ const FormTable Forms[] = {
     {"Sensitivity Analysis Parameters", SensitivityFields},
     {"Directory", DirectoryFields},
     {"MOSFET Parameters", MosfetFields},
+    {"Noise Parameters", NoiseFields},
 };
 
 }  // namespace
