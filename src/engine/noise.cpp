@@ -89,12 +89,14 @@ NoiseResult TransferFunction::Noise(const NoiseOptions& options) const {
     const std::size_t elements = model.elements.size();
     std::vector<std::vector<double>> psdOf(options.contributions ? elements : 0);
     std::vector<double> hertz;
+    const noise::AdjointSums sums = noise::SumAdjoints(model, data.store);
     for (const double f : FrequenciesOf(options)) {
         const double fHz = units.hertz ? f : f / (2 * M_PI);
         // z = 1 is a pole of a lossless loop: no finite PSD there.
         if (!model.stable && std::abs(std::remainder(fHz / fs, 1.0)) == 0) continue;
         const ResponsePoint point = ComputeResponsePoint(curve, f, units);
-        const noise::PhaseTransfers h = noise::TransfersAt(model, data.store, point.z, point.w);
+        const noise::PhaseTransfers h =
+            noise::TransfersAt(model, data.store, sums, point.z, point.w);
         const double sequence = noise::SequencePsd(h, model.lambda, phaseLength, phases, true);
         const double direct = noise::SequencePsd(h, model.lambda, phaseLength, phases, false);
         const double psd =

@@ -1,6 +1,7 @@
 // The per-frequency quadratic forms of the noise spectrum.
 #include "responses/noise_spectrum.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "responses/sensitivity.h"
@@ -21,25 +22,49 @@ double Sinc(double x) {
 
 }  // namespace
 
-PhaseTransfers TransfersAt(const NoiseModel& model, const PolynomialStore& store, ComplexValue z,
-                           ComplexValue w) {
+AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store) {
+    AdjointSums sums;
+    sums.exponent.resize(static_cast<std::size_t>(store.E) + 1);
+    sums.coefficient.resize(static_cast<std::size_t>(store.E) + 1);
+    for (const std::vector<int>& rows : model.chargeRows)
+        for (const int r : rows) {
+            if (!sums.exponent[r].empty()) continue;
+            std::vector<double> sum;
+            for (int i = 1; i <= model.phases; ++i) {
+                if (!model.outputPhase[i - 1]) continue;
+                const Polynomial& p = store.Adjoint(r, i);
+                for (int c = 0; c <= p.degree; ++c) {
+                    const std::size_t e = static_cast<std::size_t>(c * store.P + p.shift);
+                    if (sum.size() <= e) sum.resize(e + 1, 0);
+                    sum[e] += p.coefficients[c];
+                }
+            }
+            for (std::size_t e = 0; e < sum.size(); ++e)
+                if (sum[e] != 0) {
+                    sums.exponent[r].push_back(static_cast<int>(e));
+                    sums.coefficient[r].push_back(sum[e]);
+                    sums.highest = std::max(sums.highest, static_cast<int>(e));
+                }
+        }
+    return sums;
+}
+
+PhaseTransfers TransfersAt(const NoiseModel& model, const PolynomialStore& store,
+                           const AdjointSums& sums, ComplexValue z, ComplexValue w) {
     PhaseTransfers t;
     const std::complex<double> d = ToComplex(EvaluatePolynomial(store.denominator, z, w));
     if (d == 0.0) t.defined = false;
-    const std::complex<double> wInverse = std::conj(ToComplex(w));
-    std::vector<std::complex<double>> a(static_cast<std::size_t>(store.E) + 1);
-    std::vector<bool> known(static_cast<std::size_t>(store.E) + 1, false);
+    const std::complex<double> wc = ToComplex(w);
+    std::vector<std::complex<double>> powers(static_cast<std::size_t>(sums.highest) + 1);
+    powers[0] = 1;
+    for (std::size_t e = 1; e < powers.size(); ++e) powers[e] = powers[e - 1] * wc;
     auto transfer = [&](int r) {
-        if (!known[r]) {
-            std::complex<double> sum = 0;
-            for (int i = 1; i <= model.phases; ++i)
-                if (model.outputPhase[i - 1])
-                    sum += ToComplex(EvaluatePolynomial(store.Adjoint(r, i), z, w));
-            a[r] = t.defined ? -sum / d : 0.0;
-            known[r] = true;
-        }
-        return a[r];
+        std::complex<double> sum = 0;
+        for (std::size_t i = 0; i < sums.exponent[r].size(); ++i)
+            sum += sums.coefficient[r][i] * powers[static_cast<std::size_t>(sums.exponent[r][i])];
+        return t.defined ? -sum / d : 0.0;
     };
+    const std::complex<double> wInverse = std::conj(wc);
     t.h.resize(static_cast<std::size_t>(model.phases));
     for (int k = 1; k <= model.phases; ++k) {
         const std::vector<int>& rows = model.chargeRows[k - 1];

@@ -19,9 +19,18 @@ struct PhaseTransfers {
     bool defined = true;  // false: D(z) is exactly zero here
 };
 
+// The adjoint numerators each charge row needs, summed over the output phases once per
+// analysis as sum c w^(k P + shift) over their non-zero coefficients.
+struct AdjointSums {
+    std::vector<std::vector<int>> exponent;  // per row 0..E
+    std::vector<std::vector<double>> coefficient;
+    int highest = 0;  // the largest exponent
+};
+AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store);
+
 // z = e^(j theta), w = e^(j theta/P).
-PhaseTransfers TransfersAt(const NoiseModel& model, const PolynomialStore& store, ComplexValue z,
-                           ComplexValue w);
+PhaseTransfers TransfersAt(const NoiseModel& model, const PolynomialStore& store,
+                           const AdjointSums& sums, ComplexValue z, ComplexValue w);
 
 // The two-sided PSD of the sampled sequence, for one set of Lambda_k; without the output's
 // direct term when withOutput is false (S'_seq).

@@ -117,8 +117,8 @@ TEST(NoiseIdentities, AdjointRouteEqualsThePeriodicSystem) {
             const ComplexValue z{std::cos(theta), std::sin(theta)};
             const ComplexValue w{std::cos(theta / phases), std::sin(theta / phases)};
             const std::complex<double> wc(std::cos(theta / phases), std::sin(theta / phases));
-            const noise::PhaseTransfers adjoint =
-                noise::TransfersAt(m.model, m.analysis.store(), z, w);
+            const noise::PhaseTransfers adjoint = noise::TransfersAt(
+                m.model, m.analysis.store(), noise::SumAdjoints(m.model, m.analysis.store()), z, w);
             for (int k = 1; k <= phases; ++k) {
                 const std::vector<int>& rows = m.model.chargeRows[k - 1];
                 for (std::size_t r = 0; r < rows.size(); ++r) {
