@@ -20,8 +20,8 @@ also raise ``ValueError``, a file that cannot be read also ``OSError``
 """
 from ._bliv import (Analysis, Circuit, Counts, CurveStatistics, Element, Error, FileError,
                     FrequencyResponse, MaskYield, MemoryLimitError, MissingFileError,
-                    MonteCarloPartial,
-                    MonteCarloPlan, MonteCarloResult, Mosfet, OptionError, Sensitivities,
+                    MonteCarloPartial, MonteCarloPlan, MonteCarloResult, Mosfet, Noise,
+                    NoiseContribution, OptionError, Sensitivities,
                     Spectrum, Transient, TransferFunction, WorstSample, plan_montecarlo, read)
 from .montecarlo import montecarlo
 from .pole_pairs import PolePair, pole_pairs
@@ -33,7 +33,7 @@ TransferFunction.to_scipy = to_scipy
 
 __all__ = ["Analysis", "Circuit", "Counts", "CurveStatistics", "Element", "Error", "FileError",
            "FrequencyResponse", "MaskYield", "MemoryLimitError", "MissingFileError",
-           "MonteCarloPartial",
-           "MonteCarloPlan", "MonteCarloResult", "Mosfet", "OptionError", "PolePair",
+           "MonteCarloPartial", "MonteCarloPlan", "MonteCarloResult", "Mosfet", "Noise",
+           "NoiseContribution", "OptionError", "PolePair",
            "Sensitivities", "Spectrum", "Transient", "TransferFunction", "WorstSample",
            "montecarlo", "plan_montecarlo", "read"]

@@ -11,6 +11,7 @@ void BindCircuit(pybind11::module_& m);
 void BindAnalysis(pybind11::module_& m);
 void BindTransfer(pybind11::module_& m);
 void BindMonteCarlo(pybind11::module_& m);
+void BindNoise(pybind11::module_& m);  // after BindTransfer
 // _field_defaults: each form field's Python keyword and default, for the pure-Python parts.
 void BindFieldDefaults(pybind11::module_& m);
 

@@ -9,6 +9,7 @@ PYBIND11_MODULE(_bliv, m) {
     bliv::python::BindErrors(m);
     bliv::python::BindResults(m);
     bliv::python::BindTransfer(m);
+    bliv::python::BindNoise(m);
     bliv::python::BindCircuit(m);
     bliv::python::BindAnalysis(m);
     bliv::python::BindMonteCarlo(m);

@@ -159,6 +159,10 @@ constexpr ChoiceItem CapacitanceItems[] = {{"1,0", 0, "1,0"},
                                            {"proportional to Gm", 1, "proportional"}};
 constexpr ChoiceItem GdsItems[] = {{"as read", 0, "as-read|as read"},
                                    {"proportional to Gm", 1, "proportional"}};
+// The noise form's switches are flags on the command line and booleans in Python: their
+// words are read too.
+constexpr ChoiceItem NoYesItems[] = {{"no", 0, "no|false|off"}, {"yes", 1, "yes|true|on"}};
+constexpr ChoiceItem OnOffItems[] = {{"on", 1, "on|true|yes"}, {"off", 0, "off|false|no"}};
 
 }  // namespace
 
@@ -223,6 +227,15 @@ constinit const FieldSpec CgsPerGm = Real("cgs-per-gm", "cgs_per_gm", "Cgs for G
 constinit const FieldSpec CgdPerGm = Real("cgd-per-gm", "cgd_per_gm", "Cgd for Gm=1", 0.01L, "\"Cgd for Gm=1\"");
 constinit const FieldSpec Gds = Choice("gds", "", "Gds", GdsItems, 1, "\"Gds\" of the transistors");
 constinit const FieldSpec GdsPerGm = Real("gds-per-gm", "gds_per_gm", "Gds for Gm=1", 0.01L, "\"Gds for Gm=1\"");
+
+// gamma is the double nearest 2/3 (shown 0.6667): "0.6666666666666666" reads back to it.
+constinit const FieldSpec Temperature = Real("temp", "temp", "Temperature (K)", 300, "\"Temperature (K)\" T of the thermal noise");
+constinit const FieldSpec Gamma = Real("gamma", "gamma", "gamma", 2.0 / 3.0, "\"gamma\": a transconductor's noise is 4kT gamma |gm| (one-sided)");
+constinit const FieldSpec RdNoisy = Choice("rd-noise", "rd_noise", "Rd_ noisy", NoYesItems, 1, "\"Rd_ noisy\": the Rd_ (gds) elements of M lines are noisy, 4kT gds");
+constinit const FieldSpec SwitchNoise = Choice("no-switch-noise", "switch_noise", "Switch noise", OnOffItems, 1, "\"Switch noise\": the kT/C of the closed switches, as their on-resistance vanishes");
+constinit const FieldSpec InputReferred = Choice("", "", "Input referred", NoYesItems, 1, "");
+constinit const FieldSpec Contributions = Choice("contrib", "contributions", "Contributions", NoYesItems, 1, "\"Contributions\": each noisy element's integrated noise and share");
+constinit const FieldSpec ThermalEnergy = Real("kT", "kT", "kT", 0, "kT in J instead of Boltzmann's constant times T (1: results in units of kT); 0: k T");
 // clang-format on
 
 namespace {
@@ -248,6 +261,8 @@ const FieldSpec* const SensitivityFields[] = {&DoSensitivity, &Deviation, &Varia
                                               &GainDiscount};
 const FieldSpec* const DirectoryFields[] = {&Mask};
 const FieldSpec* const MosfetFields[] = {&Capacitances, &CgsPerGm, &CgdPerGm, &Gds, &GdsPerGm};
+const FieldSpec* const NoiseFields[] = {&Temperature, &Gamma,         &RdNoisy,
+                                        &SwitchNoise, &InputReferred, &Contributions};
 
 const FormTable Forms[] = {
     {"Frequency Response Parameters", FrequencyFields},
@@ -260,6 +275,7 @@ const FormTable Forms[] = {
     {"Sensitivity Analysis Parameters", SensitivityFields},
     {"Directory", DirectoryFields},
     {"MOSFET Parameters", MosfetFields},
+    {"Noise Parameters", NoiseFields},
 };
 
 }  // namespace

@@ -107,6 +107,11 @@ extern const FieldSpec DoSensitivity, Deviation, Variability, GainDiscount;
 extern const FieldSpec Mask;
 // ------------------------------------------------ MOSFET Parameters
 extern const FieldSpec Capacitances, CgsPerGm, CgdPerGm, Gds, GdsPerGm;
+// ------------------------------------------------ Noise Parameters
+extern const FieldSpec Temperature, Gamma, RdNoisy, SwitchNoise, InputReferred, Contributions;
+// The noise analysis's kT override, beside its form: 0 takes Boltzmann's constant times
+// "Temperature (K)".
+extern const FieldSpec ThermalEnergy;
 
 // One form's rows, in the order the form shows them.
 struct FormTable {

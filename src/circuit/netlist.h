@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int MaxPhases = 16;
 constexpr int MaxVariables = 200;
@@ -40,6 +41,19 @@ struct Element {
 // (unknown 0 and equation 0 are the sinks); indices above nodeCount are branch variables.
 using IndexMap = std::array<std::array<std::int16_t, MaxVariables + 1>, MaxPhases + 1>;
 
+// A switch or an ideal operational amplifier as read: the model merges them away, but the noise
+// analysis poses each phase on the unmerged nodes and needs them back.
+struct SwitchLine {
+    std::string name;
+    std::int16_t a = 0, b = 0;
+    std::uint32_t closedPhases = 0;  // bit p - 1 set: closed in phase p
+    std::int16_t position = 0;       // elements of the table read before it
+};
+struct NullorLine {
+    std::string name;
+    std::int16_t minus = 0, plus = 0, output = 0;  // inputs a and b, output c
+};
+
 struct Netlist {
     std::int16_t nodeCount = 0;
     std::int16_t phaseCount = 0;
@@ -53,4 +67,6 @@ struct Netlist {
     IndexMap columnMap{};
     IndexMap rowMap{};
     std::array<bool, MaxEquations + 1> isChargeRow{};  // equations 0..equationCount
+    std::vector<SwitchLine> switches;                  // in the order read
+    std::vector<NullorLine> nullors;
 };

@@ -56,8 +56,8 @@ class NetlistParser {
     bool ReadTwoTerminal(const std::string& name, ElementKind kind, const char* labelA,
                          const char* labelB, const char* labelValue);
     bool ReadTransconductor(const std::string& name);
-    bool ReadSwitch();
-    bool ReadOperationalAmplifier();
+    bool ReadSwitch(const std::string& name);
+    bool ReadOperationalAmplifier(const std::string& name);
     void ReadComment();
 
     TextScanner scanner_;
@@ -201,10 +201,10 @@ bool NetlistParser::ReadElementLine() {
             ok = ReadTransconductor(name);
             break;
         case 'S':
-            ok = ReadSwitch();
+            ok = ReadSwitch(name);
             break;
         case 'O':
-            ok = ReadOperationalAmplifier();
+            ok = ReadOperationalAmplifier(name);
             break;
         case '*':
             ReadComment();
@@ -303,12 +303,14 @@ bool NetlistParser::ReadTransconductor(const std::string& name) {
 }
 
 // A switch closes in each phase listed up to the end of its line; it adds no element.
-bool NetlistParser::ReadSwitch() {
+bool NetlistParser::ReadSwitch(const std::string& name) {
     long aRead = 0, bRead = 0;
     if (!ReadNode(aRead) || !ReadNode(bRead)) return false;
     Append(Node(aRead, "(a),") + Node(bRead, "(b)"));
     if (!CheckNodes({aRead, bRead})) return false;
     const int a = static_cast<int>(aRead), b = static_cast<int>(bRead);
+    SwitchLine line{name, static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), 0,
+                    static_cast<std::int16_t>(netlist_.elementCount - 1)};
     while (!scanner_.SeekEndOfLine()) {
         long phase = 0;
         if (scanner_.ReadInteger(phase) != ScanStatus::Ok) {
@@ -323,7 +325,9 @@ bool NetlistParser::ReadSwitch() {
             !Check(MergeIndices(netlist_, netlist_.rowMap, a, b, p)))
             return false;
         --netlist_.equationCount;
+        line.closedPhases |= 1u << (p - 1);
     }
+    netlist_.switches.push_back(std::move(line));
     scanner_.SkipLine();
     UncountElement(netlist_);
     return true;
@@ -331,7 +335,7 @@ bool NetlistParser::ReadSwitch() {
 
 // A nullor in every phase: equal input voltages, the output node's equation discarded.
 // The rest of the line is read as the next element.
-bool NetlistParser::ReadOperationalAmplifier() {
+bool NetlistParser::ReadOperationalAmplifier(const std::string& name) {
     long aRead = 0, bRead = 0, cRead = 0;
     if (!ReadNode(aRead) || !ReadNode(bRead) || !ReadNode(cRead)) return false;
     Append(Node(aRead, "(-/+),") + Node(bRead, "(+/-),") + Node(cRead, "(vo)"));
@@ -344,6 +348,8 @@ bool NetlistParser::ReadOperationalAmplifier() {
             return false;
         --netlist_.equationCount;
     }
+    netlist_.nullors.push_back({name, static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),
+                                static_cast<std::int16_t>(c)});
     UncountElement(netlist_);
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "cli/csv_comments.h"
 #include "cli/montecarlo_options.h"
+#include "cli/noise_options.h"
 #include "cli/progress_options.h"
 #include "cli/result_output.h"
 
@@ -117,6 +118,8 @@ const std::vector<Command>& Commands() {
          With(Analysed, {&SweepGroup, &SamplingGroup, &SelectionGroup, &MonteCarloGroup, &RunGroup,
                          &ProgressGroup}),
          RunMonteCarlo},
+        {"noise", "thermal and switch noise: PSD, integrated rms, contributions", NoiseHelp,
+         With(Analysed, {&SweepGroup, &SamplingGroup, &NoiseGroup}), RunNoise},
     };
     return commands;
 }

@@ -29,5 +29,6 @@ Document RunSens(const Arguments& args);
 Document RunSpectrum(const Arguments& args);
 Document RunTransient(const Arguments& args);
 Document RunMonteCarlo(const Arguments& args);
+Document RunNoise(const Arguments& args);
 
 }  // namespace cli

@@ -69,6 +69,13 @@ std::string ToCsv(const Document& document, Comments comments) {
     if (commented)
         for (const auto& [key, value] : document.about)
             out += "# " + key + ": " + CommentField(value) + "\n";
+    if (commented)
+        for (const Document::List& list : document.lists)
+            for (std::size_t i = 0; i < list.items.size(); ++i) {
+                std::string key = list.csvKey;
+                if (!key.empty() && key.back() == '_') key += std::to_string(i + 1);
+                out += "# " + key + ": " + CommentField(list.items[i]) + "\n";
+            }
     if (document.textInCsv && (commented || document.tables.empty()))
         for (const std::string& line : document.text) out += line + "\n";
     for (const Table& table : document.tables) {
@@ -88,6 +95,11 @@ std::string ToJson(const Document& document) {
     Json json = Json::object();
     for (const auto& [key, value] : document.about) json[key] = JsonValue(value);
     if (!document.text.empty()) json[document.textName] = document.text;
+    for (const Document::List& list : document.lists) {
+        Json items = Json::array();
+        for (const Cell& item : list.items) items.push_back(JsonValue(item));
+        json[list.key] = std::move(items);
+    }
     for (const Table& table : document.tables) {
         Json rows = Json::array();
         for (const std::vector<Cell>& row : table.rows) {

@@ -37,6 +37,13 @@ struct Document {
     std::vector<std::string> text;                    // as they are, when textInCsv
     bool textInCsv = false;  // CSV: the text lines instead of the tables, or before them
     std::vector<Table> tables;
+    // Described lists: a JSON array under key; in CSV one comment line per item, named
+    // csvKey, followed by the item's 1-based index when csvKey ends in '_'.
+    struct List {
+        std::string key, csvKey;
+        std::vector<Cell> items;
+    };
+    std::vector<List> lists;
     // Not 0: the exit status once the document is written (a study stopped part way).
     int exitStatus = 0;
 };

@@ -111,6 +111,10 @@ class TransferFunction {
     TransientResult Transient(const TransientOptions& options = {},
                               const Progress& progress = {}) const;
 
+    // The thermal and switch noise at the output, per frequency and integrated, with the
+    // per-element contributions on request (normal network only).
+    NoiseResult Noise(const NoiseOptions& options = {}) const;
+
   private:
     friend class Analysis;
     std::shared_ptr<const struct AnalysisData> data_;

@@ -43,6 +43,8 @@ struct Row {
     // Python gives a default of this keyword somewhere (not only None, standing for "the
     // circuit's own order" or a required node).
     bool pythonDefault = true;
+    // The default is a double without a short decimal (2/3): its texts agree as doubles.
+    bool asDouble = false;
 };
 
 std::vector<Row> Rows() {
@@ -53,6 +55,7 @@ std::vector<Row> Rows() {
     const bliv::AnalysisOptions analysis;
     const bliv::NumeratorOptions numerator;
     const bliv::DeviationSettings deviation;
+    const bliv::NoiseOptions noise;
     const MosfetOptions& mosfet = read.mosfet;
     return {
         {&MinimumFrequency, Number(sweep.fmin), "freq"},
@@ -108,6 +111,13 @@ std::vector<Row> Rows() {
         {&CgdPerGm, Number(mosfet.cgdPerGm), "info"},
         {&fields::Gds, Number(mosfet.gdsProportional ? 1 : 0), "info"},
         {&GdsPerGm, Number(mosfet.gdsPerGm), "info"},
+        {&Temperature, Number(noise.temperature), "noise"},
+        {&fields::Gamma, Number(noise.gamma), "noise", true, true},
+        // Flags on the command line, booleans in Python.
+        {&RdNoisy, Number(noise.rdNoisy ? 1 : 0), nullptr},
+        {&SwitchNoise, Number(noise.switchNoise ? 1 : 0), nullptr},
+        {&InputReferred, std::nullopt, nullptr},
+        {&fields::Contributions, Number(noise.contributions ? 1 : 0), nullptr},
     };
 }
 
@@ -123,6 +133,17 @@ const Widget* FormWidget(std::string_view title, std::string_view label) {
             if (w->title == label) return w;
     }
     return nullptr;
+}
+
+// Whether the desktop creates a form of that title.
+bool FormCreated(std::string_view title) {
+    const FormSet& f = Forms();
+    for (const Widget* window :
+         {f.frequency.window, f.spectrum.window, f.transient.window, f.polesZeros.window,
+          f.netlistFile.window, f.analysis.window, f.numerator.window, f.sensitivity.window,
+          f.directory.window, f.mosfet.window})
+        if (window->title == title) return true;
+    return false;
 }
 
 // The default a text names for the field: a number read as the form reads it, or an item.
@@ -185,6 +206,7 @@ std::map<std::string, std::vector<std::string>> PythonDefaults() {
         "      bliv.TransferFunction.poles, bliv.TransferFunction.freq,\n"
         "      bliv.TransferFunction.sweep, bliv.TransferFunction.sensitivities,\n"
         "      bliv.TransferFunction.spectrum, bliv.TransferFunction.transient,\n"
+        "      bliv.TransferFunction.noise,\n"
         "      bliv.plan_montecarlo]\n"
         "for f in fs:\n"
         "    head = f.__doc__.splitlines()[0]\n"
@@ -227,24 +249,28 @@ TEST_F(FieldTableAgreement, FormEngineCommandLineAndPythonShareEachDefault) {
         for (const FieldSpec* field : form.fields) {
             SCOPED_TRACE(std::string(form.title) + ": " + std::string(field->label));
             // The form as created.
+            // A form the desktop does not create yet (Noise Parameters) has no widgets to
+            // compare; its rows still agree everywhere else.
             const Widget* widget = FormWidget(form.title, field->label);
-            ASSERT_NE(widget, nullptr);
-            switch (field->kind) {
-                case FieldKind::Real:
-                    EXPECT_EQ(widget->realValue, field->value);
-                    break;
-                case FieldKind::Integer:
-                    EXPECT_EQ(widget->intValue, field->Integer());
-                    EXPECT_EQ(widget->minValue, field->lo);
-                    EXPECT_EQ(widget->maxValue, field->hi);
-                    break;
-                case FieldKind::Text:
-                    EXPECT_EQ(widget->text, field->text);
-                    break;
-                case FieldKind::Choice:
-                    EXPECT_EQ(widget->selected, field->Item());
-                    break;
+            if (FormCreated(form.title)) {
+                ASSERT_NE(widget, nullptr);
             }
+            if (widget != nullptr) switch (field->kind) {
+                    case FieldKind::Real:
+                        EXPECT_EQ(widget->realValue, field->value);
+                        break;
+                    case FieldKind::Integer:
+                        EXPECT_EQ(widget->intValue, field->Integer());
+                        EXPECT_EQ(widget->minValue, field->lo);
+                        EXPECT_EQ(widget->maxValue, field->hi);
+                        break;
+                    case FieldKind::Text:
+                        EXPECT_EQ(widget->text, field->text);
+                        break;
+                    case FieldKind::Choice:
+                        EXPECT_EQ(widget->selected, field->Item());
+                        break;
+                }
             const std::vector<Row> table = Rows();
             const auto row = std::find_if(table.begin(), table.end(),
                                           [&](const Row& r) { return r.field == field; });
@@ -267,6 +293,10 @@ TEST_F(FieldTableAgreement, FormEngineCommandLineAndPythonShareEachDefault) {
                 ASSERT_TRUE(shown.has_value()) << "--" << field->key << " in\n" << help;
                 if (field->kind == FieldKind::Text) {
                     EXPECT_EQ(*shown, field->text);
+                } else if (row->asDouble) {
+                    EXPECT_EQ(static_cast<double>(Read(*field, *shown).value_or(-1)),
+                              static_cast<double>(DefaultNumber(*field)))
+                        << *shown;
                 } else {
                     EXPECT_EQ(Read(*field, *shown), DefaultNumber(*field)) << *shown;
                 }
@@ -282,6 +312,10 @@ TEST_F(FieldTableAgreement, FormEngineCommandLineAndPythonShareEachDefault) {
                     ++given;
                     if (field->kind == FieldKind::Text) {
                         EXPECT_EQ(text, "'" + std::string(field->text) + "'");
+                    } else if (row->asDouble) {
+                        EXPECT_EQ(static_cast<double>(Read(*field, text).value_or(-1)),
+                                  static_cast<double>(DefaultNumber(*field)))
+                            << field->python << " = " << text;
                     } else {
                         EXPECT_EQ(Read(*field, text), DefaultNumber(*field))
                             << field->python << " = " << text;

@@ -1,0 +1,116 @@
+// The per-frequency quadratic forms of the noise spectrum.
+#include "responses/noise_spectrum.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "responses/sensitivity.h"
+
+namespace noise {
+
+namespace {
+
+std::complex<double> ToComplex(ComplexValue v) {
+    return {static_cast<double>(v.re), static_cast<double>(v.im)};
+}
+
+double Sinc(double x) {
+    if (x == 0) return 1;
+    const double px = M_PI * x;
+    return std::sin(px) / px;
+}
+
+}  // namespace
+
+AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store) {
+    AdjointSums sums;
+    sums.exponent.resize(static_cast<std::size_t>(store.E) + 1);
+    sums.coefficient.resize(static_cast<std::size_t>(store.E) + 1);
+    for (const std::vector<int>& rows : model.chargeRows)
+        for (const int r : rows) {
+            if (!sums.exponent[r].empty()) continue;
+            std::vector<double> sum;
+            for (int i = 1; i <= model.phases; ++i) {
+                if (!model.outputPhase[i - 1]) continue;
+                const Polynomial& p = store.Adjoint(r, i);
+                for (int c = 0; c <= p.degree; ++c) {
+                    const std::size_t e = static_cast<std::size_t>(c * store.P + p.shift);
+                    if (sum.size() <= e) sum.resize(e + 1, 0);
+                    sum[e] += p.coefficients[c];
+                }
+            }
+            for (std::size_t e = 0; e < sum.size(); ++e)
+                if (sum[e] != 0) {
+                    sums.exponent[r].push_back(static_cast<int>(e));
+                    sums.coefficient[r].push_back(sum[e]);
+                    sums.highest = std::max(sums.highest, static_cast<int>(e));
+                }
+        }
+    return sums;
+}
+
+PhaseTransfers TransfersAt(const NoiseModel& model, const PolynomialStore& store,
+                           const AdjointSums& sums, ComplexValue z, ComplexValue w) {
+    PhaseTransfers t;
+    const std::complex<double> d = ToComplex(EvaluatePolynomial(store.denominator, z, w));
+    if (d == 0.0) t.defined = false;
+    const std::complex<double> wc = ToComplex(w);
+    std::vector<std::complex<double>> powers(static_cast<std::size_t>(sums.highest) + 1);
+    powers[0] = 1;
+    for (std::size_t e = 1; e < powers.size(); ++e) powers[e] = powers[e - 1] * wc;
+    auto transfer = [&](int r) {
+        std::complex<double> sum = 0;
+        for (std::size_t i = 0; i < sums.exponent[r].size(); ++i)
+            sum += sums.coefficient[r][i] * powers[static_cast<std::size_t>(sums.exponent[r][i])];
+        return t.defined ? -sum / d : 0.0;
+    };
+    const std::complex<double> wInverse = std::conj(wc);
+    t.h.resize(static_cast<std::size_t>(model.phases));
+    for (int k = 1; k <= model.phases; ++k) {
+        const std::vector<int>& rows = model.chargeRows[k - 1];
+        Eigen::VectorXcd h(static_cast<Eigen::Index>(rows.size()) + 1);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            h(static_cast<Eigen::Index>(i)) = wInverse * transfer(rows[i]);
+        h(h.size() - 1) = model.outputPhase[k - 1] ? 1.0 : 0.0;
+        t.h[k - 1] = std::move(h);
+    }
+    return t;
+}
+
+double SequencePsd(const PhaseTransfers& transfers, const std::vector<Matrix>& lambda,
+                   double phaseLength, int phases, bool withOutput) {
+    double sum = 0;
+    for (std::size_t k = 0; k < transfers.h.size(); ++k) {
+        Eigen::VectorXd re = transfers.h[k].real(), im = transfers.h[k].imag();
+        if (!withOutput) {
+            re(re.size() - 1) = 0;
+            im(im.size() - 1) = 0;
+        }
+        // h Lambda h^H for a real symmetric Lambda.
+        sum += re.dot(lambda[k] * re) + im.dot(lambda[k] * im);
+    }
+    return phaseLength / phases * sum;
+}
+
+double ModePsd(SamplingMode mode, double sequence, double withoutOutput, double whiteFloor,
+               double fHz, double phaseLength) {
+    const double hold = Sinc(fHz * phaseLength);
+    switch (mode) {
+        case SamplingMode::SampleHold:
+            return 2 * sequence * hold * hold;
+        case SamplingMode::Impulse:
+            return 2 * sequence;
+        case SamplingMode::None:
+            return 2 * (withoutOutput * hold * hold + whiteFloor);
+    }
+    return 0;
+}
+
+std::vector<double> RunningIntegral(const std::vector<double>& x, const std::vector<double>& y) {
+    std::vector<double> integral(x.size(), 0);
+    for (std::size_t i = 1; i < x.size(); ++i)
+        integral[i] = integral[i - 1] + (x[i] - x[i - 1]) * (y[i] + y[i - 1]) / 2;
+    return integral;
+}
+
+}  // namespace noise
