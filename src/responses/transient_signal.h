@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/extended.h"
+#include "base/read_file.h"
 
 // The items of the "Input" choice, in menu order.
 enum class SignalKind : std::uint8_t { Step = 1, Impulse = 2, Sine = 3, Noise = 4, File = 5 };
@@ -28,10 +29,8 @@ struct SignalFile {
 
 SignalFile ParseSignalFile(const std::string& text);
 
-enum class SignalFileStatus { Read, NotOpened, TooLarge };
-// A file that cannot be opened, or one beyond the size of a text file, is an empty signal
-// (0 throughout).
-SignalFileStatus ReadSignalFile(const std::string& path, SignalFile& file);
+// A file that cannot be read is an empty signal (0 throughout); the status says why.
+base::ReadStatus ReadSignalFile(const std::string& path, SignalFile& file);
 
 enum class SignalStatus { Ok, Malformed };
 
