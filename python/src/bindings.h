@@ -11,5 +11,7 @@ void BindCircuit(pybind11::module_& m);
 void BindAnalysis(pybind11::module_& m);
 void BindTransfer(pybind11::module_& m);
 void BindMonteCarlo(pybind11::module_& m);
+// Last: every class of the module constructs its objects whole, or refuses to make them.
+void GuardConstruction(pybind11::module_& m);
 
 }  // namespace bliv::python

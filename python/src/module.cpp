@@ -12,4 +12,5 @@ PYBIND11_MODULE(_bliv, m) {
     bliv::python::BindCircuit(m);
     bliv::python::BindAnalysis(m);
     bliv::python::BindMonteCarlo(m);
+    bliv::python::GuardConstruction(m);
 }

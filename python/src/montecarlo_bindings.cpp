@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "arguments.h"
 #include "bindings.h"
 #include "conversions.h"
 #include "montecarlo_state.h"
@@ -55,7 +56,7 @@ std::vector<ElementSpread> SpreadsOf(const py::object& spread) {
         const std::vector<double> sigma =
             RealsOf(py::reinterpret_borrow<py::object>(value), "a spread");
         if (sigma.size() != 1) throw py::type_error("a spread is one number");
-        spreads.push_back({name.cast<std::string>(), sigma[0]});
+        spreads.push_back({TextOf(name, "spread's element names"), sigma[0]});
     }
     return spreads;
 }
@@ -81,7 +82,7 @@ std::string Real(double value) {
 std::optional<GainMask> MaskOf(const py::object& mask) {
     if (mask.is_none()) return std::nullopt;
     if (py::isinstance<py::str>(mask) || py::hasattr(mask, "__fspath__")) {
-        const std::string path = py::module_::import("os").attr("fspath")(mask).cast<std::string>();
+        const std::string path = PathOf(mask, "mask");
         py::gil_scoped_release release;
         return ReadGainMask(path);
     }
@@ -141,8 +142,8 @@ MonteCarloPlan Plan(const py::object& source, std::optional<int> node, const py:
     o.analysis.sensitivityNode = o.numerator.outputNode;
     circuit = Selected(circuit, select, groups);
     o.sweep = SweepOptionsOf(fs, sampling, unit);
-    o.sweep.fmin = ExtendedOr(fmin, o.sweep.fmin);
-    o.sweep.fmax = ExtendedOr(fmax, o.sweep.fmax);
+    o.sweep.fmin = ExtendedOr(Finite(fmin, "fmin"), o.sweep.fmin);
+    o.sweep.fmax = ExtendedOr(Finite(fmax, "fmax"), o.sweep.fmax);
     if (scale != "linear" && scale != "log")
         throw py::value_error("scale must be 'linear' or 'log', not '" + scale + "'");
     o.sweep.logScale = scale == "log";

@@ -3,8 +3,10 @@
 
 #include <cmath>
 
+#include "arguments.h"
 #include "bindings.h"
 #include "conversions.h"
+#include "interrupt.h"
 #include "results.h"
 #include "selection.h"
 
@@ -31,10 +33,10 @@ RootOptions RootOptionsOf(std::optional<double> tol, std::optional<double> magTo
                           std::optional<double> realApprox, std::optional<double> imagApprox,
                           int maxRelaxations, bool polish) {
     RootOptions o;
-    o.errorTolerance = ExtendedOr(tol, o.errorTolerance);
-    o.magnitudeTolerance = ExtendedOr(magTol, o.magnitudeTolerance);
-    o.realApprox = ExtendedOr(realApprox, o.realApprox);
-    o.imagApprox = ExtendedOr(imagApprox, o.imagApprox);
+    o.errorTolerance = ExtendedOr(Finite(tol, "tol"), o.errorTolerance);
+    o.magnitudeTolerance = ExtendedOr(Finite(magTol, "mag_tol"), o.magnitudeTolerance);
+    o.realApprox = ExtendedOr(Finite(realApprox, "real_approx"), o.realApprox);
+    o.imagApprox = ExtendedOr(Finite(imagApprox, "imag_approx"), o.imagApprox);
     if (maxRelaxations < 0) throw py::value_error("max_relaxations must be at least 0");
     o.maxRelaxations = maxRelaxations;
     o.polish = polish;
@@ -42,11 +44,9 @@ RootOptions RootOptionsOf(std::optional<double> tol, std::optional<double> magTo
 }
 
 py::object Roots(const Transfer& t, bool poles, bool listing, const RootOptions& options) {
-    RootsResult r;
-    {
-        py::gil_scoped_release release;
-        r = poles ? t.function.Poles(options) : t.function.Zeros(options);
-    }
+    const RootsResult r = Interruptibly([&](const Progress& p) {
+        return poles ? t.function.Poles(options, p) : t.function.Zeros(options, p);
+    });
     py::array_t<std::complex<double>> roots = ToArray(r.roots);
     if (!listing) return roots;
     return py::make_tuple(roots, ToList(r.listing), r.reports);
@@ -55,7 +55,7 @@ py::object Roots(const Transfer& t, bool poles, bool listing, const RootOptions&
 DeviationSettings SettingsOf(const std::string& combination, std::optional<double> variability) {
     DeviationSettings s;
     s.combination = CombinationOf(combination);
-    s.variability = ExtendedOr(variability, s.variability);
+    s.variability = ExtendedOr(Variability(variability), s.variability);
     return s;
 }
 
@@ -66,12 +66,13 @@ FrequencyResponse Freq(const Transfer& t, const py::object& f, double fs,
     const SweepOptions options = SweepOptionsOf(fs, sampling, unit);
     const DeviationSettings settings = SettingsOf(combination, variability);
     const Transfer used = deviations ? ForSensitivities(t, py::none(), py::none()) : t;
-    SweepResult r;
-    {
-        py::gil_scoped_release release;
-        r = used.function.ResponseAt(frequencies, options, deviations, settings);
-    }
-    return FrequencyResponseOf(r, options.hertz, static_cast<double>(settings.variability));
+    return Interruptibly(
+        [&](const Progress& p) {
+            return used.function.ResponseAt(frequencies, options, deviations, settings, p);
+        },
+        [&](const SweepResult& r) {
+            return FrequencyResponseOf(r, options.hertz, static_cast<double>(settings.variability));
+        });
 }
 
 FrequencyResponse Sweep(const Transfer& t, std::optional<double> fmin, std::optional<double> fmax,
@@ -79,20 +80,19 @@ FrequencyResponse Sweep(const Transfer& t, std::optional<double> fmin, std::opti
                         const std::string& sampling, bool deviations,
                         const std::string& combination, std::optional<double> variability) {
     SweepOptions options = SweepOptionsOf(fs, sampling, unit);
-    options.fmin = ExtendedOr(fmin, options.fmin);
-    options.fmax = ExtendedOr(fmax, options.fmax);
+    options.fmin = ExtendedOr(Finite(fmin, "fmin"), options.fmin);
+    options.fmax = ExtendedOr(Finite(fmax, "fmax"), options.fmax);
     if (scale != "linear" && scale != "log")
         throw py::value_error("scale must be 'linear' or 'log', not '" + scale + "'");
     options.logScale = scale == "log";
     options.segments = segments;
     const DeviationSettings settings = SettingsOf(combination, variability);
     const Transfer used = deviations ? ForSensitivities(t, py::none(), py::none()) : t;
-    SweepResult r;
-    {
-        py::gil_scoped_release release;
-        r = used.function.Sweep(options, deviations, settings);
-    }
-    return FrequencyResponseOf(r, options.hertz, static_cast<double>(settings.variability));
+    return Interruptibly(
+        [&](const Progress& p) { return used.function.Sweep(options, deviations, settings, p); },
+        [&](const SweepResult& r) {
+            return FrequencyResponseOf(r, options.hertz, static_cast<double>(settings.variability));
+        });
 }
 
 Sensitivities Sensitivity(const Transfer& t, double f, const py::object& select,
@@ -101,6 +101,7 @@ Sensitivities Sensitivity(const Transfer& t, double f, const py::object& select,
                           std::optional<double> variability) {
     const SweepOptions options = SweepOptionsOf(fs, sampling, unit);
     const DeviationSettings settings = SettingsOf(combination, variability);
+    Finite(f, "f");
     const Transfer used = ForSensitivities(t, select, groups);
     SensitivityResult r;
     {
@@ -114,8 +115,9 @@ Spectrum SpectrumAt(const Transfer& t, double fIn, std::optional<double> fmin,
                     std::optional<double> fmax, double fs, const std::string& sampling,
                     const std::string& unit) {
     SweepOptions options = SweepOptionsOf(fs, sampling, unit);
-    options.fmin = ExtendedOr(fmin, options.fmin);
-    options.fmax = ExtendedOr(fmax, options.fmax);
+    options.fmin = ExtendedOr(Finite(fmin, "fmin"), options.fmin);
+    options.fmax = ExtendedOr(Finite(fmax, "fmax"), options.fmax);
+    Finite(fIn, "f_in");
     SpectrumResult r;
     {
         py::gil_scoped_release release;
@@ -138,10 +140,11 @@ SignalKind InputOf(const std::string& input) {
 void SignalOf(const py::object& signal, TransientOptions& options) {
     if (signal.is_none()) return;
     if (py::isinstance<py::str>(signal) || py::hasattr(signal, "__fspath__")) {
-        options.inputFile = py::module_::import("os").attr("fspath")(signal).cast<std::string>();
+        options.inputFile = PathOf(signal, "signal");
         return;
     }
     using Pairs = py::array_t<double, py::array::c_style | py::array::forcecast>;
+    RefuseComplex(signal, "signal");
     Pairs pairs;
     try {
         pairs = Pairs::ensure(signal);
@@ -155,6 +158,7 @@ void SignalOf(const py::object& signal, TransientOptions& options) {
     for (py::ssize_t i = 0; i < pairs.shape(0); ++i)
         points.push_back(
             {static_cast<Extended>(pairs.at(i, 0)), static_cast<Extended>(pairs.at(i, 1))});
+    CheckSignal(points);
     options.signal = std::move(points);
 }
 
@@ -168,9 +172,9 @@ Transient TransientAt(const Transfer& t, const std::string& input, long steps, l
     options.steps = steps;
     options.firstStep = firstStep;
     options.segmentsPerPhase = segmentsPerPhase;
-    options.amplitude = ExtendedOr(amplitude, options.amplitude);
-    options.sinFrequencyHz = ExtendedOr(sinFreq, options.sinFrequencyHz);
-    options.sinPhaseDegrees = ExtendedOr(sinPhase, options.sinPhaseDegrees);
+    options.amplitude = ExtendedOr(Finite(amplitude, "amplitude"), options.amplitude);
+    options.sinFrequencyHz = ExtendedOr(Finite(sinFreq, "sin_freq"), options.sinFrequencyHz);
+    options.sinPhaseDegrees = ExtendedOr(Finite(sinPhase, "sin_phase"), options.sinPhaseDegrees);
     SignalOf(signal, options);
     if (options.signal && options.input != SignalKind::File)
         throw py::value_error("signal pairs need input='file'");
@@ -179,12 +183,10 @@ Transient TransientAt(const Transfer& t, const std::string& input, long steps, l
     if (!(fs > 0) || !std::isfinite(fs))
         throw py::value_error("fs must be a positive sampling frequency in Hz");
     options.samplingFrequencyHz = fs;
-    TransientResult r;
-    {
-        py::gil_scoped_release release;
-        r = t.function.Transient(options);
-    }
-    return TransientOf(r, 1 / (std::max(t.function.phases(), 1) * fs));
+    return Interruptibly([&](const Progress& p) { return t.function.Transient(options, p); },
+                         [&](const TransientResult& r) {
+                             return TransientOf(r, 1 / (std::max(t.function.phases(), 1) * fs));
+                         });
 }
 
 const char* TypeName(const TransferFunction& f) {

@@ -256,9 +256,10 @@ class TransferFunction {
     SweepResult Sweep(const SweepOptions& options = {}, bool deviations = false,
                       const DeviationSettings& settings = {}, const Progress& progress = {}) const;
     // The response at any frequencies (in the options' unit; the grid fields are not used),
-    // the delay between neighbours as in a sweep.
+    // the delay between neighbours as in a sweep. Cancelled: the points before the stop.
     SweepResult ResponseAt(const std::vector<double>& frequencies, const SweepOptions& options = {},
-                           bool deviations = false, const DeviationSettings& settings = {}) const;
+                           bool deviations = false, const DeviationSettings& settings = {},
+                           const Progress& progress = {}) const;
     SensitivityResult Sensitivities(Extended frequency, const SweepOptions& options = {},
                                     const DeviationSettings& settings = {}) const;
     SpectrumResult Spectrum(Extended inputFrequency, const SweepOptions& options = {}) const;

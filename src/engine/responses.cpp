@@ -154,7 +154,8 @@ SweepResult TransferFunction::Sweep(const SweepOptions& options, bool deviations
 
 SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
                                          const SweepOptions& options, bool deviations,
-                                         const DeviationSettings& settings) const {
+                                         const DeviationSettings& settings,
+                                         const Progress& progress) const {
     ResponseContext context(*data_, *transfer_, selection_, options);
     if (deviations) context.CheckDeviations();
     Arrays arrays(frequencies.size(), deviations);
@@ -163,14 +164,19 @@ SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
     const DeviationOptions deviation = DeviationOptionsOf(settings);
     NumeratorValues values = context.Values();
     FaultCheck check;
-    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+    constexpr std::size_t PollEvery = 64;  // points between cancel polls
+    std::size_t done = 0;
+    for (; done < frequencies.size(); ++done) {
+        if (done > 0 && done % PollEvery == 0 && progress.cancelled && progress.cancelled()) break;
         ResponsePoint point;
-        EvaluateCurvePoint(curve, r.frequency.data(), static_cast<int>(i), frequencies[i], -1,
+        EvaluateCurvePoint(curve, r.frequency.data(), static_cast<int>(done), frequencies[done], -1,
                            context.units, &point);
         if (!deviations) continue;
-        arrays.Store(i, context.Deviation(values, point, deviation, nullptr));
+        arrays.Store(done, context.Deviation(values, point, deviation, nullptr));
     }
     check.Throw();
+    r.complete = done == frequencies.size();
+    arrays.Truncate(done);
     return std::move(arrays.r);
 }
 
