@@ -338,7 +338,8 @@ std::unique_ptr<Display> OpenWindowDisplay(std::string& whyNot) {
         whyNot = "the display cannot be reached (" + DisplayNamed() + "): " + SDL_GetError();
         return nullptr;
     }
-    if (SDL_strcasecmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver != nullptr && SDL_strcasecmp(driver, "x11") == 0)
         WatchDisplayConnection([] { TheWindow().connectionLost = true; });
     if (!ShowsAScreen(SDL_GetCurrentVideoDriver())) {
         whyNot = "the display cannot be reached (" + DisplayNamed() + ")";
