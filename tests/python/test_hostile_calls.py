@@ -35,7 +35,7 @@ def test_no_object_exists_without_its_value(cls):
         cls()
 
 
-def test_the_call_of_the_issue_raises_instead_of_crashing():
+def test_a_method_of_an_object_made_by_new_alone_raises_instead_of_crashing():
     with pytest.raises(TypeError, match="not made directly"):
         bliv.TransferFunction.__new__(bliv.TransferFunction).freq([1.0])
 
