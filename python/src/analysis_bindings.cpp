@@ -2,9 +2,11 @@
 // its denominator and the transfer functions taken from it.
 #include <pybind11/stl.h>
 
+#include "arguments.h"
 #include "bindings.h"
 #include "conversions.h"
 #include "field_args.h"
+#include "interrupt.h"
 #include "results.h"
 #include "selection.h"
 
@@ -19,12 +21,11 @@ Analysis Analyze(const Circuit& circuit, std::optional<int> order, std::optional
                  std::optional<int> sensNode) {
     AnalysisOptions options;
     options.order = order;
-    options.dispersion = ExtendedOr(dispersion, options.dispersion);
-    options.minimumNonZero = ExtendedOr(minnz, options.minimumNonZero);
-    options.radius = ExtendedOr(radius, options.radius);
+    options.dispersion = ExtendedOr(Finite(dispersion, "dispersion"), options.dispersion);
+    options.minimumNonZero = ExtendedOr(Finite(minnz, "minnz"), options.minimumNonZero);
+    options.radius = ExtendedOr(Finite(radius, "radius"), options.radius);
     options.sensitivityNode = sensNode.value_or(options.sensitivityNode);
-    py::gil_scoped_release release;
-    return Analyse(circuit, options);
+    return Interruptibly([&](const Progress& p) { return Analyse(circuit, options, p); });
 }
 
 NumeratorType TypeOf(const std::string& type) {

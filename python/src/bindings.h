@@ -14,5 +14,7 @@ void BindMonteCarlo(pybind11::module_& m);
 void BindNoise(pybind11::module_& m);  // after BindTransfer
 // _field_defaults: each form field's Python keyword and default, for the pure-Python parts.
 void BindFieldDefaults(pybind11::module_& m);
+// Last: every class of the module constructs its objects whole, or refuses to make them.
+void GuardConstruction(pybind11::module_& m);
 
 }  // namespace bliv::python

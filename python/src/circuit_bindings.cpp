@@ -2,6 +2,7 @@
 // the sensitivity analysis.
 #include <pybind11/stl.h>
 
+#include "arguments.h"
 #include "bindings.h"
 #include "conversions.h"
 #include "field_args.h"
@@ -53,16 +54,12 @@ Circuit Read(const py::object& source, int phases, const py::object& mosfet,
     ReadOptions options;
     options.phases = phases;
     options.mosfet = MosfetOf(mosfet);
-    if (py::isinstance<py::str>(source)) {
-        const std::string text = source.cast<std::string>();
-        if (text.find('\n') != std::string::npos) {
-            py::gil_scoped_release release;
-            return ParseCircuit(text, options, name.value_or("netlist"));
-        }
+    if (HasLineEnd(source)) {
+        const std::string text = TextOf(source, "source");
         py::gil_scoped_release release;
-        return ReadCircuit(text, options);
+        return ParseCircuit(text, options, name.value_or("netlist"));
     }
-    const std::string path = py::module_::import("os").attr("fspath")(source).cast<std::string>();
+    const std::string path = PathOf(source, "source");
     py::gil_scoped_release release;
     return ReadCircuit(path, options);
 }
@@ -71,7 +68,7 @@ Circuit Read(const py::object& source, int phases, const py::object& mosfet,
 // their values).
 Circuit Scaled(const Circuit& circuit, const py::object& factors) {
     if (!py::isinstance<py::dict>(factors))
-        return circuit.WithScaledValues(factors.cast<std::vector<double>>());
+        return circuit.WithScaledValues(RealsOf(factors, "factors"));
     const Netlist& netlist = circuit.netlist();
     std::vector<double> byElement(static_cast<std::size_t>(netlist.elementCount), 1.0);
     std::vector<bool> given(byElement.size(), false);
@@ -99,8 +96,7 @@ Circuit Selected(const Circuit& circuit, const py::object& select, const py::obj
     if (select.is_none() && groups.is_none()) return circuit;
     if (py::isinstance<py::str>(groups) || py::hasattr(groups, "__fspath__")) {
         if (!select.is_none()) throw py::value_error("select cannot be given with a group file");
-        const std::string path =
-            py::module_::import("os").attr("fspath")(groups).cast<std::string>();
+        const std::string path = PathOf(groups, "groups");
         py::gil_scoped_release release;
         return circuit.WithGroupFile(path);
     }
@@ -111,11 +107,11 @@ Circuit Selected(const Circuit& circuit, const py::object& select, const py::obj
                 "groups must be a dict of element name to group or a group "
                 "file's path");
         for (auto [key, value] : groups.cast<py::dict>()) {
-            const std::string letter = value.cast<std::string>();
+            const std::string letter = TextOf(value, "a group");
             if (letter.size() != 1)
                 throw py::value_error("a group is one character, '*' or a..z, not '" + letter +
                                       "'");
-            letters[key.cast<std::string>()] = letter[0];
+            letters[TextOf(key, "groups' element names")] = letter[0];
         }
     }
     std::vector<SelectedElement> chosen;
@@ -125,7 +121,7 @@ Circuit Selected(const Circuit& circuit, const py::object& select, const py::obj
         if (py::isinstance<py::str>(select))
             throw py::type_error("select must be a list of element names, not one string");
         for (py::handle item : select) {
-            const std::string element = item.cast<std::string>();
+            const std::string element = TextOf(item, "select's element names");
             const auto found = letters.find(element);
             chosen.push_back({element, found == letters.end() ? '*' : found->second});
         }
@@ -142,10 +138,10 @@ void BindCircuit(py::module_& m) {
                          std::optional<double> gds) {
                  MosfetOptions o;
                  o.capacitancesProportional = proportionalCapacitances;
-                 o.cgsPerGm = ExtendedOr(cgs, o.cgsPerGm);
-                 o.cgdPerGm = ExtendedOr(cgd, o.cgdPerGm);
+                 o.cgsPerGm = ExtendedOr(Finite(cgs, "cgs_per_gm"), o.cgsPerGm);
+                 o.cgdPerGm = ExtendedOr(Finite(cgd, "cgd_per_gm"), o.cgdPerGm);
                  o.gdsProportional = proportionalGds;
-                 o.gdsPerGm = ExtendedOr(gds, o.gdsPerGm);
+                 o.gdsPerGm = ExtendedOr(Finite(gds, "gds_per_gm"), o.gdsPerGm);
                  return o;
              }),
              py::kw_only(), py::arg("proportional_capacitances") = false, Keyword(fields::CgsPerGm),

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arguments.h"
 #include "field_args.h"
 
 namespace py = pybind11;
@@ -29,6 +30,7 @@ py::array_t<double> Descending(const std::vector<double>& ascending) {
 }
 
 std::vector<double> RealsOf(const py::object& values, const char* argument) {
+    RefuseComplex(values, argument);
     py::array_t<double, py::array::c_style | py::array::forcecast> array;
     try {
         array = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(values);

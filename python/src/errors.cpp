@@ -42,6 +42,15 @@ PyObject* fileErrorType = nullptr;
 PyObject* missingFileErrorType = nullptr;
 PyObject* memoryErrorType = nullptr;
 
+// Bytes that are not UTF-8 (a file name, an element name read from a file) stand as lone
+// surrogates, as os.fsdecode gives them: the text is never lost to a UnicodeDecodeError.
+py::str Text(const std::string& bytes) {
+    PyObject* text = PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()),
+                                          "surrogateescape");
+    if (text == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(text);
+}
+
 void Raise(const Error& e) {
     const int reason = IsUnreadableFile(e) ? UnreadableErrno(e.path()) : 0;
     PyObject* type = e.kind() == ErrorKind::Range    ? optionErrorType
@@ -49,14 +58,14 @@ void Raise(const Error& e) {
                      : reason == ENOENT              ? missingFileErrorType
                      : reason != 0                   ? fileErrorType
                                                      : errorType;
-    py::object error = py::reinterpret_borrow<py::object>(type)(py::str(e.what()));
+    py::object error = py::reinterpret_borrow<py::object>(type)(Text(e.what()));
     if (reason != 0) {
         error.attr("errno") = reason;
         error.attr("strerror") = std::strerror(reason);
-        error.attr("filename") = e.path();
+        error.attr("filename") = Text(e.path());
     }
-    error.attr("message") = e.message();
-    error.attr("path") = e.path().empty() ? py::object(py::none()) : py::object(py::str(e.path()));
+    error.attr("message") = Text(e.message());
+    error.attr("path") = e.path().empty() ? py::object(py::none()) : py::object(Text(e.path()));
     error.attr("line") = e.line() > 0 ? py::object(py::int_(e.line())) : py::object(py::none());
     error.attr("kind") = KindName(e.kind());
     PyErr_SetObject(type, error.ptr());
@@ -112,6 +121,10 @@ void BindErrors(py::module_& m) {
             Raise(e);
         } catch (const std::bad_alloc&) {
             PyErr_SetString(PyExc_MemoryError, "not enough memory for the computation");
+        } catch (const py::cast_error& e) {
+            // A value of the wrong type met inside a function, where pybind11 would say
+            // RuntimeError: a wrong argument all the same.
+            PyErr_SetString(PyExc_TypeError, e.what());
         }
     });
 }

@@ -14,15 +14,20 @@ namespace bliv::python {
 
 namespace {
 
-std::string UnreadableMessage(const std::string& path) {
-    return "File " + path + " not found";
+// Whether the message is one the reader gives for a file it could not read.
+bool IsReadFailureText(const std::string& message, const std::string& path) {
+    for (const base::ReadStatus status :
+         {base::ReadStatus::NotOpened, base::ReadStatus::TooLarge, base::ReadStatus::Failed,
+          base::ReadStatus::IsDirectory, base::ReadStatus::NoWriter, base::ReadStatus::Denied})
+        if (message == base::ReadFailureText(path, status)) return true;
+    return false;
 }
 
 }  // namespace
 
 bool IsUnreadableFile(const Error& e) {
     return e.kind() == ErrorKind::Input && e.line() == 0 && !e.path().empty() &&
-           e.message() == UnreadableMessage(e.path());
+           IsReadFailureText(e.message(), e.path());
 }
 
 int UnreadableErrno(const std::string& path) {
@@ -35,12 +40,6 @@ int UnreadableErrno(const std::string& path) {
     if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > base::MaxTextFileBytes)
         return EFBIG;
     return EIO;  // it could be opened now: a read that failed, or a file replaced since
-}
-
-void RequireReadable(const std::string& path) {
-    std::string content;
-    if (base::ReadTextFile(path, content) != base::ReadStatus::Ok)
-        throw Error(ErrorKind::Input, UnreadableMessage(path), path);
 }
 
 }  // namespace bliv::python

@@ -16,7 +16,4 @@ bool IsUnreadableFile(const Error& e);
 // EFBIG for one beyond what a text file may hold.
 int UnreadableErrno(const std::string& path);
 
-// Throws the engine's error for an unreadable file when the file cannot be read whole.
-void RequireReadable(const std::string& path);
-
 }  // namespace bliv::python

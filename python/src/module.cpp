@@ -14,4 +14,5 @@ PYBIND11_MODULE(_bliv, m) {
     bliv::python::BindAnalysis(m);
     bliv::python::BindMonteCarlo(m);
     bliv::python::BindFieldDefaults(m);
+    bliv::python::GuardConstruction(m);
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "arguments.h"
 #include "bindings.h"
 #include "conversions.h"
 #include "field_args.h"
@@ -57,7 +58,7 @@ std::vector<ElementSpread> SpreadsOf(const py::object& spread) {
         const std::vector<double> sigma =
             RealsOf(py::reinterpret_borrow<py::object>(value), "a spread");
         if (sigma.size() != 1) throw py::type_error("a spread is one number");
-        spreads.push_back({name.cast<std::string>(), DecimalDoubleOf(sigma[0])});
+        spreads.push_back({TextOf(name, "spread's element names"), DecimalDoubleOf(sigma[0])});
     }
     return spreads;
 }
@@ -80,7 +81,7 @@ std::string Real(double value) {
 std::optional<GainMask> MaskOf(const py::object& mask) {
     if (mask.is_none()) return std::nullopt;
     if (py::isinstance<py::str>(mask) || py::hasattr(mask, "__fspath__")) {
-        const std::string path = py::module_::import("os").attr("fspath")(mask).cast<std::string>();
+        const std::string path = PathOf(mask, "mask");
         py::gil_scoped_release release;
         return ReadGainMask(path);
     }
@@ -141,9 +142,10 @@ MonteCarloPlan Plan(const py::object& source, std::optional<int> node, const py:
     // The first-order band needs the adjoint network of the output node.
     o.analysis.sensitivityNode = o.numerator.outputNode;
     circuit = Selected(circuit, select, groups);
-    o.sweep = SweepOptionsOf(fs.value_or(1.0), sampling.value_or("sh"), unit);
-    o.sweep.fmin = ExtendedOr(fmin, o.sweep.fmin);
-    o.sweep.fmax = ExtendedOr(fmax, o.sweep.fmax);
+    o.sweep = SweepOptionsOf(fs.value_or(static_cast<double>(fields::SamplingFrequency.value)),
+                             sampling.value_or(std::string(DefaultText(fields::Sampling))), unit);
+    o.sweep.fmin = ExtendedOr(Finite(fmin, "fmin"), o.sweep.fmin);
+    o.sweep.fmax = ExtendedOr(Finite(fmax, "fmax"), o.sweep.fmax);
     o.sweep.scale = ChoiceOf<FrequencyScale>(fields::Scale, scale);
     o.sweep.segments = segments;
     o.deviation.combination = CombinationOf(combination);

@@ -3,10 +3,12 @@
 
 #include <cmath>
 
+#include "arguments.h"
 #include "bindings.h"
 #include "conversions.h"
 #include "field_args.h"
 #include "file_errors.h"
+#include "interrupt.h"
 #include "result_repr.h"
 #include "results.h"
 #include "selection.h"
@@ -34,10 +36,10 @@ RootOptions RootOptionsOf(std::optional<double> tol, std::optional<double> magTo
                           std::optional<double> realApprox, std::optional<double> imagApprox,
                           int maxRelaxations, bool polish) {
     RootOptions o;
-    o.errorTolerance = ExtendedOr(tol, o.errorTolerance);
-    o.magnitudeTolerance = ExtendedOr(magTol, o.magnitudeTolerance);
-    o.realApprox = ExtendedOr(realApprox, o.realApprox);
-    o.imagApprox = ExtendedOr(imagApprox, o.imagApprox);
+    o.errorTolerance = ExtendedOr(Finite(tol, "tol"), o.errorTolerance);
+    o.magnitudeTolerance = ExtendedOr(Finite(magTol, "mag_tol"), o.magnitudeTolerance);
+    o.realApprox = ExtendedOr(Finite(realApprox, "real_approx"), o.realApprox);
+    o.imagApprox = ExtendedOr(Finite(imagApprox, "imag_approx"), o.imagApprox);
     if (maxRelaxations < 0) throw py::value_error("max_relaxations must be at least 0");
     o.maxRelaxations = maxRelaxations;
     o.polish = polish;
@@ -54,11 +56,9 @@ RootPlane PlaneOf(const std::string& plane) {
 py::object Roots(const Transfer& t, bool poles, bool listing, RootOptions options,
                  const std::string& plane) {
     options.plane = PlaneOf(plane);
-    RootsResult r;
-    {
-        py::gil_scoped_release release;
-        r = poles ? t.function.Poles(options) : t.function.Zeros(options);
-    }
+    const RootsResult r = Interruptibly([&](const Progress& p) {
+        return poles ? t.function.Poles(options, p) : t.function.Zeros(options, p);
+    });
     py::array_t<std::complex<double>> roots = ToArray(r.roots);
     if (!listing) return roots;
     return py::make_tuple(roots, ToList(r.listing), r.reports);
@@ -73,7 +73,7 @@ SweepOptions SamplingFor(const Transfer& t, const std::optional<double>& fs,
 DeviationSettings SettingsOf(const std::string& combination, std::optional<double> variability) {
     DeviationSettings s;
     s.combination = CombinationOf(combination);
-    s.variability = ExtendedOr(variability, s.variability);
+    s.variability = ExtendedOr(Variability(variability), s.variability);
     return s;
 }
 
@@ -90,12 +90,12 @@ FrequencyResponse Freq(const Transfer& t, const py::object& f, std::optional<dou
     const DeviationSettings settings = SettingsOf(combination, variability);
     if (deviations) options.deviations = settings;
     const Transfer used = deviations ? ForSensitivities(t, py::none(), py::none()) : t;
-    SweepResult r;
-    {
-        py::gil_scoped_release release;
-        r = used.function.ResponseAt(frequencies, options);
-    }
-    return FrequencyResponseOf(r, InHertz(options), static_cast<double>(settings.variability));
+    return Interruptibly(
+        [&](const Progress& p) { return used.function.ResponseAt(frequencies, options, p); },
+        [&](const SweepResult& r) {
+            return FrequencyResponseOf(r, InHertz(options),
+                                       static_cast<double>(settings.variability));
+        });
 }
 
 py::array_t<std::complex<double>> ResponseOf(const Transfer& t, const py::object& f,
@@ -118,19 +118,18 @@ FrequencyResponse Sweep(const Transfer& t, std::optional<double> fmin, std::opti
                         bool deviations, const std::string& combination,
                         std::optional<double> variability) {
     SweepOptions options = SamplingFor(t, fs, sampling, unit);
-    options.fmin = ExtendedOr(fmin, options.fmin);
-    options.fmax = ExtendedOr(fmax, options.fmax);
+    options.fmin = ExtendedOr(Finite(fmin, "fmin"), options.fmin);
+    options.fmax = ExtendedOr(Finite(fmax, "fmax"), options.fmax);
     options.scale = ChoiceOf<FrequencyScale>(fields::Scale, scale);
     options.segments = segments;
     const DeviationSettings settings = SettingsOf(combination, variability);
     if (deviations) options.deviations = settings;
     const Transfer used = deviations ? ForSensitivities(t, py::none(), py::none()) : t;
-    SweepResult r;
-    {
-        py::gil_scoped_release release;
-        r = used.function.Sweep(options);
-    }
-    return FrequencyResponseOf(r, InHertz(options), static_cast<double>(settings.variability));
+    return Interruptibly([&](const Progress& p) { return used.function.Sweep(options, p); },
+                         [&](const SweepResult& r) {
+                             return FrequencyResponseOf(r, InHertz(options),
+                                                        static_cast<double>(settings.variability));
+                         });
 }
 
 Sensitivities Sensitivity(const Transfer& t, double f, const py::object& select,
@@ -139,6 +138,7 @@ Sensitivities Sensitivity(const Transfer& t, double f, const py::object& select,
                           const std::string& combination, std::optional<double> variability) {
     SweepOptions options = SamplingFor(t, fs, sampling, unit);
     options.deviations = SettingsOf(combination, variability);
+    Finite(f, "f");
     const Transfer used = ForSensitivities(t, select, groups);
     SensitivityResult r;
     {
@@ -152,8 +152,9 @@ Spectrum SpectrumAt(const Transfer& t, double fIn, std::optional<double> fmin,
                     std::optional<double> fmax, std::optional<double> fs,
                     const std::optional<std::string>& sampling, const std::string& unit) {
     SweepOptions options = SamplingFor(t, fs, sampling, unit);
-    options.fmin = ExtendedOr(fmin, options.fmin);
-    options.fmax = ExtendedOr(fmax, options.fmax);
+    options.fmin = ExtendedOr(Finite(fmin, "fmin"), options.fmin);
+    options.fmax = ExtendedOr(Finite(fmax, "fmax"), options.fmax);
+    Finite(fIn, "f_in");
     SpectrumResult r;
     {
         py::gil_scoped_release release;
@@ -170,10 +171,11 @@ SignalKind InputOf(const std::string& input) {
 void SignalOf(const py::object& signal, TransientOptions& options) {
     if (signal.is_none()) return;
     if (py::isinstance<py::str>(signal) || py::hasattr(signal, "__fspath__")) {
-        options.inputFile = py::module_::import("os").attr("fspath")(signal).cast<std::string>();
+        options.inputFile = PathOf(signal, "signal");
         return;
     }
     using Pairs = py::array_t<double, py::array::c_style | py::array::forcecast>;
+    RefuseComplex(signal, "signal");
     Pairs pairs;
     try {
         pairs = Pairs::ensure(signal);
@@ -186,6 +188,7 @@ void SignalOf(const py::object& signal, TransientOptions& options) {
     std::vector<SignalPoint> points;
     for (py::ssize_t i = 0; i < pairs.shape(0); ++i)
         points.push_back({DecimalOf(pairs.at(i, 0)), DecimalOf(pairs.at(i, 1))});
+    CheckSignal(points);
     options.signal = std::move(points);
 }
 
@@ -199,24 +202,20 @@ Transient TransientAt(const Transfer& t, const std::string& input, long steps, l
     options.steps = steps;
     options.firstStep = firstStep;
     options.segmentsPerPhase = segmentsPerPhase;
-    options.amplitude = ExtendedOr(amplitude, options.amplitude);
-    options.sinFrequencyHz = ExtendedOr(sinFreq, options.sinFrequencyHz);
-    options.sinPhaseDegrees = ExtendedOr(sinPhase, options.sinPhaseDegrees);
+    options.amplitude = ExtendedOr(Finite(amplitude, "amplitude"), options.amplitude);
+    options.sinFrequencyHz = ExtendedOr(Finite(sinFreq, "sin_freq"), options.sinFrequencyHz);
+    options.sinPhaseDegrees = ExtendedOr(Finite(sinPhase, "sin_phase"), options.sinPhaseDegrees);
     SignalOf(signal, options);
     if (options.signal && options.input != SignalKind::File)
         throw py::value_error("signal pairs need input='file'");
-    // The desktop takes a signal file it cannot read as 0 throughout; a script is better told.
-    if (options.input == SignalKind::File && !options.signal) RequireReadable(options.inputFile);
     options.seed = seed;
     options.sampling = SamplingOf(sampling.value_or(t.sampling));
     const double clock = ClockOf(fs.value_or(t.fs));
     options.samplingFrequencyHz = DecimalOf(clock);
-    TransientResult r;
-    {
-        py::gil_scoped_release release;
-        r = t.function.Transient(options);
-    }
-    return TransientOf(r, 1 / (std::max(t.function.phases(), 1) * clock));
+    return Interruptibly([&](const Progress& p) { return t.function.Transient(options, p); },
+                         [&](const TransientResult& r) {
+                             return TransientOf(r, 1 / (std::max(t.function.phases(), 1) * clock));
+                         });
 }
 
 const char* TypeName(const TransferFunction& f) {

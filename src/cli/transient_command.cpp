@@ -1,6 +1,4 @@
 // transient: the output node's response in time.
-#include <fstream>
-
 #include "cli/commands.h"
 #include "cli/option_groups.h"
 #include "cli/pipeline.h"
@@ -28,12 +26,8 @@ const char* InputText(SignalKind kind) {
 }  // namespace
 
 Document RunTransient(const Arguments& args) {
+    // The engine reads --input-file and names what is wrong with one it cannot read.
     const bliv::TransientOptions options = TransientOptionsOf(args);
-    // The desktop takes a signal file it cannot open as zero throughout; a script is better
-    // told.
-    if (options.input == SignalKind::File && !std::ifstream(options.inputFile))
-        throw bliv::Error(bliv::ErrorKind::Input, "File " + options.inputFile + " not found",
-                          options.inputFile);
     const bliv::Circuit circuit = LoadCircuit(args);
     const bliv::Analysis analysis = AnalyseCircuit(circuit, args);
     const bliv::TransferFunction transfer = TransferOf(analysis, args);

@@ -49,8 +49,8 @@ Circuit ParseCircuit(const std::string& text, const ReadOptions& options, const 
 
 Circuit ReadCircuit(const std::string& path, const ReadOptions& options) {
     std::string text;
-    if (!base::ReadWholeFile(path, text))
-        throw Error(ErrorKind::Input, "File " + path + " not found", path);
+    if (const base::ReadStatus read = base::ReadTextFile(path, text); read != base::ReadStatus::Ok)
+        throw Error(ErrorKind::Input, base::ReadFailureText(path, read), path);
     Circuit circuit = ParseCircuit(text, options, path);
     circuit.listing_.insert(circuit.listing_.begin(), "Reading file " + path);
     return circuit;
@@ -142,8 +142,8 @@ Circuit Circuit::WithGroupText(const std::string& text, const std::string& name)
 
 Circuit Circuit::WithGroupFile(const std::string& path) const {
     std::string text;
-    if (!base::ReadWholeFile(path, text))
-        throw Error(ErrorKind::Input, "File " + path + " not found", path);
+    if (const base::ReadStatus read = base::ReadTextFile(path, text); read != base::ReadStatus::Ok)
+        throw Error(ErrorKind::Input, base::ReadFailureText(path, read), path);
     return WithGroupText(text, path);
 }
 

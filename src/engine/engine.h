@@ -97,9 +97,9 @@ class TransferFunction {
     // options.deviations when it holds settings.
     SweepResult Sweep(const SweepOptions& options = {}, const Progress& progress = {}) const;
     // The response at any frequencies (in the options' unit; the grid fields are not used),
-    // the delay between neighbours as in a sweep.
-    SweepResult ResponseAt(const std::vector<double>& frequencies,
-                           const SweepOptions& options = {}) const;
+    // the delay between neighbours as in a sweep. Cancelled: the points before the stop.
+    SweepResult ResponseAt(const std::vector<double>& frequencies, const SweepOptions& options = {},
+                           const Progress& progress = {}) const;
     // The corrected response G at any frequencies (in the options' unit), the complex value
     // whose gain and phase the sweep gives (without the guards of an exactly zero response).
     std::vector<std::complex<double>> Response(const std::vector<double>& frequencies,

@@ -63,8 +63,8 @@ GainMask ParseGainMask(const std::string& text, const std::string& name) {
 
 GainMask ReadGainMask(const std::string& path) {
     std::string text;
-    if (!base::ReadWholeFile(path, text))
-        throw Error(ErrorKind::Input, "File " + path + " not found", path);
+    if (const base::ReadStatus read = base::ReadTextFile(path, text); read != base::ReadStatus::Ok)
+        throw Error(ErrorKind::Input, base::ReadFailureText(path, read), path);
     return ParseGainMask(text, path);
 }
 

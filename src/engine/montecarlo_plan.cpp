@@ -243,6 +243,10 @@ std::vector<double> SampleFactors(const MonteCarloPlan& plan, long index) {
 }
 
 Circuit SampleCircuit(const MonteCarloPlan& plan, long index) {
+    if (index < 0 || index >= plan.samples)
+        throw Error(ErrorKind::Range, "Sample " + std::to_string(index) +
+                                          " is outside the study's samples 0.." +
+                                          std::to_string(plan.samples - 1));
     return plan.circuit.WithScaledValues(SampleFactors(plan, index));
 }
 

@@ -145,7 +145,8 @@ SweepResult TransferFunction::Sweep(const SweepOptions& options, const Progress&
 }
 
 SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
-                                         const SweepOptions& options) const {
+                                         const SweepOptions& options,
+                                         const Progress& progress) const {
     ResponseContext context(*data_, *transfer_, selection_, options);
     const bool deviations = options.deviations.has_value();
     if (deviations) context.CheckDeviations();
@@ -156,17 +157,23 @@ SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
         DeviationOptionsOf(options.deviations.value_or(DeviationSettings{}));
     NumeratorValues values = context.Values();
     FaultCheck check;
-    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+    constexpr std::size_t PollEvery = 64;  // points between cancel polls
+    std::size_t done = 0;
+    for (; done < frequencies.size(); ++done) {
+        if (done > 0 && done % PollEvery == 0 && progress.cancelled && progress.cancelled()) break;
         ResponsePoint point;
-        EvaluateCurvePoint(curve, r.frequency.data(), static_cast<int>(i), frequencies[i], -1,
+        EvaluateCurvePoint(curve, r.frequency.data(), static_cast<int>(done), frequencies[done], -1,
                            context.units, &point);
         if (options.exactDelay)
-            r.exactDelaySeconds[i] = ExactGroupDelay(curve, frequencies[i], context.units, point);
+            r.exactDelaySeconds[done] =
+                ExactGroupDelay(curve, frequencies[done], context.units, point);
         if (!deviations) continue;
-        arrays.Store(i, context.Deviation(values, point, deviation, nullptr));
+        arrays.Store(done, context.Deviation(values, point, deviation, nullptr));
     }
     check.Throw();
     arrays.Scale(deviation.variability);
+    r.complete = done == frequencies.size();
+    arrays.Truncate(done);
     return std::move(arrays.r);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/read_file.h"
 #include "base/uniform_random.h"
 #include "engine/analysis_data.h"
 #include "engine/fault_check.h"
@@ -50,7 +51,11 @@ TransientResult TransferFunction::Transient(const TransientOptions& options,
     if (options.signal) {
         file.points = *options.signal;
     } else if (options.input == SignalKind::File) {
-        ReadSignalFile(options.inputFile, file);  // a file that cannot be read is 0 throughout
+        // The desktop takes a missing file as 0 throughout; a caller is told.
+        const base::ReadStatus read = ReadSignalFile(options.inputFile, file);
+        if (read != base::ReadStatus::Ok)
+            throw Error(ErrorKind::Input, base::ReadFailureText(options.inputFile, read),
+                        options.inputFile);
     }
     SignalSettings signalSettings;
     signalSettings.kind = options.input;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/display_connection.h"
 #include "platform/fault_trap.h"
 #include "platform/input.h"
 
@@ -79,6 +80,7 @@ struct WindowState {
     WindowDisplay* display = nullptr;
     FrameGeometry geometry;
     bool inputAttached = false;
+    bool connectionLost = false;  // the window system is gone: no call may reach it
 };
 
 WindowState& TheWindow() {
@@ -92,7 +94,7 @@ class WindowDisplay : public Display {
     ~WindowDisplay() override { Close(); }
 
     void Present(const raster::Frame& frame) override {
-        if (window_ == nullptr) return;
+        if (window_ == nullptr || TheWindow().connectionLost) return;
         MaskedFaults masked;
         if (!TheWindow().inputAttached) DropEvents();
         if (window_ == nullptr) return;
@@ -105,6 +107,13 @@ class WindowDisplay : public Display {
 
     void Close() override {
         if (window_ == nullptr) return;
+        if (TheWindow().connectionLost) {  // what the window held goes with the process
+            window_ = nullptr;
+            renderer_ = nullptr;
+            texture_ = nullptr;
+            if (TheWindow().display == this) TheWindow().display = nullptr;
+            return;
+        }
         MaskedFaults masked;
         DestroyRenderer();
         SDL_DestroyWindow(window_);
@@ -281,7 +290,8 @@ std::string DisplayNamed() {
 namespace window {
 
 bool IsOpen() {
-    return TheWindow().display != nullptr && TheWindow().display->Open();
+    return TheWindow().display != nullptr && TheWindow().display->Open() &&
+           !TheWindow().connectionLost;
 }
 
 FrameGeometry Geometry() {
@@ -328,6 +338,9 @@ std::unique_ptr<Display> OpenWindowDisplay(std::string& whyNot) {
         whyNot = "the display cannot be reached (" + DisplayNamed() + "): " + SDL_GetError();
         return nullptr;
     }
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver != nullptr && SDL_strcasecmp(driver, "x11") == 0)
+        WatchDisplayConnection([] { TheWindow().connectionLost = true; });
     if (!ShowsAScreen(SDL_GetCurrentVideoDriver())) {
         whyNot = "the display cannot be reached (" + DisplayNamed() + ")";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -10,6 +10,7 @@
 namespace platform {
 
 using base::MaxTextFileBytes;
+using base::ReadFailureText;
 using base::ReadStatus;
 using base::ReadTextFile;
 using base::ReadWholeFile;

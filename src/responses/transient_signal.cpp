@@ -35,20 +35,12 @@ SignalFile ParseSignalFile(const std::string& text) {
     return file;
 }
 
-SignalFileStatus ReadSignalFile(const std::string& path, SignalFile& file) {
+base::ReadStatus ReadSignalFile(const std::string& path, SignalFile& file) {
     std::string text;
     file = SignalFile{};
-    switch (base::ReadTextFile(path, text)) {
-        case base::ReadStatus::Ok:
-            file = ParseSignalFile(text);
-            return SignalFileStatus::Read;
-        case base::ReadStatus::TooLarge:
-            return SignalFileStatus::TooLarge;
-        case base::ReadStatus::NotOpened:
-        case base::ReadStatus::Failed:
-            break;
-    }
-    return SignalFileStatus::NotOpened;
+    const base::ReadStatus status = base::ReadTextFile(path, text);
+    if (status == base::ReadStatus::Ok) file = ParseSignalFile(text);
+    return status;
 }
 
 SignalStatus InterpolateSignal(const SignalFile& file, Extended t, Extended& value) {

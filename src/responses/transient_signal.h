@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/extended.h"
+#include "base/read_file.h"
 #include "base/vocabulary.h"
 #include "responses/response_options.h"
 
@@ -22,10 +23,8 @@ struct SignalFile {
 
 SignalFile ParseSignalFile(const std::string& text);
 
-enum class SignalFileStatus { Read, NotOpened, TooLarge };
-// A file that cannot be opened, or one beyond the size of a text file, is an empty signal
-// (0 throughout).
-SignalFileStatus ReadSignalFile(const std::string& path, SignalFile& file);
+// A file that cannot be read is an empty signal (0 throughout); the status says why.
+base::ReadStatus ReadSignalFile(const std::string& path, SignalFile& file);
 
 enum class SignalStatus { Ok, Malformed };
 

@@ -2,6 +2,7 @@
 // name, the message log, the forms that follow the circuit, the flags, the windows, and the
 // listing and picking of file names.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -118,6 +119,32 @@ TEST_F(ReadNetlistTest, DependentFormsFollowTheCircuit) {
     EXPECT_FALSE(forms.netlistFile.window->isOpen);
     EXPECT_FALSE(forms.directory.window->isOpen);
     EXPECT_FALSE(forms.sensitivity.window->isOpen);
+}
+
+// Every file that cannot be read is a notice that says what is wrong with it, and keeps the
+// circuit read before.
+TEST_F(ReadNetlistTest, AFileThatCannotBeReadIsNamedWithWhatIsWrong) {
+    WriteFile("first.net", "1\nR1 1 0 1\n");
+    Read("first");
+    ASSERT_TRUE(Validity().netlistValid);
+    std::filesystem::create_directory(directory_ + "/folder.net");
+    ASSERT_EQ(mkfifo((directory_ + "/pipe.net").c_str(), 0600), 0);
+    WriteFile("huge.net", "1\nR1 1 0 1\n");
+    std::filesystem::resize_file(directory_ + "/huge.net", platform::MaxTextFileBytes + 1);
+    const char* const cases[][2] = {
+        {"absent", "* File absent.net not found\r\n"},
+        {"folder", "* File folder.net is a directory\r\n"},
+        {"pipe", "* File pipe.net is a pipe without a writer\r\n"},
+        {"huge", "* File huge.net is too large\r\n"},
+    };
+    for (const auto& [name, notice] : cases) {
+        SCOPED_TRACE(name);
+        ClearTextLog(MessageLog());
+        Read(name);
+        EXPECT_EQ(Log(), notice);
+        EXPECT_EQ(Circuit().elementCount, 1) << "the circuit read before stays";
+        EXPECT_TRUE(Validity().netlistValid);
+    }
 }
 
 TEST_F(ReadNetlistTest, MissingFileIsOnlyANotice) {

@@ -70,6 +70,21 @@ TEST(EngineErrors, EachFailureIsAnErrorWithTheDesktopsText) {
              MemoryCell().Sweep(sweep);
          },
          bliv::ErrorKind::Range, "Sampling frequency must be positive", 0},
+        // The overflow of the sample loop is not lost when the "Condition number" line is
+        // formatted afterwards (the formatting clears only the flags it raises itself).
+        {"overflow before a number is written to the log",
+         [] {
+             bliv::ReadOptions read;
+             read.phases = 4;
+             read.mosfet.capacitancesProportional = true;
+             read.mosfet.gdsProportional = true;
+             bliv::Analyse(
+                 bliv::ParseCircuit("6\nM1 2 5 6 1e12 1e12\nA2 4 3 3 1e-30\n"
+                                    "R4 1 3 1e-30\nV7 1 2 1e30\nV9 4 6 7\n"
+                                    "M10 2 3 5 0.9 7\n",
+                                    read, "f.net"));
+         },
+         bliv::ErrorKind::Numerical, "Overflow", 0},
         {"radius",
          [] {
              bliv::AnalysisOptions options;

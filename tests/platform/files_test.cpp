@@ -131,13 +131,14 @@ TEST_F(TempDirectory, TextFilesBeyondTheLimitAreRefused) {
     EXPECT_EQ(ReadTextFile(small, content, 9), ReadStatus::TooLarge);
     EXPECT_EQ(content, "");
     EXPECT_EQ(ReadTextFile("/dev/zero", content, 1 << 20), ReadStatus::TooLarge);
-    EXPECT_EQ(ReadTextFile(root + "/sub.net", content), ReadStatus::Failed);
+    EXPECT_EQ(ReadTextFile(root + "/sub.net", content), ReadStatus::IsDirectory);
     EXPECT_EQ(ReadTextFile(root + "/absent", content), ReadStatus::NotOpened);
+    EXPECT_EQ(ReadTextFile(root + "/a.net/x", content), ReadStatus::NotOpened);
 
-    // A pipe without a writer reads as empty; one with an endless writer is cut off.
+    // A pipe without a writer is refused at once; one with an endless writer is cut off.
     const std::string fifo = root + "/pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(ReadTextFile(fifo, content), ReadStatus::Ok);
+    EXPECT_EQ(ReadTextFile(fifo, content), ReadStatus::NoWriter);
     EXPECT_EQ(content, "");
     const pid_t writer = fork();
     if (writer == 0) {  // writes pairs to every reader that opens the pipe
@@ -150,9 +151,9 @@ TEST_F(TempDirectory, TextFilesBeyondTheLimitAreRefused) {
             close(fd);
         }
     }
-    // Until the writer has opened its end the pipe may still read as empty.
-    ReadStatus status = ReadStatus::Ok;
-    while (status == ReadStatus::Ok) status = ReadTextFile(fifo, content, 1 << 16);
+    // Until the writer has opened its end the pipe has none.
+    ReadStatus status = ReadStatus::NoWriter;
+    while (status == ReadStatus::NoWriter) status = ReadTextFile(fifo, content, 1 << 16);
     EXPECT_EQ(status, ReadStatus::TooLarge);
     kill(writer, SIGKILL);
     waitpid(writer, nullptr, 0);

@@ -37,20 +37,21 @@ def unreadable(directory):
     return path
 
 
-# the file and its errno.
+# the file, its errno and what the reader says of it.
 FILES = [
-    pytest.param(lambda d: os.path.join(d, "no", "such.file"), errno.ENOENT, id="missing"),
-    pytest.param(lambda d: d, errno.EISDIR, id="directory"),
-    pytest.param(too_large, errno.EFBIG, id="too large"),
-    pytest.param(unreadable, errno.EACCES, id="no permission",
+    pytest.param(lambda d: os.path.join(d, "no", "such.file"), errno.ENOENT, "not found",
+                 id="missing"),
+    pytest.param(lambda d: d, errno.EISDIR, "is a directory", id="directory"),
+    pytest.param(too_large, errno.EFBIG, "is too large", id="too large"),
+    pytest.param(unreadable, errno.EACCES, "is not readable", id="no permission",
                  marks=pytest.mark.skipif(os.geteuid() == 0, reason="root reads any file")),
 ]
 
 
 @pytest.mark.parametrize("what,read", READERS, ids=[r[0] for r in READERS])
-@pytest.mark.parametrize("make,reason", FILES)
+@pytest.mark.parametrize("make,reason,said", FILES)
 def test_an_unreadable_file_is_a_bliv_error_and_an_os_error(tmp_path, h, what, read, make,
-                                                            reason):
+                                                            reason, said):
     path = make(str(tmp_path))
     with pytest.raises(bliv.FileError) as caught:
         read(h, path)
@@ -59,8 +60,8 @@ def test_an_unreadable_file_is_a_bliv_error_and_an_os_error(tmp_path, h, what, r
     assert isinstance(e, FileNotFoundError) == (reason == errno.ENOENT)
     assert isinstance(e, bliv.MissingFileError) == (reason == errno.ENOENT)
     assert (e.errno, e.strerror, e.filename) == (reason, os.strerror(reason), path)
-    assert (e.message, e.path, e.line, e.kind) == (f"File {path} not found", path, None, "input")
-    assert str(e) == f"{path}: File {path} not found"
+    assert (e.message, e.path, e.line, e.kind) == (f"File {path} {said}", path, None, "input")
+    assert str(e) == f"{path}: File {path} {said}"
 
 
 def test_other_input_errors_are_not_os_errors():

@@ -245,9 +245,7 @@ def _tampered(part, **fields):
     names = ("study", "first", "count", "points", "sums", "gain", "phase", "passed", "worst")
     state = dict(zip(names, part.__getstate__()))
     state.update(fields)
-    tampered = bliv.MonteCarloPartial.__new__(bliv.MonteCarloPartial)
-    tampered.__setstate__(tuple(state[name] for name in names))
-    return tampered
+    return bliv.MonteCarloPartial(tuple(state[name] for name in names))
 
 
 TAMPERED = [

@@ -1,9 +1,12 @@
 // The group selection file: written and read back through the form's buttons, and files
 // that are missing or do not match the netlist.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "circuit/desktop/circuit_state.h"
@@ -84,6 +87,32 @@ TEST_F(SelectionFile, MissingFileChangesNothingAndLeavesTheFormClosed) {
     EXPECT_EQ(Selection(), before);
     EXPECT_FALSE(Forms().sensitivity.window->isOpen);
     EXPECT_TRUE(Validity().frequencyValid);
+}
+
+// A group file that exists but cannot be read is named with what is wrong, beside the
+// missing file's notice, and changes nothing either.
+TEST_F(SelectionFile, AFileThatCannotBeReadIsNamedWithWhatIsWrong) {
+    const std::string path = base_ + ".sgr";
+    const std::string before = Selection();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* notice;
+    } cases[] = {
+        {"a directory", [&] { std::filesystem::create_directory(path); }, " is a directory"},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         " is a pipe without a writer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        c.make();
+        Press(Forms().sensitivity.read);
+        EXPECT_EQ(LastLine(), "* File " + path + c.notice);
+        EXPECT_EQ(Selection(), before);
+        EXPECT_FALSE(Forms().sensitivity.window->isOpen);
+    }
+    std::filesystem::remove_all(path);
 }
 
 TEST_F(SelectionFile, FileOfAnotherNetlistIsReportedAndReadUpToTheMismatch) {

@@ -8,7 +8,9 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "../polynomials/one_pole_section.h"
@@ -365,6 +367,28 @@ TEST_F(TransientPlotTest, FileInputIsReadForEveryRunAndAMissingFileIsZero) {
     EXPECT_EQ(TransientPlot().inputVoltage[40], 0.5 * 10);  // step 20, t = 10 s
     EXPECT_EQ(TransientPlot().inputVoltage[42], 0);
     std::remove(path.c_str());
+}
+
+// A file that exists but cannot be read is not taken as zero: the run is refused with the
+// file named, the flag as it was.
+TEST_F(TransientPlotTest, AnInputFileThatCannotBeReadIsNamedAndRefused) {
+    const std::string folder = testing::TempDir() + "transient_plot_folder";
+    std::filesystem::create_directory(folder);
+    Form().input->selected = 5;
+    for (const auto& [path, notice] :
+         {std::pair<std::string, std::string>{folder, " is a directory"},
+          {"/dev/zero", " is too large"}}) {
+        SCOPED_TRACE(path);
+        Form().inputFile->text = path;
+        Validity().transientValid = false;
+        const std::size_t length = Log().size();
+        ClickPlot();
+        Run();
+        EXPECT_EQ(Log().substr(length), "* File " + path + notice + "\r\n");
+        EXPECT_FALSE(Validity().transientValid);
+    }
+    EXPECT_EQ(runs_, 0);
+    std::filesystem::remove(folder);
 }
 
 TEST_F(TransientPlotTest, StoredCurvesAreDrawnUnderneathInTheirOwnColours) {

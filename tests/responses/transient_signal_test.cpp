@@ -128,14 +128,14 @@ TEST(TransientSignal, AMalformedNumberCountsOnlyWhenTheEvaluationReachesIt) {
 TEST(TransientSignal, AFileThatCannotBeOpenedIsAnEmptySignal) {
     SignalFile file;
     file.points = {{1, 1}};
-    EXPECT_EQ(ReadSignalFile("no/such/dir/signal.dat", file), SignalFileStatus::NotOpened);
+    EXPECT_EQ(ReadSignalFile("no/such/dir/signal.dat", file), base::ReadStatus::NotOpened);
     EXPECT_TRUE(file.points.empty());
     EXPECT_FALSE(file.malformed);
     EXPECT_EQ(Interpolated(file, 0.5), 0);
 
     const std::string path = testing::TempDir() + "transient_signal.dat";
     std::ofstream(path) << "0.5 2\n1 0\n";
-    EXPECT_EQ(ReadSignalFile(path, file), SignalFileStatus::Read);
+    EXPECT_EQ(ReadSignalFile(path, file), base::ReadStatus::Ok);
     EXPECT_EQ(file.points.size(), 2u);
     EXPECT_DOUBLE_EQ(Interpolated(file, 0.25), 1);
     std::remove(path.c_str());
@@ -150,7 +150,7 @@ TEST(TransientSignal, AFileBeyondTheSizeOfATextFileIsRefused) {
         SCOPED_TRACE(path);
         SignalFile file;
         file.points = {{1, 1}};
-        EXPECT_EQ(ReadSignalFile(path, file), SignalFileStatus::TooLarge);
+        EXPECT_EQ(ReadSignalFile(path, file), base::ReadStatus::TooLarge);
         EXPECT_TRUE(file.points.empty());
     }
     std::remove(sparse.c_str());

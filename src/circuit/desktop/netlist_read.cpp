@@ -69,8 +69,7 @@ void ReadNetlist() {
     std::string content;
     const platform::ReadStatus read = platform::ReadTextFile(path, content);
     if (read != platform::ReadStatus::Ok) {
-        WriteMessage("* File " + fileName +
-                     (read == platform::ReadStatus::TooLarge ? " is too large" : " not found"));
+        WriteMessage("* " + platform::ReadFailureText(fileName, read));
         return;
     }
     WriteMessage("Reading file " + fileName);

@@ -31,8 +31,7 @@ void ReadGroups() {
     std::string text;
     const platform::ReadStatus read = platform::ReadTextFile(SystemPath(name), text);
     if (read != platform::ReadStatus::Ok) {
-        WriteMessage("* File " + name +
-                     (read == platform::ReadStatus::TooLarge ? " is too large" : " not found"));
+        WriteMessage("* " + platform::ReadFailureText(name, read));
         return;
     }
     if (ApplyGroupFile(text, circuit))

@@ -118,11 +118,15 @@ void PlotTransientResponse(Widget* invoker) {
     }
     // The file is read once per run: the signal is the same at every evaluation as long as
     // the file does not change under the simulation.
+    // A missing file is 0 throughout, without a message; any other file that cannot be read
+    // is named.
     SignalFile file;
-    if (input == SignalKind::File &&
-        ReadSignalFile(options.inputFile, file) == SignalFileStatus::TooLarge) {
-        WriteMessage("* File " + options.inputFile + " is too large");
-        return;
+    if (input == SignalKind::File) {
+        const base::ReadStatus read = ReadSignalFile(options.inputFile, file);
+        if (read != base::ReadStatus::Ok && read != base::ReadStatus::NotOpened) {
+            WriteMessage("* " + base::ReadFailureText(options.inputFile, read));
+            return;
+        }
     }
     if (form.window->isOpen) CloseWindow(*form.window);
     SelectCanvasArea(*program.TransientWindow);
