@@ -113,8 +113,9 @@ void RunOnTheCell(const cli::Arguments& args) {
         if (!args.Has("group-file")) circuit = cli::SelectionOf(circuit, args);
         const bliv::Analysis analysis = bliv::Analyse(circuit, cli::AnalysisOptionsOf(args));
         const bliv::TransferFunction f = analysis.Transfer(cli::NumeratorOptionsOf(args));
-        const bliv::SweepResult sweep = f.Sweep(cli::SweepOptionsOf(args), args.Has("deviation"),
-                                                cli::DeviationSettingsOf(args));
+        bliv::SweepOptions options = cli::SweepOptionsOf(args);
+        if (args.Has("deviation")) options.deviations = cli::DeviationSettingsOf(args);
+        const bliv::SweepResult sweep = f.Sweep(options);
         FUZZ_CHECK(sweep.frequency.size() == sweep.gainDb.size());
         f.Poles(cli::RootOptionsOf(args));
         bliv::TransientOptions transient = cli::TransientOptionsOf(args);

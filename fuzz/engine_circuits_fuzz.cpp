@@ -126,16 +126,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bliv::SweepOptions sweep;
     sweep.sampling = static_cast<SamplingMode>(1 + b.Next(3));
     sweep.segments = 1 + b.Next(40);
-    sweep.logScale = choices & 16;
-    sweep.hertz = choices & 32;
+    sweep.scale = choices & 16 ? FrequencyScale::Log : FrequencyScale::Linear;
+    sweep.unit = choices & 32 ? FrequencyUnit::Hertz : FrequencyUnit::RadiansPerSecond;
     const bool deviations = choices & 64;
+    if (deviations) sweep.deviations = bliv::DeviationSettings{};
     Try([&] {
-        const bliv::SweepResult r = f->Sweep(sweep, deviations);
+        const bliv::SweepResult r = f->Sweep(sweep);
         CheckSweep(r, deviations);
         if (r.complete)
             FUZZ_CHECK(r.frequency.size() == static_cast<std::size_t>(sweep.segments) + 1);
     });
-    Try([&] { CheckSweep(f->ResponseAt({0, 0.25, 0.5, 1e-9, 3}, sweep, deviations), deviations); });
+    Try([&] { CheckSweep(f->ResponseAt({0, 0.25, 0.5, 1e-9, 3}, sweep), deviations); });
     Try([&] { f->Sensitivities(0.1L, sweep); });
     for (const bool poles : {true, false})
         Try([&] {
