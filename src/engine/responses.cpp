@@ -1,4 +1,5 @@
 // Frequency response, sensitivities and the output spectrum of a transfer function.
+#include <algorithm>
 #include <cmath>
 
 #include "base/number_text.h"
@@ -10,6 +11,9 @@
 namespace bliv {
 
 namespace {
+
+// Points evaluated together by the kernel.
+constexpr int PointBatch = 16;
 
 const char* UnitLabel(const SweepOptions& options) {
     return options.hertz ? "Hz" : "rd/s";
@@ -132,23 +136,28 @@ SweepResult TransferFunction::Sweep(const SweepOptions& options, bool deviations
     const DeviationOptions deviation = DeviationOptionsOf(settings);
     NumeratorValues values = context.Values();
 
-    SweepCounters counters;
+    // The points go in batches of the kernel (the desktop's RunSweep gives the same
+    // frequencies); a cancel request is heard after every batch.
+    const std::vector<Extended> f = SweepFrequencies(grid);
+    const int count = static_cast<int>(f.size());
+    std::vector<ResponsePoint> points(PointBatch);
+    int done = 0;
     FaultCheck check;
-    RunSweep(
-        grid, counters,
-        [&](int i, Extended f) {
-            ResponsePoint point;
-            if (!EvaluateCurvePoint(curve, r.frequency.data(), i, f, counters.validCount,
-                                    context.units, &point))
-                return;
-            if (!deviations) return;
-            arrays.Store(static_cast<std::size_t>(i),
-                         context.Deviation(values, point, deviation, nullptr));
-        },
-        [&] { return progress.cancelled && progress.cancelled(); });
+    while (done < count) {
+        const int n = std::min(PointBatch, count - done);
+        EvaluateCurvePoints(curve, r.frequency.data(), done, f.data() + done, n, context.units,
+                            points.data());
+        if (deviations) {
+            for (int k = 0; k < n; ++k)
+                arrays.Store(static_cast<std::size_t>(done + k),
+                             context.Deviation(values, points[k], deviation, nullptr));
+        }
+        done += n;
+        if (progress.cancelled && progress.cancelled()) break;
+    }
     check.Throw();
-    r.complete = counters.validCount == options.segments;
-    arrays.Truncate(static_cast<std::size_t>(std::max(counters.validCount, 0)) + 1);
+    r.complete = done == count;
+    arrays.Truncate(static_cast<std::size_t>(done));
     return std::move(arrays.r);
 }
 
@@ -162,13 +171,21 @@ SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
     ResponseCurve curve = arrays.Curve(context.curve);
     const DeviationOptions deviation = DeviationOptionsOf(settings);
     NumeratorValues values = context.Values();
+    const int count = static_cast<int>(frequencies.size());
+    std::vector<ResponsePoint> points(PointBatch);
+    std::vector<Extended> f(PointBatch);
     FaultCheck check;
-    for (std::size_t i = 0; i < frequencies.size(); ++i) {
-        ResponsePoint point;
-        EvaluateCurvePoint(curve, r.frequency.data(), static_cast<int>(i), frequencies[i], -1,
-                           context.units, &point);
-        if (!deviations) continue;
-        arrays.Store(i, context.Deviation(values, point, deviation, nullptr));
+    for (int done = 0; done < count;) {
+        const int n = std::min(PointBatch, count - done);
+        std::copy_n(frequencies.begin() + done, n, f.begin());
+        EvaluateCurvePoints(curve, r.frequency.data(), done, f.data(), n, context.units,
+                            points.data());
+        if (deviations) {
+            for (int k = 0; k < n; ++k)
+                arrays.Store(static_cast<std::size_t>(done + k),
+                             context.Deviation(values, points[k], deviation, nullptr));
+        }
+        done += n;
     }
     check.Throw();
     return std::move(arrays.r);

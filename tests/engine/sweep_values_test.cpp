@@ -2,7 +2,9 @@
 // 1e-11 dB and 1e-9 degrees of values kept in tests/engine/sweep_values.txt. The file holds
 // the values of the sweep kernel as it was when every point took its unit-circle points and
 // the hold correction from extended sinl and cosl, and gain and phase from extended logl and
-// atanl; the faster kernel since then must not move a curve by more than these tolerances.
+// atanl; the faster kernel since then must not move a curve by more than these tolerances
+// (but for the phase of a purely imaginary response, whose sign of rounding noise decides on
+// which side of 90 degrees it lies).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,6 +113,18 @@ double DegreesApart(double a, double b) {
     return std::min(d, 360 - d);  // a phase near -180 may come out near +180
 }
 
+// 57.29577951 is a little less than 180/pi, so the phase of a response whose real part is
+// rounding noise around 0 (a purely imaginary one) is 90 + Seam or 90 - Seam (or -90 +- Seam)
+// after the sign of the noise, in the kept values as in new ones. Two phases at such a
+// point compare modulo that step.
+const double Seam = 90 - 57.29577951 * Pi / 2;
+
+double PhaseApart(double a, double b) {
+    const double d = DegreesApart(a, b);
+    const auto atQuarter = [](double p) { return std::fabs(std::fabs(p) - 90) <= 2 * Seam; };
+    return atQuarter(a) && atQuarter(b) ? std::min(d, std::fabs(d - 2 * Seam)) : d;
+}
+
 TEST(SweepValues, EveryCurveStaysWithinTheTolerancesOfTheKeptValues) {
     const std::vector<Point> kept = KeptPoints();
     ASSERT_FALSE(kept.empty());
@@ -136,17 +150,24 @@ TEST(SweepValues, EveryCurveStaysWithinTheTolerancesOfTheKeptValues) {
                     SCOPED_TRACE(key);
                     EXPECT_EQ(r.frequency[i], k.frequency);
                     const double gain = std::fabs(r.gainDb[i] - k.gain);
-                    const double phase = DegreesApart(r.phaseDegrees[i], k.phase);
+                    const double phase = PhaseApart(r.phaseDegrees[i], k.phase);
                     EXPECT_LE(gain, GainTolerance);
                     EXPECT_LE(phase, PhaseTolerance);
                     largestGain = std::max(largestGain, gain);
                     largestPhase = std::max(largestPhase, phase);
                     // The delay is the phase step over the frequency step: the phase
-                    // tolerance at both ends bounds it.
+                    // tolerance at both ends bounds it, and so does a step across the seam.
                     if (i > 0) {
+                        const Point& before = kept[next - 1];
+                        const auto seamStep = [](double a, double b) {
+                            return DegreesApart(a, b) - PhaseApart(a, b);
+                        };
+                        const double phases = 2 * PhaseTolerance +
+                                              seamStep(r.phaseDegrees[i], k.phase) +
+                                              seamStep(r.phaseDegrees[i - 1], before.phase);
                         double step = (r.frequency[i] - r.frequency[i - 1]) * 180 / Pi;
                         if (options.hertz) step *= 2 * Pi;
-                        EXPECT_NEAR(r.delaySeconds[i], k.delay, 2 * PhaseTolerance / step);
+                        EXPECT_NEAR(r.delaySeconds[i], k.delay, phases / step);
                     }
                 }
             }
