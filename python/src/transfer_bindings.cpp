@@ -44,8 +44,10 @@ RootOptions RootOptionsOf(std::optional<double> tol, std::optional<double> magTo
 py::object Roots(const Transfer& t, bool poles, bool listing, const RootOptions& options) {
     RootsResult r;
     {
+        RootOptions o = options;
+        o.listing = listing;  // the text is formatted only when it is returned
         py::gil_scoped_release release;
-        r = poles ? t.function.Poles(options) : t.function.Zeros(options);
+        r = poles ? t.function.Poles(o) : t.function.Zeros(o);
     }
     py::array_t<std::complex<double>> roots = ToArray(r.roots);
     if (!listing) return roots;

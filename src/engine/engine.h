@@ -149,6 +149,9 @@ struct RootOptions {
     // Each root found by the deflating search takes Newton steps on the undeflated
     // polynomial; clustered roots come out far more accurate. The desktop searches without.
     bool polish = true;
+    // The listing lines and the reports of RootsResult; without them only the roots are
+    // returned (formatting hundreds of roots costs more than finding them).
+    bool listing = true;
 };
 
 struct RootsResult {
