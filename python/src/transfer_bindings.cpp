@@ -73,7 +73,8 @@ FrequencyResponse Freq(const Transfer& t, const py::object& f, double fs,
         py::gil_scoped_release release;
         r = used.function.ResponseAt(frequencies, options, deviations, settings);
     }
-    return FrequencyResponseOf(r, options.hertz, static_cast<double>(settings.variability));
+    return FrequencyResponseOf(std::move(r), options.hertz,
+                               static_cast<double>(settings.variability));
 }
 
 FrequencyResponse Sweep(const Transfer& t, std::optional<double> fmin, std::optional<double> fmax,
@@ -94,7 +95,8 @@ FrequencyResponse Sweep(const Transfer& t, std::optional<double> fmin, std::opti
         py::gil_scoped_release release;
         r = used.function.Sweep(options, deviations, settings);
     }
-    return FrequencyResponseOf(r, options.hertz, static_cast<double>(settings.variability));
+    return FrequencyResponseOf(std::move(r), options.hertz,
+                               static_cast<double>(settings.variability));
 }
 
 Sensitivities Sensitivity(const Transfer& t, double f, const py::object& select,
