@@ -2,7 +2,6 @@
 #include "base/number_text.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -178,18 +177,19 @@ double Power(Extended a, Extended b) {
 }
 
 GainAndPhase GainPhase(double re, double im) {
-    const Extended r = re, i = im;
-    const Extended q = r * r + i * i;
     // The results are doubles: the logarithm and the arc tangent of a double are exact enough
-    // for them (1e-15 dB and degrees) at a fraction of the extended functions' cost. Arguments
-    // beyond a double's range take the extended ones, which also keeps the conversions and
-    // the quotient from overflowing.
-    const Extended ln = std::isgreaterequal(q, DBL_MIN) && std::islessequal(q, DBL_MAX)
-                            ? std::log(static_cast<double>(q))
-                            : std::log(q);
-    const Extended turn = std::isgreater(std::fabs(re), 0x1p-1000 * std::fabs(im))
-                              ? std::atan(im / re)
-                              : std::atan(i / r);
+    // for them (1e-15 dB and degrees) at a fraction of the extended functions' cost. Where
+    // |G|^2 or im/re could leave a double's range, they are formed and taken in extended.
+    const Extended r = re, i = im;
+    Extended ln, turn;
+    const double a = std::fabs(re), b = std::fabs(im);
+    if (a > 0x1p-500 && a < 0x1p500 && b < 0x1p500) {
+        ln = std::log(re * re + im * im);
+        turn = std::atan(im / re);
+    } else {
+        ln = std::log(r * r + i * i);
+        turn = std::atan(i / r);
+    }
     const Extended gain = ln * 4.342944819L;
     Extended phase = turn * 57.29577951L;
     if (r < 0) phase += i > 0 ? 180 : -180;

@@ -87,11 +87,13 @@ Inline ComplexValue HornerInTwoChains(const double* c, int degree, ComplexValue 
         evenRe = c[degree];
         k = degree - 1;
     }
-    for (; k >= 1; k -= 2) {  // c_k to the odd chain, c_(k-1) to the even one
-        const Extended o = oddRe * x2.re - oddIm * x2.im + c[k];
+    // c_k to the odd chain, c_(k-1) to the even one; a coefficient joins the product that
+    // does not wait for the previous step, which shortens each step's chain.
+    for (; k >= 1; k -= 2) {
+        const Extended o = oddRe * x2.re - (oddIm * x2.im - c[k]);
         oddIm = oddRe * x2.im + oddIm * x2.re;
         oddRe = o;
-        const Extended e = evenRe * x2.re - evenIm * x2.im + c[k - 1];
+        const Extended e = evenRe * x2.re - (evenIm * x2.im - c[k - 1]);
         evenIm = evenRe * x2.im + evenIm * x2.re;
         evenRe = e;
     }
@@ -124,9 +126,9 @@ Inline ComplexValue Divide(ComplexValue n, ComplexValue d) {
     return {(n.re * d.re + n.im * d.im) * r, (n.im * d.re - n.re * d.im) * r};
 }
 
-Inline ComplexValue Correct(ComplexValue h, SamplingMode mode, Extended theta, ComplexValue w,
+// x = theta/P, w = e^(jx).
+Inline ComplexValue Correct(ComplexValue h, SamplingMode mode, Extended x, ComplexValue w,
                             int phases, Extended feedThrough) {
-    const Extended x = theta / phases;
     switch (mode) {
         case SamplingMode::SampleHold:
             return Multiply(h, HoldOfOnePhase(x, w, phases));
@@ -181,12 +183,13 @@ ComplexValue DivideResponse(ComplexValue n, ComplexValue d) {
 
 ComplexValue CorrectSampling(ComplexValue h, SamplingMode mode, Extended theta, int phases,
                              Extended feedThrough) {
-    return Correct(h, mode, theta, OnCircle(theta / phases), phases, feedThrough);
+    const Extended x = theta / phases;
+    return Correct(h, mode, x, OnCircle(x), phases, feedThrough);
 }
 
 ComplexValue CorrectSampling(ComplexValue h, SamplingMode mode, Extended theta, ComplexValue w,
                              int phases, Extended feedThrough) {
-    return Correct(h, mode, theta, w, phases, feedThrough);
+    return Correct(h, mode, theta / phases, w, phases, feedThrough);
 }
 
 Extended FeedThrough(const ResponseCurve& curve) {
@@ -230,7 +233,6 @@ void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency
         for (int i = 0; i < n; ++i) {
             theta[i] = Normalised(frequency[start + i], units);
             x[i] = theta[i] * perPhase;
-            p[i] = ResponsePoint{};
             p[i].w = OnCircle(x[i]);  // one unit-circle point per frequency; z = w^P
         }
         for (int i = 0; i < n; ++i)
@@ -240,8 +242,8 @@ void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency
             p[i].d = SumOnCircle(denominator.coefficients, denominatorLow, denominator.degree,
                                  p[i].z, theta[i]);
             p[i].h = Divide(p[i].n, p[i].d);
-            p[i].g = Guard(
-                Correct(p[i].h, curve.samplingMode, theta[i], p[i].w, curve.phases, feedThrough));
+            p[i].g =
+                Guard(Correct(p[i].h, curve.samplingMode, x[i], p[i].w, curve.phases, feedThrough));
         }
         for (int i = 0; i < n; ++i) GainAndPhaseOf(p[i].g, p[i].gainDb, p[i].phaseDegrees);
     }
@@ -255,7 +257,7 @@ double GroupDelay(double previousPhase, double phase, Extended frequency, double
     const Extended step = frequency - previousFrequency;
     if (step == 0) return 0;  // an empty range: no slope to measure
     Extended delay = (0.017453292519943295L * d) / step;
-    if (units.hertz) delay /= 2 * Pi;
+    if (units.hertz) delay *= 1 / (2 * Pi);
     return static_cast<double>(delay);
 }
 
