@@ -2,6 +2,7 @@
 #include "responses/frequency_response.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -106,15 +107,70 @@ Inline Extended Normalised(Extended frequency, const SweepUnits& units) {
     return theta;
 }
 
-// sum c_k x^k, x = e^(j angle), k = low..degree, with c_0..c_(low-1) zero.
-Inline ComplexValue SumOnCircle(const double* coefficients, int low, int degree, ComplexValue x,
-                                Extended angle) {
-    if (low == 0) return HornerInTwoChains(coefficients, degree, x);
-    if (low > degree) return {};
-    const ComplexValue v = HornerInTwoChains(coefficients + low, degree - low, x);
-    // A few powers of x cost less than another point of the circle.
-    const ComplexValue t = low <= SmallPower ? Power(x, low) : OnCircle(low * angle);
+// x^p on the unit circle, x = e^(j angle): a few products for a small power, another point
+// of the circle for a large one.
+Inline ComplexValue PowerOnCircle(ComplexValue x, int p, Extended angle) {
+    return p <= SmallPower ? Power(x, p) : OnCircle(p * angle);
+}
+
+// How a polynomial is summed on the unit circle, decided once for a batch of points from its
+// coefficients: the low-order zeros are taken out, and a polynomial with few non-zero
+// coefficients among many zeros is summed over those alone, from one to the next by the
+// power of x between them.
+struct CircleSum {
+    const double* c = nullptr;
+    int low = 0, degree = 0;  // c_low .. c_degree; low > degree: the zero polynomial
+    bool sparse = false;
+    int terms = 0;                         // sparse: the non-zero coefficients,
+    std::array<int, TransferCapacity> at;  // their powers, highest first (filled up to terms)
+};
+
+Inline void PrepareSum(CircleSum& s, const double* c, int degree) {
+    s.c = c;
+    s.degree = degree;
+    s.low = LowZeros(c, degree);
+    s.terms = 0;
+    s.at[0] = s.low;  // read only when there is a term; set for the compiler's sake
+    int jumps = 0;    // gaps of more than one power
+    for (int k = degree; k >= s.low; --k) {
+        if (c[k] == 0) continue;
+        if (s.terms > 0 && s.at[s.terms - 1] - k > 1) ++jumps;
+        s.at[s.terms++] = k;
+    }
+    // A step of the sparse sum is one product (but in one chain, Horner's rule in two); a
+    // jump costs about five steps of Horner's rule.
+    s.sparse = 2 * s.terms + 5 * jumps < s.degree - s.low + 1;
+}
+
+// The low-order zeros' factor x^low of a sum.
+Inline ComplexValue TimesLowPower(const CircleSum& s, ComplexValue v, ComplexValue x,
+                                  Extended angle) {
+    if (s.low == 0) return v;
+    const ComplexValue t = PowerOnCircle(x, s.low, angle);
     return {v.re * t.re - v.im * t.im, v.re * t.im + v.im * t.re};
+}
+
+// sum c_k x^k, x = e^(j angle), by Horner's rule over c_low..c_degree.
+Inline ComplexValue DenseSum(const CircleSum& s, ComplexValue x, Extended angle) {
+    if (s.low > s.degree) return {};
+    return TimesLowPower(s, HornerInTwoChains(s.c + s.low, s.degree - s.low, x), x, angle);
+}
+
+// The same over the non-zero coefficients alone, from one to the next by the power between.
+Inline ComplexValue SparseSum(const CircleSum& s, ComplexValue x, Extended angle) {
+    ComplexValue v{s.c[s.at[0]], 0};
+    for (int t = 1; t < s.terms; ++t) {
+        const int gap = s.at[t - 1] - s.at[t];
+        const ComplexValue step = gap == 1 ? x : PowerOnCircle(x, gap, angle);
+        const Extended re = v.re * step.re - (v.im * step.im - s.c[s.at[t]]);
+        v.im = v.re * step.im + v.im * step.re;
+        v.re = re;
+    }
+    return TimesLowPower(s, v, x, angle);
+}
+
+Inline ComplexValue SumOnCircle(const CircleSum& s, ComplexValue x, Extended angle) {
+    return s.sparse ? SparseSum(s, x, angle) : DenseSum(s, x, angle);
 }
 
 // N conj(D) / |D|^2 with one division. |D|^2 cannot overflow nor underflow here: D is a sum
@@ -174,7 +230,9 @@ ComplexValue EvaluateHorner(const double* coefficients, int degree, ComplexValue
 
 ComplexValue EvaluateOnCircle(const double* coefficients, int degree, ComplexValue x,
                               Extended angle) {
-    return SumOnCircle(coefficients, LowZeros(coefficients, degree), degree, x, angle);
+    CircleSum sum;
+    PrepareSum(sum, coefficients, degree);
+    return SumOnCircle(sum, x, angle);
 }
 
 ComplexValue DivideResponse(ComplexValue n, ComplexValue d) {
@@ -223,8 +281,9 @@ void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency
     Extended theta[Batch], x[Batch];
     const TransferNumerator& numerator = *curve.numerator;
     const Polynomial& denominator = *curve.denominator;
-    const int numeratorLow = LowZeros(numerator.a.data(), numerator.degree);
-    const int denominatorLow = LowZeros(denominator.coefficients, denominator.degree);
+    CircleSum numeratorSum, denominatorSum;
+    PrepareSum(numeratorSum, numerator.a.data(), numerator.degree);
+    PrepareSum(denominatorSum, denominator.coefficients, denominator.degree);
     const Extended feedThrough = curve.samplingMode == SamplingMode::None ? FeedThrough(curve) : 0;
     const Extended perPhase = 1.0L / curve.phases;
     for (int start = 0; start < count; start += Batch) {
@@ -235,12 +294,19 @@ void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency
             x[i] = theta[i] * perPhase;
             p[i].w = OnCircle(x[i]);  // one unit-circle point per frequency; z = w^P
         }
-        for (int i = 0; i < n; ++i)
-            p[i].n = SumOnCircle(numerator.a.data(), numeratorLow, numerator.degree, p[i].w, x[i]);
+        // Dense and sparse sums in loops of their own: each loop stays small.
+        if (numeratorSum.sparse) {
+            for (int i = 0; i < n; ++i) p[i].n = SparseSum(numeratorSum, p[i].w, x[i]);
+        } else {
+            for (int i = 0; i < n; ++i) p[i].n = DenseSum(numeratorSum, p[i].w, x[i]);
+        }
+        for (int i = 0; i < n; ++i) p[i].z = Power(p[i].w, curve.phases);
+        if (denominatorSum.sparse) {
+            for (int i = 0; i < n; ++i) p[i].d = SparseSum(denominatorSum, p[i].z, theta[i]);
+        } else {
+            for (int i = 0; i < n; ++i) p[i].d = DenseSum(denominatorSum, p[i].z, theta[i]);
+        }
         for (int i = 0; i < n; ++i) {
-            p[i].z = Power(p[i].w, curve.phases);
-            p[i].d = SumOnCircle(denominator.coefficients, denominatorLow, denominator.degree,
-                                 p[i].z, theta[i]);
             p[i].h = Divide(p[i].n, p[i].d);
             p[i].g =
                 Guard(Correct(p[i].h, curve.samplingMode, x[i], p[i].w, curve.phases, feedThrough));
