@@ -1,12 +1,15 @@
 // A 601-point frequency sweep with deviation bands on every transconductor (the selection
 // after reading), through the engine and through the desktop's own sweep on the headless
-// display (drawing included), on the generated circuits at the model's limits; the ratio of
-// the two is printed when the program ends.
+// display (drawing included), on the generated circuits of each size class and on the largest
+// example; the ratio of the two is printed when the program ends.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "analysis/analysis_driver.h"
 #include "app/program_reset.h"
@@ -30,22 +33,34 @@ namespace {
 
 struct BenchCircuit {
     const char* name;
-    circuits::DelayLineShape shape;
+    std::string text;
+    int phases;
+    int node;  // output node and sensitivity node
 };
 
+std::string ExampleText(const char* file) {
+    std::ifstream in(std::string(BLIV_SOURCE_DIR) + "/examples/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 const BenchCircuit Circuits[] = {
-    {"16 phases", circuits::SixteenPhaseShape()},
-    {"2 phases", circuits::TwoPhaseShape()},
+    {"16 phases", circuits::DelayLineText(circuits::SixteenPhaseShape()), 16, 2},
+    {"2 phases", circuits::DelayLineText(circuits::TwoPhaseShape()), 2, 2},
+    {"4 phases", circuits::DelayLineText(circuits::FourPhaseShape()), 4, 2},
+    {"si_lowpass3", ExampleText("si_lowpass3.net"), 2, 10},
 };
+constexpr int CircuitCount = sizeof Circuits / sizeof Circuits[0];
 
 // Milliseconds per sweep of the last run: engine, desktop.
 struct Timings {
-    double ms[2][2] = {};
+    double ms[CircuitCount][2] = {};
     ~Timings() {
         std::printf("\n601-point sweep with deviations (ms per sweep):\n");
-        for (int c = 0; c < 2; ++c) {
+        for (int c = 0; c < CircuitCount; ++c) {
             if (ms[c][0] == 0 || ms[c][1] == 0) continue;
-            std::printf("  %-10s engine %8.2f   desktop %8.2f   ratio %5.2f\n", Circuits[c].name,
+            std::printf("  %-12s engine %8.2f   desktop %8.2f   ratio %5.2f\n", Circuits[c].name,
                         ms[c][0], ms[c][1], ms[c][1] / ms[c][0]);
         }
     }
@@ -59,15 +74,15 @@ double Milliseconds(std::chrono::steady_clock::time_point start, benchmark::Stat
 }
 
 void EngineSweep(benchmark::State& state, int c) {
-    const circuits::DelayLineShape& shape = Circuits[c].shape;
+    const BenchCircuit& bench = Circuits[c];
     bliv::ReadOptions read;
-    read.phases = shape.phases;
-    const bliv::Circuit circuit = bliv::ParseCircuit(circuits::DelayLineText(shape), read);
+    read.phases = bench.phases;
+    const bliv::Circuit circuit = bliv::ParseCircuit(bench.text, read);
     bliv::AnalysisOptions options;
-    options.sensitivityNode = 2;
+    options.sensitivityNode = bench.node;
     const bliv::Analysis analysis = bliv::Analyse(circuit, options);
     bliv::NumeratorOptions selection;
-    selection.outputNode = 2;
+    selection.outputNode = bench.node;
     const bliv::TransferFunction transfer = analysis.Transfer(selection);
     bliv::SweepOptions sweep;
     sweep.segments = 600;
@@ -85,13 +100,13 @@ void EngineSweep(benchmark::State& state, int c) {
     state.SetItemsProcessed(state.iterations() * 601);
 }
 
-// The desktop with the circuit read and analysed for output node 2, the sensitivity node too,
-// and the Frequency Response form at 600 segments.
+// The desktop with the circuit read and analysed for its node, output and sensitivity node
+// alike, and the Frequency Response form at 600 segments.
 struct Desktop {
     std::unique_ptr<platform::Display> display;
     std::unique_ptr<platform::ScriptInput> script;
 
-    explicit Desktop(const circuits::DelayLineShape& shape) {
+    explicit Desktop(const BenchCircuit& bench) {
         ResetToolkit();
         platform::SetMemoryBudget(platform::DefaultMemoryBudget);
         platform::ResetInputServices();
@@ -111,19 +126,19 @@ struct Desktop {
 
         Netlist& circuit = Circuit();
         circuit = Netlist{};
-        if (ParseNetlist(circuits::DelayLineText(shape), shape.phases, MosfetOptions{}, circuit)
-                .failure != ParseFailure::None)
+        if (ParseNetlist(bench.text, bench.phases, MosfetOptions{}, circuit).failure !=
+            ParseFailure::None)
             return;
         Validity().netlistValid = true;
         FormSet& forms = Forms();
-        forms.numerator.outputNode->intValue = 2;
-        forms.analysis.sensitivityOutputNode->intValue = 2;
+        forms.numerator.outputNode->intValue = static_cast<std::int16_t>(bench.node);
+        forms.analysis.sensitivityOutputNode->intValue = static_cast<std::int16_t>(bench.node);
         forms.frequency.segments->intValue = 600;
         forms.sensitivity.doSensitivity->selected = 1;
         MessageSink quiet{[](const std::string&) {}, [](const std::string&) {}};
         AnalysisParameters parameters;
         parameters.estimatedOrder = circuit.complexityOrder;
-        parameters.outputNode = 2;
+        parameters.outputNode = bench.node;
         if (AnalyseCircuit(circuit, parameters, Store(), quiet) == AnalysisFailure::None)
             Validity().analysisValid = true;
     }
@@ -134,7 +149,7 @@ struct Desktop {
 };
 
 void DesktopSweep(benchmark::State& state, int c) {
-    Desktop desktop(Circuits[c].shape);
+    Desktop desktop(Circuits[c]);
     if (!Validity().analysisValid) {
         state.SkipWithError("analysis failed");
         return;
@@ -150,22 +165,16 @@ void DesktopSweep(benchmark::State& state, int c) {
     state.SetItemsProcessed(state.iterations() * 601);
 }
 
-void Sixteen(benchmark::State& s) {
-    EngineSweep(s, 0);
-}
-void Two(benchmark::State& s) {
-    EngineSweep(s, 1);
-}
-void DesktopSixteen(benchmark::State& s) {
-    DesktopSweep(s, 0);
-}
-void DesktopTwo(benchmark::State& s) {
-    DesktopSweep(s, 1);
-}
-
-BENCHMARK(Sixteen)->Unit(benchmark::kMillisecond);
-BENCHMARK(Two)->Unit(benchmark::kMillisecond);
-BENCHMARK(DesktopSixteen)->Unit(benchmark::kMillisecond);
-BENCHMARK(DesktopTwo)->Unit(benchmark::kMillisecond);
+const bool Registered = [] {
+    for (int c = 0; c < CircuitCount; ++c) {
+        benchmark::RegisterBenchmark((std::string("Engine/") + Circuits[c].name).c_str(),
+                                     EngineSweep, c)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Desktop/") + Circuits[c].name).c_str(),
+                                     DesktopSweep, c)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 }  // namespace
