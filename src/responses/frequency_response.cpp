@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -125,21 +126,28 @@ struct CircleSum {
     std::array<int, TransferCapacity> at;  // their powers, highest first (filled up to terms)
 };
 
+// The products PowerOnCircle takes for x^p, a point of the circle counting as six.
+Inline int PowerCost(int p) {
+    if (p <= 1) return 0;
+    if (p > SmallPower) return 6;
+    return std::bit_width(static_cast<unsigned>(p)) + std::popcount(static_cast<unsigned>(p)) - 2;
+}
+
 Inline void PrepareSum(CircleSum& s, const double* c, int degree) {
     s.c = c;
     s.degree = degree;
     s.low = LowZeros(c, degree);
     s.terms = 0;
     s.at[0] = s.low;  // read only when there is a term; set for the compiler's sake
-    int jumps = 0;    // gaps of more than one power
+    // In products: a step of either sum is about one, and the sparse sum adds the powers
+    // between its terms.
+    int sparseCost = 0;
     for (int k = degree; k >= s.low; --k) {
         if (c[k] == 0) continue;
-        if (s.terms > 0 && s.at[s.terms - 1] - k > 1) ++jumps;
+        sparseCost += 1 + (s.terms > 0 ? PowerCost(s.at[s.terms - 1] - k) : 0);
         s.at[s.terms++] = k;
     }
-    // A step of the sparse sum is one product (but in one chain, Horner's rule in two); a
-    // jump costs about five steps of Horner's rule.
-    s.sparse = 2 * s.terms + 5 * jumps < s.degree - s.low + 1;
+    s.sparse = sparseCost < s.degree - s.low + 1;
 }
 
 // The low-order zeros' factor x^low of a sum.

@@ -51,8 +51,10 @@ Extended NormalisedFrequency(Extended frequency, const SweepUnits& units);
 ComplexValue EvaluateHorner(const double* coefficients, int degree, ComplexValue x);
 
 // The same on the unit circle, x = e^(j angle), with the low-order zero coefficients c_0..
-// c_(t-1) taken out: the sum from c_t up, times x^t = e^(j t angle). The sum takes Horner's
-// rule in two chains, the even and the odd terms in x^2, which run side by side.
+// c_(t-1) taken out: the sum from c_t up, times x^t (a few products, or e^(j t angle)). The
+// sum takes Horner's rule in two chains, the even and the odd terms in x^2, which run side by
+// side; a polynomial with few non-zero coefficients among many zeros is summed over those
+// alone, from one to the next by the power of x between them.
 ComplexValue EvaluateOnCircle(const double* coefficients, int degree, ComplexValue x,
                               Extended angle);
 
