@@ -50,6 +50,7 @@ class DeviationAgreement : public SensitivityDesktop {
         ASSERT_EQ(plot.sweep.validCount + 1, static_cast<int>(engine.gainDb.size()));
         for (std::size_t i = 0; i < engine.gainDb.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "point " << i);
+            EXPECT_EQ(plot.frequency[i], engine.frequency[i]);
             EXPECT_EQ(plot.gain[i], engine.gainDb[i]);
             EXPECT_EQ(plot.phase[i], engine.phaseDegrees[i]);
             EXPECT_EQ(plot.delay[i], engine.delaySeconds[i]);
