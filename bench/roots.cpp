@@ -1,4 +1,6 @@
-// The root finder on the largest list: degree 31 in z, 16 phases, shift 15 (511 roots).
+// The root finder on the largest list: degree 31 in z, 16 phases, shift 15 (511 roots); and
+// the polished zeros of the numerators with most roots of the generated circuits, through the
+// engine (bench/python_roots.py sets them beside numpy.roots).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -6,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "circuits.h"
+#include "engine/engine.h"
 #include "polynomials/root_finder.h"
 
 namespace {
@@ -55,5 +59,43 @@ void FindRootsDegree31Phases16(benchmark::State& state) {
     state.counters["stalls"] = stalls;
 }
 BENCHMARK(FindRootsDegree31Phases16)->Unit(benchmark::kMicrosecond);
+
+// The zeros of the transfer numerator of a generated circuit at one output node, polished.
+void PolishedZeros(benchmark::State& state, const circuits::DelayLineShape& shape, int node) {
+    bliv::ReadOptions read;
+    read.phases = shape.phases;
+    const bliv::Analysis analysis =
+        bliv::Analyse(bliv::ParseCircuit(circuits::DelayLineText(shape), read));
+    bliv::NumeratorOptions selection;
+    selection.outputNode = node;
+    const bliv::TransferFunction transfer = analysis.Transfer(selection);
+    bliv::RootOptions options;
+    options.listing = false;  // the roots alone, as numpy.roots gives them
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const bliv::RootsResult zeros = transfer.Zeros(options);
+        count = zeros.roots.size();
+        benchmark::DoNotOptimize(zeros.roots.data());
+    }
+    const std::vector<double> numerator = transfer.Numerator();
+    int origin = 0;
+    while (origin < static_cast<int>(numerator.size()) && numerator[origin] == 0) ++origin;
+    state.counters["degree"] = static_cast<double>(numerator.size() - 1);
+    state.counters["at_origin"] = origin;
+    state.counters["roots"] = static_cast<double>(count);
+}
+
+void ZerosSixteen(benchmark::State& s) {
+    PolishedZeros(s, circuits::SixteenPhaseShape(), 1);
+}
+void ZerosTwo(benchmark::State& s) {
+    PolishedZeros(s, circuits::TwoPhaseShape(), 2);
+}
+void ZerosFour(benchmark::State& s) {
+    PolishedZeros(s, circuits::FourPhaseShape(), 1);
+}
+BENCHMARK(ZerosSixteen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ZerosTwo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ZerosFour)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

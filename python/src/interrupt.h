@@ -51,7 +51,7 @@ auto Interruptibly(Compute&& compute, Convert&& convert) {
     }
     if (poll.interrupted())
         poll.Raise(result ? pybind11::cast(convert(*result)) : pybind11::object());
-    return convert(*result);
+    return convert(std::move(*result));
 }
 
 // The same for a result handed back as computed; an interrupted one is dropped.

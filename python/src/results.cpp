@@ -21,6 +21,13 @@ py::array_t<T> Column(const std::vector<T>& values) {
     return array;
 }
 
+// The values as an array that owns them: no copy of a long sweep's columns.
+py::array_t<double> Owning(std::vector<double>&& values) {
+    auto* owned = new std::vector<double>(std::move(values));
+    const py::capsule release(owned, [](void* v) { delete static_cast<std::vector<double>*>(v); });
+    return py::array_t<double>(static_cast<py::ssize_t>(owned->size()), owned->data(), release);
+}
+
 std::string UnitName(bool hertz) {
     return WordFor(fields::Unit, hertz ? FrequencyUnit::Hertz : FrequencyUnit::RadiansPerSecond);
 }
@@ -51,15 +58,20 @@ py::list ToList(const std::vector<std::string>& lines) {
 }
 
 FrequencyResponse FrequencyResponseOf(const SweepResult& r, bool hertz, double variability) {
+    return FrequencyResponseOf(SweepResult(r), hertz, variability);
+}
+
+FrequencyResponse FrequencyResponseOf(SweepResult&& r, bool hertz, double variability) {
     FrequencyResponse f;
-    f.frequency = ToArray(r.frequency);
-    f.gainDb = ToArray(r.gainDb);
-    f.phaseDegrees = ToArray(r.phaseDegrees);
-    f.delaySeconds = ToArray(r.delaySeconds);
-    f.groupDelaySeconds = ToArray(r.exactDelaySeconds);
-    f.gainDeviation = r.gainDeviation.empty() ? py::object(py::none()) : ToArray(r.gainDeviation);
+    f.frequency = Owning(std::move(r.frequency));
+    f.gainDb = Owning(std::move(r.gainDb));
+    f.phaseDegrees = Owning(std::move(r.phaseDegrees));
+    f.delaySeconds = Owning(std::move(r.delaySeconds));
+    f.groupDelaySeconds = Owning(std::move(r.exactDelaySeconds));
+    f.gainDeviation =
+        r.gainDeviation.empty() ? py::object(py::none()) : Owning(std::move(r.gainDeviation));
     f.phaseDeviation =
-        r.phaseDeviation.empty() ? py::object(py::none()) : ToArray(r.phaseDeviation);
+        r.phaseDeviation.empty() ? py::object(py::none()) : Owning(std::move(r.phaseDeviation));
     f.variability = variability;
     f.unit = UnitName(hertz);
     f.complete = r.complete;

@@ -19,6 +19,7 @@ struct FrequencyResponse {
     bool complete = true;
 };
 FrequencyResponse FrequencyResponseOf(const SweepResult& r, bool hertz, double variability);
+FrequencyResponse FrequencyResponseOf(SweepResult&& r, bool hertz, double variability);
 
 struct Sensitivities {
     double frequency = 0;

@@ -56,6 +56,7 @@ RootPlane PlaneOf(const std::string& plane) {
 py::object Roots(const Transfer& t, bool poles, bool listing, RootOptions options,
                  const std::string& plane) {
     options.plane = PlaneOf(plane);
+    options.listing = listing;  // the text is formatted only when it is returned
     const RootsResult r = Interruptibly([&](const Progress& p) {
         return poles ? t.function.Poles(options, p) : t.function.Zeros(options, p);
     });
@@ -92,8 +93,8 @@ FrequencyResponse Freq(const Transfer& t, const py::object& f, std::optional<dou
     const Transfer used = deviations ? ForSensitivities(t, py::none(), py::none()) : t;
     return Interruptibly(
         [&](const Progress& p) { return used.function.ResponseAt(frequencies, options, p); },
-        [&](const SweepResult& r) {
-            return FrequencyResponseOf(r, InHertz(options),
+        [&](auto&& r) {
+            return FrequencyResponseOf(std::forward<decltype(r)>(r), InHertz(options),
                                        static_cast<double>(settings.variability));
         });
 }
@@ -126,8 +127,9 @@ FrequencyResponse Sweep(const Transfer& t, std::optional<double> fmin, std::opti
     if (deviations) options.deviations = settings;
     const Transfer used = deviations ? ForSensitivities(t, py::none(), py::none()) : t;
     return Interruptibly([&](const Progress& p) { return used.function.Sweep(options, p); },
-                         [&](const SweepResult& r) {
-                             return FrequencyResponseOf(r, InHertz(options),
+                         [&](auto&& r) {
+                             return FrequencyResponseOf(std::forward<decltype(r)>(r),
+                                                        InHertz(options),
                                                         static_cast<double>(settings.variability));
                          });
 }

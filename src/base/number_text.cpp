@@ -177,9 +177,21 @@ double Power(Extended a, Extended b) {
 }
 
 GainAndPhase GainPhase(double re, double im) {
+    // The results are doubles: the logarithm and the arc tangent of a double are exact enough
+    // for them (1e-15 dB and degrees) at a fraction of the extended functions' cost. Where
+    // |G|^2 or im/re could leave a double's range, they are formed and taken in extended.
     const Extended r = re, i = im;
-    const Extended gain = std::log(r * r + i * i) * 4.342944819L;
-    Extended phase = std::atan(i / r) * 57.29577951L;
+    Extended ln, turn;
+    const double a = std::fabs(re), b = std::fabs(im);
+    if (a > 0x1p-500 && a < 0x1p500 && b < 0x1p500) {
+        ln = std::log(re * re + im * im);
+        turn = std::atan(im / re);
+    } else {
+        ln = std::log(r * r + i * i);
+        turn = std::atan(i / r);
+    }
+    const Extended gain = ln * 4.342944819L;
+    Extended phase = turn * 57.29577951L;
     if (r < 0) phase += i > 0 ? 180 : -180;
     return {static_cast<double>(gain), static_cast<double>(phase)};
 }

@@ -1,4 +1,5 @@
 // Frequency response, sensitivities and the output spectrum of a transfer function.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,9 @@
 namespace bliv {
 
 namespace {
+
+// Points evaluated together by the kernel.
+constexpr int PointBatch = 16;
 
 SweepUnits UnitsOf(const SweepOptions& options) {
     ThrowProblem(SamplingFrequencyProblem(options.samplingFrequencyHz));
@@ -95,6 +99,40 @@ struct ResponseContext {
         return NumeratorValues(data.circuit.netlist(), data.store, PhaseRangesOf(transfer));
     }
 
+    // Points 0.. of the arrays at the frequencies f, in batches of the kernel: gain, phase,
+    // the delay between neighbours, the exact delay when asked and the deviations when the
+    // options hold them (V times the per-unit ones). stop() is asked after every batch;
+    // returns the points evaluated.
+    std::size_t EvaluatePoints(Arrays& arrays, ResponseCurve& curve, const std::vector<Extended>& f,
+                               const SweepOptions& options,
+                               const std::function<bool()>& stop) const {
+        SweepResult& r = arrays.r;
+        const DeviationOptions deviation =
+            DeviationOptionsOf(options.deviations.value_or(DeviationSettings{}));
+        NumeratorValues values = Values();
+        const int count = static_cast<int>(f.size());
+        std::vector<ResponsePoint> points(PointBatch);
+        int done = 0;
+        FaultCheck check;
+        while (done < count) {
+            const int n = std::min(PointBatch, count - done);
+            EvaluateCurvePoints(curve, r.frequency.data(), done, f.data() + done, n, units,
+                                points.data());
+            for (int k = 0; k < n; ++k) {
+                const auto at = static_cast<std::size_t>(done + k);
+                if (options.exactDelay)
+                    r.exactDelaySeconds[at] = ExactGroupDelay(curve, f[at], units, points[k]);
+                if (options.deviations)
+                    arrays.Store(at, Deviation(values, points[k], deviation, nullptr));
+            }
+            done += n;
+            if (done < count && stop()) break;
+        }
+        check.Throw();
+        arrays.Scale(deviation.variability);
+        return static_cast<std::size_t>(done);
+    }
+
     Deviations Deviation(NumeratorValues& values, const ResponsePoint& point,
                          const DeviationOptions& options,
                          const std::function<void(const std::string&)>& write) const {
@@ -114,33 +152,14 @@ SweepResult TransferFunction::Sweep(const SweepOptions& options, const Progress&
     const SweepGrid grid = SweepGridOf(options);
 
     Arrays arrays(static_cast<std::size_t>(options.segments) + 1, deviations);
-    SweepResult& r = arrays.r;
     ResponseCurve curve = arrays.Curve(context.curve);
-    const DeviationOptions deviation =
-        DeviationOptionsOf(options.deviations.value_or(DeviationSettings{}));
-    NumeratorValues values = context.Values();
-
-    SweepCounters counters;
-    FaultCheck check;
-    RunSweep(
-        grid, counters,
-        [&](int i, Extended f) {
-            ResponsePoint point;
-            if (!EvaluateCurvePoint(curve, r.frequency.data(), i, f, counters.validCount,
-                                    context.units, &point))
-                return;
-            if (options.exactDelay)
-                r.exactDelaySeconds[static_cast<std::size_t>(i)] =
-                    ExactGroupDelay(curve, f, context.units, point);
-            if (!deviations) return;
-            arrays.Store(static_cast<std::size_t>(i),
-                         context.Deviation(values, point, deviation, nullptr));
-        },
-        [&] { return progress.cancelled && progress.cancelled(); });
-    check.Throw();
-    arrays.Scale(deviation.variability);
-    r.complete = counters.validCount == options.segments;
-    arrays.Truncate(static_cast<std::size_t>(std::max(counters.validCount, 0)) + 1);
+    // The points go in batches of the kernel (the desktop's RunSweep gives the same
+    // frequencies); a cancel request is heard after every batch.
+    const std::vector<Extended> f = SweepFrequencies(grid);
+    const std::size_t done = context.EvaluatePoints(
+        arrays, curve, f, options, [&] { return progress.cancelled && progress.cancelled(); });
+    arrays.r.complete = done == f.size();
+    arrays.Truncate(done);
     return std::move(arrays.r);
 }
 
@@ -148,31 +167,16 @@ SweepResult TransferFunction::ResponseAt(const std::vector<double>& frequencies,
                                          const SweepOptions& options,
                                          const Progress& progress) const {
     ResponseContext context(*data_, *transfer_, selection_, options);
-    const bool deviations = options.deviations.has_value();
-    if (deviations) context.CheckDeviations();
-    Arrays arrays(frequencies.size(), deviations);
-    SweepResult& r = arrays.r;
+    if (options.deviations) context.CheckDeviations();
+    Arrays arrays(frequencies.size(), options.deviations.has_value());
     ResponseCurve curve = arrays.Curve(context.curve);
-    const DeviationOptions deviation =
-        DeviationOptionsOf(options.deviations.value_or(DeviationSettings{}));
-    NumeratorValues values = context.Values();
-    FaultCheck check;
-    constexpr std::size_t PollEvery = 64;  // points between cancel polls
-    std::size_t done = 0;
-    for (; done < frequencies.size(); ++done) {
-        if (done > 0 && done % PollEvery == 0 && progress.cancelled && progress.cancelled()) break;
-        ResponsePoint point;
-        EvaluateCurvePoint(curve, r.frequency.data(), static_cast<int>(done), frequencies[done], -1,
-                           context.units, &point);
-        if (options.exactDelay)
-            r.exactDelaySeconds[done] =
-                ExactGroupDelay(curve, frequencies[done], context.units, point);
-        if (!deviations) continue;
-        arrays.Store(done, context.Deviation(values, point, deviation, nullptr));
-    }
-    check.Throw();
-    arrays.Scale(deviation.variability);
-    r.complete = done == frequencies.size();
+    const std::vector<Extended> f(frequencies.begin(), frequencies.end());
+    // Polled every 64 points: a call of millions of points stops within a fraction of a second.
+    int batches = 0;
+    const std::size_t done = context.EvaluatePoints(arrays, curve, f, options, [&] {
+        return ++batches % 4 == 0 && progress.cancelled && progress.cancelled();
+    });
+    arrays.r.complete = done == f.size();
     arrays.Truncate(done);
     return std::move(arrays.r);
 }

@@ -60,14 +60,15 @@ RootsResult Run(const RootSearch& search, const RootOptions& options, const Prog
                 const std::string& title, const std::string& name) {
     RootsResult result;
     RootList roots;
+    const bool text = options.listing;
     const RootSink sink{
-        [&](const std::string& text) {
-            result.reports += text;
-            if (progress.append) progress.append(text);
+        [&](const std::string& piece) {
+            if (text) result.reports += piece;
+            if (progress.append) progress.append(piece);
         },
-        [&](const std::string& text) {
-            result.reports += text + "\r\n";
-            if (progress.writeLine) progress.writeLine(text);
+        [&](const std::string& line) {
+            if (text) result.reports += line + "\r\n";
+            if (progress.writeLine) progress.writeLine(line);
         },
         [&] { return progress.cancelled && progress.cancelled(); },
         nullptr,
@@ -81,15 +82,17 @@ RootsResult Run(const RootSearch& search, const RootOptions& options, const Prog
     if (found.status == RootStatus::GaveUp)
         throw Error(ErrorKind::Numerical, "The root search of " + name + " did not converge");
     if (found.status == RootStatus::Interrupted) throw Error(ErrorKind::Cancelled, "Interrupted");
-    result.listing.push_back(
-        title + (options.plane == RootPlane::Z
-                     ? std::string(" roots in the z domain:")
-                     : " roots in the z^(1/" + IntToText(search.phases) + ") domain:"));
+    if (text)
+        result.listing.push_back(
+            title + (options.plane == RootPlane::Z
+                         ? std::string(" roots in the z domain:")
+                         : " roots in the z^(1/" + IntToText(search.phases) + ") domain:"));
     if (found.status == RootStatus::NothingToCompute) return result;
     // The field, not a tolerance relaxed by a stalled search.
     const double tolerance = static_cast<double>(options.errorTolerance);
     for (int i = 1; i <= roots.count; ++i) {
         result.roots.emplace_back(roots.re[i], roots.im[i]);
+        if (!text) continue;
         std::string line = "z(" + IntToText(i) + "):" + RealToText(roots.re[i], 21, -1);
         if (std::fabs(roots.im[i]) > tolerance) line += " " + RealToText(roots.im[i], 21, -1) + "j";
         result.listing.push_back(std::move(line));

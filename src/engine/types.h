@@ -112,6 +112,9 @@ struct RootOptions {
     // polynomial; clustered roots come out far more accurate. The desktop searches without.
     bool polish = true;
     RootPlane plane = RootPlane::W;
+    // The listing lines and the reports of RootsResult; without them only the roots are
+    // returned (formatting hundreds of roots costs more than finding them).
+    bool listing = true;
 };
 
 struct RootsResult {

@@ -164,13 +164,18 @@ RootSearchResult FindRoots(const RootSearch& search, const RootSink& sink, RootL
     s.b.fill(0);
     sink.append("Computing...");
 
-    // Roots at the origin.
-    while (s.n > 1 && s.a[0] == 0) {
-        roots.re[s.n] = 0;
-        roots.im[s.n] = 0;
-        sink.append(IntToText(s.n) + " ");
-        s.n -= 1;
-        ShiftDown(s);
+    // Roots at the origin, taken off together: one shift of the coefficients by their count.
+    int origin = 0;
+    while (s.n - origin > 1 && s.a[origin] == 0) {
+        roots.re[s.n - origin] = 0;
+        roots.im[s.n - origin] = 0;
+        sink.append(IntToText(s.n - origin) + " ");
+        origin += 1;
+    }
+    if (origin > 0) {
+        s.n -= origin;
+        std::copy(s.a.begin() + origin, s.a.begin() + origin + s.n + 1, s.a.begin());
+        std::copy(s.b.begin() + origin, s.b.begin() + origin + s.n + 1, s.b.begin());
     }
 
     double e = 0;

@@ -1,33 +1,230 @@
 // The numerical core of the frequency response.
 #include "responses/frequency_response.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "base/number_text.h"
+#include "base/unit_circle.h"
 
 namespace {
 
+// The pieces of a point are inlined into it: extended values handed from function to function
+// go through memory, which costs more than the arithmetic of a small circuit's point.
+#define Inline [[gnu::always_inline]] inline
+
 constexpr Extended Pi = 3.14159265358979323846264338327950288L;
+constexpr int SmallPower = 32;
 
 // Exactly zero when a factor is exactly zero, so a zero response stays exactly zero.
-ComplexValue Multiply(ComplexValue a, ComplexValue b) {
+Inline ComplexValue Multiply(ComplexValue a, ComplexValue b) {
     if ((a.re == 0 && a.im == 0) || (b.re == 0 && b.im == 0)) return {};
     return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
 }
 
-// The zero-order hold of one phase interval, (1 - e^(-jx))/(jx), divided by P.
-ComplexValue HoldOfOnePhase(Extended x, int phases) {
-    if (x == 0) return {1.0L / phases, 0};
-    return {std::sin(x) / (x * phases), (std::cos(x) - 1) / (x * phases)};
+Inline ComplexValue OnCircle(Extended angle) {
+    const Complex v = UnitCircle(angle);
+    return {v.re, v.im};
 }
+
+// The zero-order hold of one phase interval, (1 - e^(-jx))/(jx), divided by P; w = e^(jx).
+Inline ComplexValue HoldOfOnePhase(Extended x, ComplexValue w, int phases) {
+    if (x == 0) return {1.0L / phases, 0};
+    const Extended r = 1 / (x * phases);
+    return {w.im * r, (w.re - 1) * r};
+}
+
+// x^p by squaring: at most 2 log2(p) roundings.
+Inline ComplexValue Power(ComplexValue x, int p) {
+    ComplexValue result{1, 0};
+    bool first = true;
+    for (;;) {
+        if (p & 1) {
+            if (first) {
+                result = x;
+                first = false;
+            } else {
+                result = {result.re * x.re - result.im * x.im, result.re * x.im + result.im * x.re};
+            }
+        }
+        p >>= 1;
+        if (p == 0) return result;
+        x = {x.re * x.re - x.im * x.im, 2 * x.re * x.im};
+    }
+}
+
+// The number of exactly zero coefficients c_0, c_1, ... below the first non-zero one (a
+// negative zero counts), up to degree + 1. Eight at a time: a transfer numerator of many
+// phases has hundreds of them.
+Inline int LowZeros(const double* c, int degree) {
+    int low = 0;
+    for (; low + 8 <= degree + 1; low += 8) {
+        std::uint64_t any = 0;
+        for (int i = 0; i < 8; ++i) {
+            std::uint64_t bits;
+            std::memcpy(&bits, c + low + i, sizeof bits);
+            any |= bits << 1;  // without the sign
+        }
+        if (any != 0) break;
+    }
+    while (low <= degree && c[low] == 0) ++low;
+    return low;
+}
+
+// sum c_k x^k, k = 0..degree, as E(x^2) + x O(x^2) with E and O the even and odd terms:
+// two independent chains of Horner's rule, each over half the coefficients.
+Inline ComplexValue HornerInTwoChains(const double* c, int degree, ComplexValue x) {
+    if (degree < 2) {
+        if (degree < 1) return {c[0], 0};
+        return {c[0] + c[1] * x.re, c[1] * x.im};
+    }
+    const ComplexValue x2{x.re * x.re - x.im * x.im, 2 * x.re * x.im};
+    Extended evenRe = 0, evenIm = 0, oddRe = 0, oddIm = 0;
+    int k = degree;
+    if (degree % 2 == 0) {
+        evenRe = c[degree];
+        k = degree - 1;
+    }
+    // c_k to the odd chain, c_(k-1) to the even one; a coefficient joins the product that
+    // does not wait for the previous step, which shortens each step's chain.
+    for (; k >= 1; k -= 2) {
+        const Extended o = oddRe * x2.re - (oddIm * x2.im - c[k]);
+        oddIm = oddRe * x2.im + oddIm * x2.re;
+        oddRe = o;
+        const Extended e = evenRe * x2.re - (evenIm * x2.im - c[k - 1]);
+        evenIm = evenRe * x2.im + evenIm * x2.re;
+        evenRe = e;
+    }
+    return {evenRe + (oddRe * x.re - oddIm * x.im), evenIm + (oddRe * x.im + oddIm * x.re)};
+}
+
+Inline Extended Normalised(Extended frequency, const SweepUnits& units) {
+    Extended theta = frequency * (1 / static_cast<Extended>(units.samplingFrequencyHz));
+    if (units.hertz) theta = 2 * Pi * theta;
+    return theta;
+}
+
+// x^p on the unit circle, x = e^(j angle): a few products for a small power, another point
+// of the circle for a large one.
+Inline ComplexValue PowerOnCircle(ComplexValue x, int p, Extended angle) {
+    return p <= SmallPower ? Power(x, p) : OnCircle(p * angle);
+}
+
+// How a polynomial is summed on the unit circle, decided once for a batch of points from its
+// coefficients: the low-order zeros are taken out, and a polynomial with few non-zero
+// coefficients among many zeros is summed over those alone, from one to the next by the
+// power of x between them.
+struct CircleSum {
+    const double* c = nullptr;
+    int low = 0, degree = 0;  // c_low .. c_degree; low > degree: the zero polynomial
+    bool sparse = false;
+    int terms = 0;                         // sparse: the non-zero coefficients,
+    std::array<int, TransferCapacity> at;  // their powers, highest first (filled up to terms)
+};
+
+// The products PowerOnCircle takes for x^p, a point of the circle counting as six.
+Inline int PowerCost(int p) {
+    if (p <= 1) return 0;
+    if (p > SmallPower) return 6;
+    return std::bit_width(static_cast<unsigned>(p)) + std::popcount(static_cast<unsigned>(p)) - 2;
+}
+
+Inline void PrepareSum(CircleSum& s, const double* c, int degree) {
+    s.c = c;
+    s.degree = degree;
+    s.low = LowZeros(c, degree);
+    s.terms = 0;
+    s.at[0] = s.low;  // read only when there is a term; set for the compiler's sake
+    // In products: a step of either sum is about one, and the sparse sum adds the powers
+    // between its terms.
+    int sparseCost = 0;
+    for (int k = degree; k >= s.low; --k) {
+        if (c[k] == 0) continue;
+        sparseCost += 1 + (s.terms > 0 ? PowerCost(s.at[s.terms - 1] - k) : 0);
+        s.at[s.terms++] = k;
+    }
+    s.sparse = sparseCost < s.degree - s.low + 1;
+}
+
+// The low-order zeros' factor x^low of a sum.
+Inline ComplexValue TimesLowPower(const CircleSum& s, ComplexValue v, ComplexValue x,
+                                  Extended angle) {
+    if (s.low == 0) return v;
+    const ComplexValue t = PowerOnCircle(x, s.low, angle);
+    return {v.re * t.re - v.im * t.im, v.re * t.im + v.im * t.re};
+}
+
+// sum c_k x^k, x = e^(j angle), by Horner's rule over c_low..c_degree.
+Inline ComplexValue DenseSum(const CircleSum& s, ComplexValue x, Extended angle) {
+    if (s.low > s.degree) return {};
+    return TimesLowPower(s, HornerInTwoChains(s.c + s.low, s.degree - s.low, x), x, angle);
+}
+
+// The same over the non-zero coefficients alone, from one to the next by the power between.
+Inline ComplexValue SparseSum(const CircleSum& s, ComplexValue x, Extended angle) {
+    ComplexValue v{s.c[s.at[0]], 0};
+    for (int t = 1; t < s.terms; ++t) {
+        const int gap = s.at[t - 1] - s.at[t];
+        const ComplexValue step = gap == 1 ? x : PowerOnCircle(x, gap, angle);
+        const Extended re = v.re * step.re - (v.im * step.im - s.c[s.at[t]]);
+        v.im = v.re * step.im + v.im * step.re;
+        v.re = re;
+    }
+    return TimesLowPower(s, v, x, angle);
+}
+
+Inline ComplexValue SumOnCircle(const CircleSum& s, ComplexValue x, Extended angle) {
+    return s.sparse ? SparseSum(s, x, angle) : DenseSum(s, x, angle);
+}
+
+// N conj(D) / |D|^2 with one division. |D|^2 cannot overflow nor underflow here: D is a sum
+// of double coefficients times points of the unit circle, far inside the extended range.
+Inline ComplexValue Divide(ComplexValue n, ComplexValue d) {
+    Extended q = d.re * d.re + d.im * d.im;
+    if (q == 0) q = 1e-20L;
+    const Extended r = 1 / q;
+    return {(n.re * d.re + n.im * d.im) * r, (n.im * d.re - n.re * d.im) * r};
+}
+
+// x = theta/P, w = e^(jx).
+Inline ComplexValue Correct(ComplexValue h, SamplingMode mode, Extended x, ComplexValue w,
+                            int phases, Extended feedThrough) {
+    switch (mode) {
+        case SamplingMode::SampleHold:
+            return Multiply(h, HoldOfOnePhase(x, w, phases));
+        case SamplingMode::Impulse:
+            return {h.re / phases, h.im / phases};
+        case SamplingMode::None: {
+            // The feed-through reaches the output unheld; the rest is held for one phase
+            // interval and delayed by it (the factor w).
+            const ComplexValue held = Multiply(HoldOfOnePhase(x, w, phases), w);
+            ComplexValue g = Multiply({h.re - feedThrough, h.im}, held);
+            g.re += feedThrough / phases;
+            return g;
+        }
+    }
+    return h;
+}
+
+Inline ComplexValue Guard(ComplexValue g) {
+    if (g.re == 0) {
+        if (g.im == 0) g.im = 1e-11L;
+        g.re = 1e-11L * g.im;
+    }
+    return g;
+}
+
+#undef Inline
 
 }  // namespace
 
 Extended NormalisedFrequency(Extended frequency, const SweepUnits& units) {
-    Extended theta = frequency / units.samplingFrequencyHz;
-    if (units.hertz) theta = 2 * Pi * theta;
-    return theta;
+    return Normalised(frequency, units);
 }
 
 ComplexValue EvaluateHorner(const double* coefficients, int degree, ComplexValue x) {
@@ -42,44 +239,24 @@ ComplexValue EvaluateHorner(const double* coefficients, int degree, ComplexValue
 
 ComplexValue EvaluateOnCircle(const double* coefficients, int degree, ComplexValue x,
                               Extended angle) {
-    int low = 0;
-    while (low <= degree && coefficients[low] == 0) ++low;
-    if (low == 0) return EvaluateHorner(coefficients, degree, x);
-    if (low > degree) return {};
-    const ComplexValue v = EvaluateHorner(coefficients + low, degree - low, x);
-    const Extended re = std::cos(low * angle), im = std::sin(low * angle);
-    return {v.re * re - v.im * im, v.re * im + v.im * re};
+    CircleSum sum;
+    PrepareSum(sum, coefficients, degree);
+    return SumOnCircle(sum, x, angle);
 }
 
 ComplexValue DivideResponse(ComplexValue n, ComplexValue d) {
-    if (d.re == 0 || d.im == 0) {
-        Extended q = d.re * d.re + d.im * d.im;
-        if (q == 0) q = 1e-20L;
-        return {(n.re * d.re + n.im * d.im) / q, (n.im * d.re - n.re * d.im) / q};
-    }
-    const Extended s = d.re / d.im + d.im / d.re;
-    return {(n.re / d.im + n.im / d.re) / s, (n.im / d.im - n.re / d.re) / s};
+    return Divide(n, d);
 }
 
 ComplexValue CorrectSampling(ComplexValue h, SamplingMode mode, Extended theta, int phases,
                              Extended feedThrough) {
     const Extended x = theta / phases;
-    switch (mode) {
-        case SamplingMode::SampleHold:
-            return Multiply(h, HoldOfOnePhase(x, phases));
-        case SamplingMode::Impulse:
-            return {h.re / phases, h.im / phases};
-        case SamplingMode::None: {
-            // The feed-through reaches the output unheld; the rest is held for one phase
-            // interval and delayed by it (the factor w).
-            const ComplexValue w{std::cos(x), std::sin(x)};
-            const ComplexValue held = Multiply(HoldOfOnePhase(x, phases), w);
-            ComplexValue g = Multiply({h.re - feedThrough, h.im}, held);
-            g.re += feedThrough / phases;
-            return g;
-        }
-    }
-    return h;
+    return Correct(h, mode, x, OnCircle(x), phases, feedThrough);
+}
+
+ComplexValue CorrectSampling(ComplexValue h, SamplingMode mode, Extended theta, ComplexValue w,
+                             int phases, Extended feedThrough) {
+    return Correct(h, mode, theta / phases, w, phases, feedThrough);
 }
 
 Extended FeedThrough(const ResponseCurve& curve) {
@@ -89,11 +266,7 @@ Extended FeedThrough(const ResponseCurve& curve) {
 }
 
 ComplexValue GuardResponse(ComplexValue g) {
-    if (g.re == 0) {
-        if (g.im == 0) g.im = 1e-11L;
-        g.re = 1e-11L * g.im;
-    }
-    return g;
+    return Guard(g);
 }
 
 void GainAndPhaseOf(ComplexValue g, double& gainDb, double& phaseDegrees) {
@@ -105,17 +278,50 @@ void GainAndPhaseOf(ComplexValue g, double& gainDb, double& phaseDegrees) {
 ResponsePoint ComputeResponsePoint(const ResponseCurve& curve, Extended frequency,
                                    const SweepUnits& units) {
     ResponsePoint p;
-    const Extended theta = NormalisedFrequency(frequency, units);
-    const Extended x = theta / curve.phases;
-    p.w = {std::cos(x), std::sin(x)};
-    p.n = EvaluateOnCircle(curve.numerator->a.data(), curve.numerator->degree, p.w, x);
-    p.z = {std::cos(theta), std::sin(theta)};
-    p.d = EvaluateOnCircle(curve.denominator->coefficients, curve.denominator->degree, p.z, theta);
-    p.h = DivideResponse(p.n, p.d);
-    const Extended feedThrough = curve.samplingMode == SamplingMode::None ? FeedThrough(curve) : 0;
-    p.g = GuardResponse(CorrectSampling(p.h, curve.samplingMode, theta, curve.phases, feedThrough));
-    GainAndPhaseOf(p.g, p.gainDb, p.phaseDegrees);
+    ComputeResponsePoints(curve, &frequency, 1, units, &p);
     return p;
+}
+
+void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency, int count,
+                           const SweepUnits& units, ResponsePoint* points) {
+    // Each stage runs over a batch of points before the next one starts: a point is one long
+    // chain of dependent operations, and the points of a batch are independent.
+    constexpr int Batch = 16;
+    Extended theta[Batch], x[Batch];
+    const TransferNumerator& numerator = *curve.numerator;
+    const Polynomial& denominator = *curve.denominator;
+    CircleSum numeratorSum, denominatorSum;
+    PrepareSum(numeratorSum, numerator.a.data(), numerator.degree);
+    PrepareSum(denominatorSum, denominator.coefficients, denominator.degree);
+    const Extended feedThrough = curve.samplingMode == SamplingMode::None ? FeedThrough(curve) : 0;
+    const Extended perPhase = 1.0L / curve.phases;
+    for (int start = 0; start < count; start += Batch) {
+        const int n = std::min(Batch, count - start);
+        ResponsePoint* p = points + start;
+        for (int i = 0; i < n; ++i) {
+            theta[i] = Normalised(frequency[start + i], units);
+            x[i] = theta[i] * perPhase;
+            p[i].w = OnCircle(x[i]);  // one unit-circle point per frequency; z = w^P
+        }
+        // Dense and sparse sums in loops of their own: each loop stays small.
+        if (numeratorSum.sparse) {
+            for (int i = 0; i < n; ++i) p[i].n = SparseSum(numeratorSum, p[i].w, x[i]);
+        } else {
+            for (int i = 0; i < n; ++i) p[i].n = DenseSum(numeratorSum, p[i].w, x[i]);
+        }
+        for (int i = 0; i < n; ++i) p[i].z = Power(p[i].w, curve.phases);
+        if (denominatorSum.sparse) {
+            for (int i = 0; i < n; ++i) p[i].d = SparseSum(denominatorSum, p[i].z, theta[i]);
+        } else {
+            for (int i = 0; i < n; ++i) p[i].d = DenseSum(denominatorSum, p[i].z, theta[i]);
+        }
+        for (int i = 0; i < n; ++i) {
+            p[i].h = Divide(p[i].n, p[i].d);
+            p[i].g =
+                Guard(Correct(p[i].h, curve.samplingMode, x[i], p[i].w, curve.phases, feedThrough));
+        }
+        for (int i = 0; i < n; ++i) GainAndPhaseOf(p[i].g, p[i].gainDb, p[i].phaseDegrees);
+    }
 }
 
 double GroupDelay(double previousPhase, double phase, Extended frequency, double previousFrequency,
@@ -126,7 +332,7 @@ double GroupDelay(double previousPhase, double phase, Extended frequency, double
     const Extended step = frequency - previousFrequency;
     if (step == 0) return 0;  // an empty range: no slope to measure
     Extended delay = (0.017453292519943295L * d) / step;
-    if (units.hertz) delay /= 2 * Pi;
+    if (units.hertz) delay *= 1 / (2 * Pi);
     return static_cast<double>(delay);
 }
 
@@ -143,9 +349,32 @@ bool EvaluateCurvePoint(ResponseCurve& curve, double* frequency, int i, Extended
     return true;
 }
 
+void EvaluateCurvePoints(ResponseCurve& curve, double* frequency, int first, const Extended* f,
+                         int count, const SweepUnits& units, ResponsePoint* points) {
+    ComputeResponsePoints(curve, f, count, units, points);
+    for (int k = 0; k < count; ++k) {
+        const int i = first + k;
+        const ResponsePoint& p = points[k];
+        curve.gain[i] = p.gainDb;
+        curve.phase[i] = p.phaseDegrees;
+        curve.delay[i] =
+            i > 0 ? GroupDelay(curve.phase[i - 1], p.phaseDegrees, f[k], frequency[i - 1], units)
+                  : 0;
+        frequency[i] = static_cast<double>(f[k]);
+    }
+}
+
 Extended SweepStep(const SweepGrid& grid) {
     if (grid.logScale) return std::exp(std::log(grid.fmax / grid.fmin) / grid.segments);
     return (grid.fmax - grid.fmin) / grid.segments;
+}
+
+std::vector<Extended> SweepFrequencies(const SweepGrid& grid) {
+    const Extended m = SweepStep(grid);
+    std::vector<Extended> f(static_cast<std::size_t>(grid.segments) + 1);
+    f[0] = grid.fmin;
+    for (std::size_t i = 1; i < f.size(); ++i) f[i] = grid.logScale ? f[i - 1] * m : f[i - 1] + m;
+    return f;
 }
 
 void RunSweep(const SweepGrid& grid, SweepCounters& counters,

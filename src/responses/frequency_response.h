@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "base/extended.h"
 #include "base/vocabulary.h"
@@ -48,18 +49,23 @@ Extended NormalisedFrequency(Extended frequency, const SweepUnits& units);
 ComplexValue EvaluateHorner(const double* coefficients, int degree, ComplexValue x);
 
 // The same on the unit circle, x = e^(j angle), with the low-order zero coefficients c_0..
-// c_(t-1) taken out: Horner's rule from c_degree down to c_t, times x^t = e^(j t angle).
+// c_(t-1) taken out: the sum from c_t up, times x^t (a few products, or e^(j t angle)). The
+// sum takes Horner's rule in two chains, the even and the odd terms in x^2, which run side by
+// side; a polynomial with few non-zero coefficients among many zeros is summed over those
+// alone, from one to the next by the power of x between them.
 ComplexValue EvaluateOnCircle(const double* coefficients, int degree, ComplexValue x,
                               Extended angle);
 
-// N/D: the conjugate formula when a part of D is zero (|D|^2 = 0 taken as 1e-20), otherwise
-// the formula that divides by both parts of D.
+// N/D by the conjugate, N conj(D) / |D|^2, with |D|^2 = 0 taken as 1e-20.
 ComplexValue DivideResponse(ComplexValue n, ComplexValue d);
 
 // The correction of the sampling mode applied to H = N/D at theta. feedThrough is the
 // numerator's coefficient that reaches the output directly ("none" only).
 ComplexValue CorrectSampling(ComplexValue h, SamplingMode mode, Extended theta, int phases,
                              Extended feedThrough);
+// The same with w = e^(j theta/P) already at hand.
+ComplexValue CorrectSampling(ComplexValue h, SamplingMode mode, Extended theta, ComplexValue w,
+                             int phases, Extended feedThrough);
 
 // The direct feed-through coefficient of a curve: a_degree when degree(N) = degree(D) * P.
 Extended FeedThrough(const ResponseCurve& curve);
@@ -71,8 +77,13 @@ ComplexValue GuardResponse(ComplexValue g);
 void GainAndPhaseOf(ComplexValue g, double& gainDb, double& phaseDegrees);
 
 // The whole point at one frequency: N, D, H, the correction, the guards, gain and phase.
+// w = e^(j theta/P) comes from UnitCircle, z as w^P.
 ResponsePoint ComputeResponsePoint(const ResponseCurve& curve, Extended frequency,
                                    const SweepUnits& units);
+// The points at frequency[0..count-1], each bit for bit as ComputeResponsePoint gives it, in
+// about half the time per point: the points of a batch overlap.
+void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency, int count,
+                           const SweepUnits& units, ResponsePoint* points);
 
 // Group delay in seconds between two neighbouring points. The phase difference is reduced
 // modulo 180 degrees into [-170, 170], so a sign change of the response adds no spike.
@@ -106,6 +117,11 @@ Extended ResponsePhaseSlope(const ResponseCurve& curve, Extended theta, const Re
 // over the grid. NaN where the phase has no slope (a response or a D exactly zero).
 double ExactGroupDelay(const ResponseCurve& curve, Extended frequency, const SweepUnits& units,
                        const ResponsePoint& point);
+// Points first..first + count - 1 at the frequencies f[0..count-1], none of them in the arrays
+// yet: stored as EvaluateCurvePoint stores each, computed together by ComputeResponsePoints.
+// points[0..count-1] receives their values.
+void EvaluateCurvePoints(ResponseCurve& curve, double* frequency, int first, const Extended* f,
+                         int count, const SweepUnits& units, ResponsePoint* points);
 
 // The frequency grid of a sweep: S segments from fmin to fmax, S + 1 points.
 struct SweepGrid {
@@ -116,6 +132,9 @@ struct SweepGrid {
 
 // The step between points: the factor (fmax/fmin)^(1/S) (log) or the increment (linear).
 Extended SweepStep(const SweepGrid& grid);
+
+// The frequencies of points 0..S, as RunSweep steps through them.
+std::vector<Extended> SweepFrequencies(const SweepGrid& grid);
 
 // Progress of the sweep, kept between sweeps.
 struct SweepCounters {

@@ -136,6 +136,29 @@ TEST(RootPolish, ClusteredZerosComeOutNearTheQuadruplePrecisionOnes) {
     EXPECT_LT(after * 100, before);
 }
 
+TEST(RootPolish, RootsAtTheOriginStayExactAndTheOthersArePolishedWithoutThem) {
+    // z^40 times the clustered polynomial: its zeros as before, and 40 exact ones.
+    std::vector<double> c = Expand(KnownRoots());
+    const std::vector<QuadComplex> reference = QuadRoots(c, KnownRoots());
+    c.insert(c.begin(), 40, 0.0);
+    const RootList polished = Search(c, true);
+    ASSERT_EQ(polished.count, 56);
+    RootList others;
+    int origin = 0;
+    for (int i = 1; i <= polished.count; ++i) {
+        if (polished.re[i] == 0 && polished.im[i] == 0) {
+            ++origin;
+            continue;
+        }
+        ++others.count;
+        others.re[others.count] = polished.re[i];
+        others.im[others.count] = polished.im[i];
+    }
+    EXPECT_EQ(origin, 40);
+    ASSERT_EQ(others.count, 16);
+    EXPECT_LT(LargestError(others, reference), 1e-12);
+}
+
 TEST(RootPolish, RootsAlreadyExactStayAndPolishingLeavesTheCount) {
     // (z - 0.5)(z + 0.25): the search finds both to the last bit, polishing keeps them.
     const std::vector<double> c{-0.125, -0.25, 1};

@@ -7,7 +7,10 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <vector>
+
+#include "base/unit_circle.h"
 
 namespace {
 
@@ -363,6 +366,56 @@ TEST(ExactGroupDelay, NoSlopeWhereTheResponseOrTheDenominatorIsZero) {
         TestCurve curve(row.n, row.d, 1, row.mode);
         const ResponsePoint p = ComputeResponsePoint(curve.curve, 0, {1, false});
         EXPECT_TRUE(std::isnan(ExactGroupDelay(curve.curve, 0, {1, false}, p)));
+    }
+}
+
+TEST(UnitCircle, WithinTwoUlpsOfTheExtendedLibraryFunctions) {
+    // Every quadrant and its edges, small and large angles, negative ones, and beyond the
+    // exact reduction (where the library's functions take over).
+    std::vector<long double> angles{0, 1e-30L, -1e-30L, 1e-9L, 0.5L, 4.7e9L, 5e9L, -1e12L};
+    for (int k = -64; k <= 64; ++k)
+        for (long double d : {0.0L, 1e-17L, -1e-17L, 0.3L, -0.3L, 0.785398L})
+            angles.push_back(k * (Pi / 2) + d);
+    for (int i = 0; i < 20000; ++i) angles.push_back(std::ldexp(1.0L + i / 20000.0L, i % 40 - 8));
+    const long double ulp = std::ldexp(1.0L, -64);  // of a value in [0.5, 1)
+    for (long double a : angles) {
+        SCOPED_TRACE(testing::Message() << static_cast<double>(a));
+        const ::Complex v = UnitCircle(a);
+        EXPECT_LE(std::fabs(v.re - std::cos(a)), 2 * ulp);
+        EXPECT_LE(std::fabs(v.im - std::sin(a)), 2 * ulp);
+    }
+}
+
+bool SameBits(long double a, long double b) {
+    return std::memcmp(&a, &b, 10) == 0;  // the 80 bits of the value, not the padding
+}
+
+TEST(ResponsePoints, ABatchGivesEveryPointAsItsOwnEvaluationDoes) {
+    // Low-order zeros taken off by powers and by a point of the circle, every sampling mode.
+    std::vector<double> n(300, 0.0);
+    n[3] = 0.25;
+    n[4] = -0.5;
+    n[299] = 0.125;
+    for (std::vector<double> numerator : {std::vector<double>{0.2, 0.5, -0.1}, n}) {
+        for (SamplingMode mode :
+             {SamplingMode::SampleHold, SamplingMode::Impulse, SamplingMode::None}) {
+            TestCurve curve(numerator, {0, 0.3, -1.1, 1}, 3, mode);
+            std::vector<long double> f;
+            for (int i = 0; i < 37; ++i) f.push_back(0.01L + 0.37L * i);
+            std::vector<ResponsePoint> batch(f.size());
+            ComputeResponsePoints(curve.curve, f.data(), static_cast<int>(f.size()), {2, true},
+                                  batch.data());
+            for (std::size_t i = 0; i < f.size(); ++i) {
+                const ResponsePoint one = ComputeResponsePoint(curve.curve, f[i], {2, true});
+                SCOPED_TRACE(testing::Message() << "point " << i << " mode " << int(mode));
+                for (auto [a, b] : {std::pair{one.n, batch[i].n}, std::pair{one.d, batch[i].d},
+                                    std::pair{one.g, batch[i].g}, std::pair{one.w, batch[i].w}}) {
+                    EXPECT_TRUE(SameBits(a.re, b.re) && SameBits(a.im, b.im));
+                }
+                EXPECT_EQ(one.gainDb, batch[i].gainDb);
+                EXPECT_EQ(one.phaseDegrees, batch[i].phaseDegrees);
+            }
+        }
     }
 }
 

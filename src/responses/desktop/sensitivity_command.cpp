@@ -2,6 +2,8 @@
 // Analysis Parameters form.
 #include "responses/desktop/sensitivity_command.h"
 
+#include <memory>
+
 #include "base/number_text.h"
 #include "circuit/desktop/circuit_state.h"
 #include "circuit/netlist.h"
@@ -35,7 +37,28 @@ DeviationOptions StepOptions(bool list, std::span<const double> discount) {
     return options;
 }
 
+// The node numerators of the sweep under way: one table serves all its points, as in the
+// engine's sweeps (the terms it gathers from the store are the costly part). It is made anew
+// at the first point a sweep computes, the one after the valid count: whatever discards the
+// analysis or changes the numerator's phases also discards the points, so no value outlives
+// the store it came from.
+std::unique_ptr<NumeratorValues>& SweepValues() {
+    static std::unique_ptr<NumeratorValues> values;
+    return values;
+}
+
+NumeratorValues& ValuesForPoint(int i) {
+    std::unique_ptr<NumeratorValues>& values = SweepValues();
+    if (!values || i == FrequencyPlot().sweep.validCount + 1)
+        values = std::make_unique<NumeratorValues>(Circuit(), Store(), TransferPhaseRanges());
+    return *values;
+}
+
 }  // namespace
+
+void ResetSensitivitySweep() {
+    SweepValues().reset();
+}
 
 PhaseRanges TransferPhaseRanges() {
     return PhaseRangesOf(Transfer());
@@ -52,9 +75,13 @@ void SensitivityDeviationStep(const ResponseCurve&, const ResponsePoint& point, 
     Netlist& circuit = Circuit();
     std::vector<double> discount;
     if (GainSensitivitiesDiscounted()) discount = ListedGainSensitivities(circuit);
-    const Deviations deviations = DeviationStep(
-        circuit, Store(), at, TransferPhaseRanges(), StepOptions(listOnly, discount),
-        [](const std::string& line) { WriteMessage(line); }, unknownKind);
+    const auto write = [](const std::string& line) { WriteMessage(line); };
+    const DeviationOptions options = StepOptions(listOnly, discount);
+    // A listing is a point of its own, outside any sweep.
+    const Deviations deviations =
+        listOnly ? DeviationStep(circuit, Store(), at, TransferPhaseRanges(), options, write,
+                                 unknownKind)
+                 : DeviationStep(circuit, ValuesForPoint(i), at, options, write, unknownKind);
     if (unknownKind) FatalError(UnknownElementKindText);
     if (listOnly) {
         // The listed gain sensitivities become the discount of later sweeps.
