@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int MaxPhases = 16;
 constexpr int MaxVariables = 200;
@@ -36,6 +37,15 @@ struct Element {
     std::int16_t controlMinus = 0;    // Transconductor: control-; VoltageAmplifier: input-
 };
 
+// A switch closed in one phase: one item per phase listed on an S line, in reading order.
+struct SwitchItem {
+    std::int16_t a = 0, b = 0, phase = 0;
+};
+// An ideal operational amplifier (O line): inputs a, b, output c.
+struct Nullor {
+    std::int16_t a = 0, b = 0, c = 0;
+};
+
 // map[phase 1..16][index 0..200]; row 0 of the phase dimension is unused. Index 0 is ground
 // (unknown 0 and equation 0 are the sinks); indices above nodeCount are branch variables.
 using IndexMap = std::array<std::array<std::int16_t, MaxVariables + 1>, MaxPhases + 1>;
@@ -53,4 +63,8 @@ struct Netlist {
     IndexMap columnMap{};
     IndexMap rowMap{};
     std::array<bool, MaxEquations + 1> isChargeRow{};  // equations 0..equationCount
+    // The items the maps merged away, as read: the per-phase continuous-time networks stamp
+    // them as branches.
+    std::vector<SwitchItem> switches;
+    std::vector<Nullor> nullors;
 };

@@ -316,6 +316,8 @@ bool NetlistParser::ReadSwitch() {
             !Check(MergeIndices(netlist_, netlist_.rowMap, a, b, p)))
             return false;
         --netlist_.equationCount;
+        netlist_.switches.push_back({static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),
+                                     static_cast<std::int16_t>(p)});
     }
     scanner_.SkipLine();
     UncountElement(netlist_);
@@ -337,6 +339,8 @@ bool NetlistParser::ReadOperationalAmplifier() {
             return false;
         --netlist_.equationCount;
     }
+    netlist_.nullors.push_back(
+        {static_cast<std::int16_t>(a), static_cast<std::int16_t>(b), static_cast<std::int16_t>(c)});
     UncountElement(netlist_);
     return true;
 }
