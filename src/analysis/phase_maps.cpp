@@ -140,11 +140,13 @@ PhaseMapFailure BuildPhaseMap(const PhaseNetwork& net, double h, double onResist
     const VectorXd b2 = Ui2 * Bxi;
     const bool semisimple = MaxAbs(S11) < SemisimpleBound * sigma;
     if (semisimple) S11.setZero();
-    // Bound of b0's rounding: |Ui0| |T11^-1| |W1| |F_sigma^-1 L|.
+    // b0 against what the input's largest static response would give it without
+    // cancellation: below that by far, it is rounding.
     bool driven = false;
     if (n0 > 0) {
+        const double input = p.FL.size() > 0 ? p.FL.cwiseAbs().maxCoeff() : 0;
         const VectorXd bound =
-            Ui0.cwiseAbs() * (p.T11inv.cwiseAbs() * (p.W1.cwiseAbs() * p.FL.cwiseAbs()));
+            (Ui0 * p.T11inv * p.W1).cwiseAbs().rowwise().sum() * std::max(input, 1e-300);
         for (int i = 0; i < n0; ++i)
             if (std::abs(b0(i)) > DrivenBound * bound(i) && b0(i) != 0) driven = true;
         if (!driven) b0.setZero();

@@ -9,6 +9,7 @@
 #include "engine/fault_check.h"
 #include "engine/option_range.h"
 #include "polynomials/listing.h"
+#include "responses/response_problems.h"
 
 namespace bliv {
 
@@ -130,6 +131,8 @@ TransferFunction Analysis::Transfer(const NumeratorOptions& selection) const {
         CheckRange(fields::InputPhase.label, selection.inputPhase, 1, netlist.phaseCount);
         CheckRange(fields::OutputPhase.label, selection.outputPhase, 1, netlist.phaseCount);
     }
+    if (data_->settling.finite && selection.network == Network::Adjoint)
+        throw Error(ErrorKind::Range, NotWithFiniteSettlingText);
     TransferFunction t;
     t.data_ = data_;
     t.selection_ = selection;
