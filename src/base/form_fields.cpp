@@ -245,7 +245,7 @@ const FieldSpec* const PolesZerosFields[] = {&ErrorTolerance, &MagnitudeToleranc
 const FieldSpec* const NetlistFields[] = {&Phases};
 const FieldSpec* const AnalysisFields[] = {&SensitivityNode, &CircleRadius,    &DispersionFactor,
                                            &MinimumNonZero,  &ComplexityOrder, &SamplingFrequency,
-                                           &Sampling};
+                                           &Sampling,        &Settling,        &SwitchOnResistance};
 const FieldSpec* const NumeratorFields[] = {&OutputNode, &Type, &InputPhase, &OutputPhase,
                                             &NetworkChoice};
 const FieldSpec* const SensitivityFields[] = {&DoSensitivity, &Deviation, &Variability,

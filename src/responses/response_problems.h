@@ -35,7 +35,6 @@ std::string DeviationProblem(const NumeratorSelection& selection, SamplingMode s
 
 // With finite settling the store holds only the normal network's sampled-data functions:
 // no "none" sampling, no sensitivities or deviations, no adjoint network.
-inline constexpr char NotWithFiniteSettlingText[] = "Not available with finite settling";
 std::string FiniteSettlingProblem(SamplingMode sampling, Network network, bool sensitivities);
 // The polynomials of a finite-settling analysis belong to its phase length: a response at
 // another sampling frequency is refused, naming both.

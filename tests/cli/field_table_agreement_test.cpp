@@ -93,6 +93,8 @@ std::vector<Row> Rows() {
         {&ComplexityOrder, std::nullopt, nullptr, false},
         {&SamplingFrequency, Number(sweep.samplingFrequencyHz), "freq"},
         {&fields::Sampling, Item(sweep.sampling), "freq"},
+        {&fields::Settling, Number(analysis.settling.finite ? 1 : 0), "poly"},
+        {&SwitchOnResistance, Number(analysis.settling.switchOnResistance), "poly"},
         {&OutputNode, Number(numerator.outputNode), "poly", false},
         {&fields::Type, Item(numerator.type), "poly"},
         {&InputPhase, Number(numerator.inputPhase), "poly"},

@@ -21,6 +21,9 @@ AnalysisParameters ParametersFromForm() {
     parameters.dispersion = form.dispersionFactor->realValue;
     parameters.minimumNonZero = form.minimumNonZero->realValue;
     parameters.outputNode = form.sensitivityOutputNode->intValue;
+    parameters.settling.finite = SettlingIsFinite();
+    parameters.settling.switchOnResistance = form.switchOnResistance->realValue;
+    parameters.settling.samplingFrequencyHz = form.samplingFrequency->realValue;
     parameters.account = &platform::BudgetAccount();
     return parameters;
 }
@@ -30,10 +33,12 @@ void RunAnalysis() {
     ProgressText text;
     MessageSink sink{[&text](const std::string& line) { text.WriteLine(line); },
                      [&text](const std::string& piece) { text.Append(piece); }};
-    const AnalysisFailure failure = AnalyseCircuit(Circuit(), ParametersFromForm(), Store(), sink);
+    int singularPhase = 0;
+    const AnalysisFailure failure =
+        AnalyseCircuit(Circuit(), ParametersFromForm(), Store(), sink, &singularPhase);
     if (failure == AnalysisFailure::None) return;
     text.Flush();
-    FatalError(FailureText(failure));
+    FatalError(FailureText(failure, singularPhase));
 }
 
 void AnalyzeCommand() {
