@@ -97,8 +97,9 @@ std::vector<std::string> SettlingNotices(const SettlingSystem& system) {
         if (m.neverSettles) notices.push_back(phase + " never settles");
         switchCurrent = switchCurrent || m.switchCurrent;
     }
+    // The message log's fonts have no middle dot: "I*Ron".
     if (switchCurrent)
-        notices.push_back("Ron > 0: the ideal limit differs by the switches' I\u00b7Ron drops");
+        notices.push_back("Ron > 0: the ideal limit differs by the switches' I*Ron drops");
     return notices;
 }
 

@@ -59,6 +59,18 @@ SettlingResult SettlingResultOf(const SettlingSystem& system, const SettlingPara
     return r;
 }
 
+// Node n shares its unknown with another node in some phase.
+bool SharesAnUnknown(const Netlist& netlist, int n) {
+    if (n < 1 || n > netlist.nodeCount) return false;
+    for (int q = 1; q <= netlist.phaseCount; ++q) {
+        const int i = netlist.columnMap[q][n];
+        if (i == 0) continue;
+        for (int v = 1; v <= netlist.nodeCount; ++v)
+            if (v != n && netlist.columnMap[q][v] == i) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Analysis Analyse(const Circuit& circuit, const AnalysisOptions& options, const Progress& progress) {
@@ -133,6 +145,15 @@ TransferFunction Analysis::Transfer(const NumeratorOptions& selection) const {
     }
     if (data_->settling.finite && selection.network == Network::Adjoint)
         throw Error(ErrorKind::Range, NotWithFiniteSettlingText);
+    // With finite settling the nodes that a closed switch merges in the ideal model differ by
+    // its drop, and the store holds one of them per unknown: that of the sensitivity node
+    // where it is among them. Another output node among merged ones is analysed for.
+    if (data_->settling.finite && selection.outputNode != data_->options.sensitivityNode &&
+        SharesAnUnknown(netlist, selection.outputNode)) {
+        AnalysisOptions options = data_->options;
+        options.sensitivityNode = selection.outputNode;
+        return Analyse(data_->circuit, options).Transfer(selection);
+    }
     TransferFunction t;
     t.data_ = data_;
     t.selection_ = selection;

@@ -249,6 +249,38 @@ TEST_P(SettlingCases, TransientIsThePhaseMapsStepped) {
     }
 }
 
+// Node 2 of the SC integrator is one unknown with the source in phase 1 in the ideal model;
+// with Ron = 1 it is not at the source's voltage at the end of a phase of 3 tau.
+TEST(SettlingMergedNodes, AnOutputNodeAmongMergedOnesIsItsOwnVoltage) {
+    bliv::AnalysisOptions options;
+    options.settling.finite = true;
+    options.settling.switchOnResistance = 1;
+    options.settling.samplingFrequencyHz = 1.0 / 6;
+    options.sensitivityNode = 1;
+    const bliv::Circuit circuit = bliv::ParseCircuit(ScNet, {}, "sc");
+    bliv::NumeratorOptions s;
+    s.outputNode = 2;
+    const bliv::TransferFunction t = bliv::Analyse(circuit, options).Transfer(s);
+    bliv::TransientOptions transient;
+    transient.samplingFrequencyHz = 1.0 / 6;
+    transient.steps = 6;
+    const bliv::TransientResult r = t.Transient(transient);
+    SettlingParameters parameters;
+    parameters.finite = true;
+    parameters.switchOnResistance = 1;
+    parameters.samplingFrequencyHz = 1.0 / 6;
+    const SettlingSystem system = BuildSettlingSystem(circuit.netlist(), parameters);
+    Eigen::VectorXd x = Eigen::VectorXd::Zero(system.maps[0].M.rows());
+    for (int m = 0; m < 6; ++m) {
+        const PhaseMap& map = system.maps[m % 2];
+        x = map.Phi() * x + map.Gamma;
+        // Grounded in phase 2 in the ideal model: no output there.
+        EXPECT_NEAR(r.output[2 * m], m % 2 == 0 ? x(1) : 0.0, 1e-12) << m;
+    }
+    // Half way between the source and C1's 1 - e^-3 after the first phase: not the source's 1.
+    EXPECT_NEAR(r.output[0], 1 - Eps3 / 2, 1e-12);
+}
+
 INSTANTIATE_TEST_SUITE_P(HandDerived, SettlingCases, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);

@@ -176,7 +176,7 @@ const NoticeCase NoticeCases[] = {
      2,
      1e-3,
      1.0 / 300,
-     {"* Ron > 0: the ideal limit differs by the switches' I\u00b7Ron drops"}},
+     {"* Ron > 0: the ideal limit differs by the switches' I*Ron drops"}},
     {"no_switch_current", ScNet, 2, 1, 1.0 / 60, {}},
     // An I source into a capacitor: its charge is conserved but driven, and no charge row.
     {"integrating",
