@@ -93,6 +93,13 @@ void SamplingFrequencyChange() {
     if (SettlingIsFinite()) AnalysisChange();
 }
 
+// With finite settling the analysis reads the output node's own voltage where the ideal
+// model merges it with others.
+void OutputNodeChange() {
+    NumeratorChange();
+    if (SettlingIsFinite()) AnalysisChange();
+}
+
 void CreateAnalysisForm(AnalysisForm& f, const Commands& c) {
     const Handler change = ChangeHandler(AnalysisChange);
     f.window = NewWindow("Analysis and Sampling Parameters", 0, 0, 319, 174);
@@ -114,7 +121,7 @@ void CreateAnalysisForm(AnalysisForm& f, const Commands& c) {
 void CreateNumeratorForm(NumeratorForm& f, const Commands& c) {
     const Handler change = ChangeHandler(NumeratorChange);
     f.window = NewWindow("Numerator Parameters", 0, 0, 319, 115);
-    f.outputNode = NewField(OutputNode, 0, 0, change);
+    f.outputNode = NewField(OutputNode, 0, 0, ChangeHandler(OutputNodeChange));
     f.type = NewField(fields::Type, 0, 15, change);
     f.inputPhase = NewField(InputPhase, 0, 30, change);
     f.outputPhase = NewField(OutputPhase, 0, 45, change);

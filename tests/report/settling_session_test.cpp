@@ -48,6 +48,7 @@ class SettlingSession : public ::testing::Test {
 
 const char Finite[] = R"S(field "Netlist File" "Filename" "sc.net"
 press "Netlist File" "Read"
+field "Analysis and Sampling Parameters" "Output node for sensitivity" "5"
 choose "Analysis and Sampling Parameters" "Settling" "finite"
 field "Analysis and Sampling Parameters" "Switch on-resistance" "1"
 field "Analysis and Sampling Parameters" "Sampling frequency (Hz)" "0.16666666666666667"
@@ -59,8 +60,6 @@ TEST_F(SettlingSession, AnalyzeWritesThePhasesAndTheRefusalsAreNotices) {
     ASSERT_EQ(Run(std::string(Finite) + R"S(log "analyzed.txt"
 menu "analysis"
 choose "Analysis and Sampling Parameters" "Sampling mode" "none"
-menu "numerator"
-field "Numerator Parameters" "Output node" "5"
 menu "frequency response"
 press "Frequency Response Parameters" "Plot"
 choose "Analysis and Sampling Parameters" "Sampling mode" "sample/hold"
@@ -100,6 +99,19 @@ quit
     EXPECT_NE(clock.find("* No analysis made"), std::string::npos) << clock;
 }
 
+// The output node is read where the ideal model merges it: another one needs "Analyze".
+TEST_F(SettlingSession, AnotherOutputNodeNeedsAnalyzeAgain) {
+    ASSERT_EQ(Run(std::string(Finite) + R"S(field "Numerator Parameters" "Output node" "2"
+menu "denominator"
+log "log.txt"
+quit
+)S"),
+              0)
+        << File("out.txt");
+    const std::string log = File("log.txt");
+    EXPECT_NE(log.find("* No analysis made"), std::string::npos) << log;
+}
+
 TEST_F(SettlingSession, IdealSettlingLeavesTheClockToTheResponses) {
     ASSERT_EQ(Run(R"S(field "Netlist File" "Filename" "sc.net"
 press "Netlist File" "Read"
@@ -120,8 +132,7 @@ quit
 }
 
 TEST_F(SettlingSession, TheReportTablesNameTheSettling) {
-    ASSERT_EQ(Run(std::string(Finite) + R"S(field "Numerator Parameters" "Output node" "5"
-menu "frequency response"
+    ASSERT_EQ(Run(std::string(Finite) + R"S(menu "frequency response"
 field "Frequency Response Parameters" "Segments" "4"
 press "Frequency Response Parameters" "Plot"
 popup "Frequency Response" "save in report file"

@@ -22,6 +22,8 @@ AnalysisParameters ParametersFromForm() {
     parameters.minimumNonZero = form.minimumNonZero->realValue;
     parameters.outputNode = form.sensitivityOutputNode->intValue;
     parameters.settling.finite = SettlingIsFinite();
+    // Finite settling reads the node of the numerator where the ideal model merges nodes.
+    if (parameters.settling.finite) parameters.outputNode = Forms().numerator.outputNode->intValue;
     parameters.settling.switchOnResistance = form.switchOnResistance->realValue;
     parameters.settling.samplingFrequencyHz = form.samplingFrequency->realValue;
     parameters.account = &platform::BudgetAccount();
