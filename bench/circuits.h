@@ -66,6 +66,8 @@ class CircuitBuilder {
             MergeIndices(net_->columnMap, a, b, p);
             MergeIndices(net_->rowMap, a, b, p);
             --net_->equationCount;
+            net_->switches.push_back({static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),
+                                      static_cast<std::int16_t>(p)});
         }
         return *this;
     }
@@ -76,6 +78,8 @@ class CircuitBuilder {
             MergeIndices(net_->rowMap, 0, out, p);
             --net_->equationCount;
         }
+        net_->nullors.push_back({static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),
+                                 static_cast<std::int16_t>(out)});
         return *this;
     }
 

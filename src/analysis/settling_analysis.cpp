@@ -188,8 +188,11 @@ AnalysisFailure RunSettlingSampling(const Netlist& circuit, const AnalysisParame
             det = lu.determinant();
         }
         if (completion != 0) det *= CirclePower(parameters.radius, point.theta, completion);
-        if (!(std::abs(det.real()) + std::abs(det.imag()) >= parameters.minimumNonZero))
-            return AnalysisFailure::DeterminantTooSmall;
+        // det(wI - C) is monic, the product of w - lambda: small beside the nodal system's
+        // determinant where poles crowd near z = 1, which the interpolation's normalisation
+        // takes. Only a singular one (a pole on the circle) is refused.
+        const double size = std::abs(det.real()) + std::abs(det.imag());
+        if (!(size > 0) || !std::isfinite(size)) return AnalysisFailure::DeterminantTooSmall;
         StoreSample(store.denominator, k, N, det);
         store.denominator.shift = 0;
         for (int j = 1; j <= P; ++j) {
