@@ -172,11 +172,12 @@ std::optional<std::string> HelpDefault(const std::string& help, std::string_view
     return entry.substr(open + 9, close - open - 9);
 }
 
-#ifndef BLIV_SANITIZED
 std::string BinaryDirectory() {
     const std::string binary = BLIV_BINARY;
     return binary.substr(0, binary.rfind('/'));
 }
+
+#ifndef BLIV_SANITIZED
 
 // Every keyword default of Python's functions and methods, "keyword -> [defaults]", read from
 // their signatures as Python shows them.

@@ -88,3 +88,18 @@ def test_bad_settling_arguments():
     floating = bliv.read("2\nV1 1 0 1\nS1 1 2 1\nR1 1 0 1\n", name="floating.net")
     with pytest.raises(bliv.Error, match="Phase 2 network has no unique solution"):
         floating.analyze(settling="finite")
+
+
+def test_the_example_script_draws_the_shortfall(tmp_path):
+    import os
+    import subprocess
+    import sys
+    from conftest import SOURCE_DIR
+    script = os.path.join(SOURCE_DIR, "examples", "python", "settling.py")
+    env = dict(os.environ, MPLBACKEND="Agg")
+    done = subprocess.run([sys.executable, script, str(tmp_path)], capture_output=True, text=True,
+                          env=env, timeout=120)
+    assert done.returncode == 0, done.stderr
+    assert "SI memory cell: at Tph = 3 tau the first sample is 0.049787 short" in done.stdout
+    assert "SC integrator, Ron = 1: at Tph = 3 tau the first sample is 0.097095 short" in done.stdout
+    assert (tmp_path / "settling-shortfall.png").stat().st_size > 0
