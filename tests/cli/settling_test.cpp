@@ -15,6 +15,10 @@ namespace {
 const char ScNet[] =
     "5 SC integrator\nV1 1 0 1\nS1 1 2 1\nS2 3 0 1\nC1 2 3 0.5\nS3 2 0 2\nS4 3 4 2\nO1 4 0 5\n"
     "C2 4 5 1\n";
+// An SI memory cell: its transconductor is selected for sensitivities by default.
+const char SiNet[] =
+    "4 SI memory cell\nI1 0 1 1\nS1 1 2 1\nS4 1 0 2\nG1 2 0 3 0 2\nC1 3 0 1\nS2 2 3 1\n"
+    "S3 2 4 2\nR1 4 0 1000\n";
 const char FloatingNet[] = "2 node 2 floats in phase 2\nV1 1 0 1\nS1 1 2 1\nR1 1 0 1\n";
 
 const std::vector<std::string> Finite = {"--settling", "finite", "--ron",
@@ -42,6 +46,7 @@ TEST_P(SettlingRefusals, GetStatusTwoTheMessageAndNoOutput) {
     WorkDirectory work;
     work.Write("sc.net", ScNet);
     work.Write("floating.net", FloatingNet);
+    work.Write("si.net", SiNet);
     const ProcessResult r = RunCli(c.args, work.path());
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.out, "");
@@ -71,6 +76,8 @@ const Refusal Refusals[] = {
      "sc.net: Not available with finite settling"},
     {"deviations", With({"freq", "-n", "5", "--deviation", "sc.net"}, Finite),
      "sc.net: Not available with finite settling"},
+    {"monte carlo", With({"montecarlo", "-n", "4", "--samples", "10", "si.net"}, Finite),
+     "si.net: Not available with finite settling"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettlingRefusals, testing::ValuesIn(Refusals));

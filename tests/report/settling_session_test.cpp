@@ -131,6 +131,24 @@ quit
     EXPECT_EQ(log.find("* No analysis made"), std::string::npos) << log;
 }
 
+TEST_F(SettlingSession, ANegativeOnResistanceIsANoticeAtAnalyze) {
+    ASSERT_EQ(Run(R"S(field "Netlist File" "Filename" "sc.net"
+press "Netlist File" "Read"
+choose "Analysis and Sampling Parameters" "Settling" "finite"
+field "Analysis and Sampling Parameters" "Switch on-resistance" "-1"
+press "Analysis and Sampling Parameters" "Analyze"
+menu "denominator"
+log "log.txt"
+quit
+)S"),
+              0)
+        << File("out.txt");
+    const std::string log = File("log.txt");
+    EXPECT_NE(log.find("\r\n* Switch on-resistance must not be negative\r\n* No analysis made"),
+              std::string::npos)
+        << log;
+}
+
 TEST_F(SettlingSession, TheReportTablesNameTheSettling) {
     ASSERT_EQ(Run(std::string(Finite) + R"S(menu "frequency response"
 field "Frequency Response Parameters" "Segments" "4"
