@@ -84,6 +84,80 @@ PencilSplit SplitPencil(const PhaseNetwork& net, double sigma) {
     return p;
 }
 
+// A's conserved modes (|s| < 1e-11 sigma) first, decoupled from the others by a second
+// Sylvester solve: A = U diag(S11, S22) U^-1, U = [U0 U2], U^-1 = [Ui0; Ui2]. A semisimple
+// conserved block is set to exactly 0, so that the charges are carried without drift.
+struct ModeSplit {
+    int n0 = 0;
+    MatrixXd S11, S22, U0, U2, Ui0, Ui2;
+    bool semisimple = true;
+    std::vector<std::complex<double>> modes;  // s = -eig(A), conserved ones first
+};
+
+ModeSplit SplitConserved(const MatrixXd& A, double sigma) {
+    ModeSplit c;
+    const OrderedSchur sa = OrderedRealSchur(A, [sigma](std::complex<double> s, double) {
+        return std::abs(s) < ConservedSplit * sigma;
+    });
+    const int n1 = static_cast<int>(A.rows());
+    const int n0 = sa.leading;
+    const int n2 = n1 - n0;
+    c.n0 = n0;
+    c.S11 = sa.T.topLeftCorner(n0, n0);
+    c.S22 = sa.T.bottomRightCorner(n2, n2);
+    MatrixXd Y;
+    SolveSylvester(c.S11, c.S22, -MatrixXd(sa.T.topRightCorner(n0, n2)), Y);
+    c.U0 = sa.Q.leftCols(n0);
+    c.U2 = sa.Q.leftCols(n0) * Y + sa.Q.rightCols(n2);
+    c.Ui0 = sa.Q.leftCols(n0).transpose() - Y * sa.Q.rightCols(n2).transpose();
+    c.Ui2 = sa.Q.rightCols(n2).transpose();
+    c.semisimple = MaxAbs(c.S11) < SemisimpleBound * sigma;
+    if (c.semisimple) c.S11.setZero();
+    for (int i = 0; i < n1; ++i)
+        c.modes.push_back(i < n0 && c.semisimple ? std::complex<double>() : -sa.eigenvalues[i]);
+    return c;
+}
+
+// The slowest time constant and the growing modes: of the second pass's non-conserved modes,
+// and of the first pass's modes too fast for the second to keep.
+void ClassifyModes(const std::vector<std::complex<double>>& all, int conserved, double h,
+                   const std::vector<std::complex<double>>& fast, double sigma1,
+                   PhaseModes& modes) {
+    modes.modes = all;
+    modes.tauMax = 0;
+    modes.unstable = false;
+    auto grows = [&](std::complex<double> s) {
+        if (!modes.unstable || s.real() > modes.growing.real()) modes.growing = s;
+        modes.unstable = true;
+    };
+    for (std::size_t i = static_cast<std::size_t>(conserved); i < all.size(); ++i) {
+        const std::complex<double> s = all[i];
+        if (s.real() * h > GrowthBound) grows(s);
+        if (s.real() < 0) modes.tauMax = std::max(modes.tauMax, -1 / s.real());
+    }
+    for (const std::complex<double> s : fast)
+        if (s.real() * h > 1e4 && s.real() > SemisimpleBound * sigma1) grows(s);
+}
+
+// Whether a closed switch carries a current in the static solution (phiLimit, gammaLimit):
+// it then drops I Ron, against the node voltages' scale.
+bool SwitchCarriesCurrent(const PhaseNetwork& net, double onResistance, const MatrixXd& phiLimit,
+                          const VectorXd& gammaLimit) {
+    const int nodes = net.unknowns.nodes;
+    if (net.closedSwitches.empty() || nodes == 0) return false;
+    const double phiScale = MaxAbs(phiLimit.topRows(nodes));
+    const double gammaScale = gammaLimit.head(nodes).cwiseAbs().maxCoeff();
+    for (const int k : net.closedSwitches) {
+        const int j = net.unknowns.switchesFrom + k;
+        const double phiJ = onResistance * phiLimit.row(j).head(nodes).cwiseAbs().maxCoeff();
+        const double gammaJ = onResistance * std::abs(gammaLimit(j));
+        if (phiJ > SwitchCurrentBound * std::max(phiScale, 1e-300) ||
+            gammaJ > SwitchCurrentBound * std::max(gammaScale, 1e-300))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 PhaseMapFailure BuildPhaseMap(const PhaseNetwork& net, double h, double onResistance, PhaseMap& map,
@@ -121,25 +195,15 @@ PhaseMapFailure BuildPhaseMap(const PhaseNetwork& net, double h, double onResist
                   (MatrixXd::Identity(n2a, n2a) - sigma * p.T22).partialPivLu().solve(p.W2 * p.FL))
             : VectorXd::Zero(n);
 
-    // The conserved modes of A (|s| < 1e-11 sigma) first, decoupled from the others.
-    const OrderedSchur sa = OrderedRealSchur(A, [sigma](std::complex<double> s, double) {
-        return std::abs(s) < ConservedSplit * sigma;
-    });
-    const int n0 = sa.leading;
+    const ModeSplit c = SplitConserved(A, sigma);
+    const int n0 = c.n0;
     const int n2 = n1 - n0;
-    MatrixXd S11 = sa.T.topLeftCorner(n0, n0);
-    const MatrixXd S22 = sa.T.bottomRightCorner(n2, n2);
-    MatrixXd Y;
-    SolveSylvester(S11, S22, -MatrixXd(sa.T.topRightCorner(n0, n2)), Y);
-    const MatrixXd U0 = sa.Q.leftCols(n0);
-    const MatrixXd U2 = sa.Q.leftCols(n0) * Y + sa.Q.rightCols(n2);
-    const MatrixXd Ui0 = sa.Q.leftCols(n0).transpose() - Y * sa.Q.rightCols(n2).transpose();
-    const MatrixXd Ui2 = sa.Q.rightCols(n2).transpose();
-
+    const MatrixXd& S11 = c.S11;
+    const MatrixXd& S22 = c.S22;
+    const MatrixXd &U0 = c.U0, &U2 = c.U2, &Ui0 = c.Ui0, &Ui2 = c.Ui2;
+    const bool semisimple = c.semisimple;
     VectorXd b0 = Ui0 * Bxi;
     const VectorXd b2 = Ui2 * Bxi;
-    const bool semisimple = MaxAbs(S11) < SemisimpleBound * sigma;
-    if (semisimple) S11.setZero();
     // b0 against what the input's largest static response would give it without
     // cancellation: below that by far, it is rounding.
     bool driven = false;
@@ -175,47 +239,19 @@ PhaseMapFailure BuildPhaseMap(const PhaseNetwork& net, double h, double onResist
     map.Ex = Ex;
     map.Gamma = p.V1 * (U0 * I0 + U2 * I2) + direct;
 
-    // The modes as the second pass resolves them, s = -eig(A), conserved ones first.
     modes.finite = n1;
     modes.conserved = n0;
-    modes.modes.clear();
-    for (int i = 0; i < n1; ++i) modes.modes.push_back(-sa.eigenvalues[i]);
     modes.neverSettles = n0 > 0 && (driven || !semisimple);
-    modes.tauMax = 0;
-    modes.unstable = false;
-    auto grows = [&](std::complex<double> s) {
-        if (!modes.unstable || s.real() > modes.growing.real()) modes.growing = s;
-        modes.unstable = true;
-    };
-    for (int i = n0; i < n1; ++i) {
-        const std::complex<double> s = modes.modes[i];
-        if (s.real() * h > GrowthBound) grows(s);
-        if (s.real() < 0) modes.tauMax = std::max(modes.tauMax, -1 / s.real());
-    }
-    // Fast growing modes that the second pass took for algebraic ones.
-    if (first.ok) {
-        for (const std::complex<double> s : first.modes)
-            if (s.real() * h > 1e4 && s.real() > SemisimpleBound * sigma1) grows(s);
-    }
+    ClassifyModes(c.modes, n0, h, first.ok ? first.modes : std::vector<std::complex<double>>{},
+                  sigma1, modes);
 
-    // With Ron > 0, the limit of an infinite phase, where only the conserved charges remain:
-    // a closed switch with a current there drops I Ron.
+    // With Ron > 0, the limit of an infinite phase, where only the conserved charges remain.
     modes.switchCurrent = false;
-    if (onResistance > 0 && !net.closedSwitches.empty() && net.unknowns.nodes > 0) {
+    if (onResistance > 0) {
         const MatrixXd phiLimit = p.V1 * U0 * Ui0 * Ex;
         VectorXd gammaLimit = direct;
         if (n2 > 0) gammaLimit += p.V1 * U2 * S22.partialPivLu().solve(b2);
-        const int nodes = net.unknowns.nodes;
-        const double phiScale = MaxAbs(phiLimit.topRows(nodes));
-        const double gammaScale = gammaLimit.head(nodes).cwiseAbs().maxCoeff();
-        for (const int k : net.closedSwitches) {
-            const int j = net.unknowns.switchesFrom + k;
-            const double phiJ = onResistance * phiLimit.row(j).head(nodes).cwiseAbs().maxCoeff();
-            const double gammaJ = onResistance * std::abs(gammaLimit(j));
-            if (phiJ > SwitchCurrentBound * std::max(phiScale, 1e-300) ||
-                gammaJ > SwitchCurrentBound * std::max(gammaScale, 1e-300))
-                modes.switchCurrent = true;
-        }
+        modes.switchCurrent = SwitchCarriesCurrent(net, onResistance, phiLimit, gammaLimit);
     }
     return PhaseMapFailure::None;
 }
