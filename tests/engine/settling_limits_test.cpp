@@ -149,6 +149,33 @@ TEST(Settling, IdealIsTheAnalysisAsBefore) {
     }
 }
 
+// A stiff phase (tau = 1 ns, Tph = 50 s): its fast mode is algebraic and e^(-Tph/tau)
+// underflows, so the SC integrator is the ideal analysis to rounding.
+TEST(Settling, StiffPhasesAreTheIdealAnalysis) {
+    const char sc[] =
+        "5\nV1 1 0 1\nS1 1 2 1\nS2 3 0 1\nC1 2 3 0.5\nS3 2 0 2\nS4 3 4 2\nO1 4 0 5\nC2 4 5 1\n";
+    const bliv::Circuit circuit = bliv::ParseCircuit(sc, {});
+    bliv::AnalysisOptions ideal;
+    ideal.sensitivityNode = 5;
+    bliv::AnalysisOptions finite = Finite(1e-9, 0.01, 5);
+    const bliv::Analysis b = bliv::Analyse(circuit, finite);
+    EXPECT_EQ(b.settling().phases[0].finiteModes, 1);  // the integrator's charge alone
+    bliv::NumeratorOptions s;
+    s.outputNode = 5;
+    const bliv::TransferFunction ta = bliv::Analyse(circuit, ideal).Transfer(s);
+    const bliv::TransferFunction tb = b.Transfer(s);
+    std::vector<double> f;
+    for (int i = 0; i <= 20; ++i) f.push_back(0.05 + i * 0.15);
+    bliv::SweepOptions options;
+    const std::vector<Cx> ga = ta.Response(f, options);
+    std::vector<double> g = f;
+    for (double& x : g) x *= 0.01;
+    options.samplingFrequencyHz = 0.01;
+    const std::vector<Cx> gb = tb.Response(g, options);
+    for (std::size_t i = 0; i < f.size(); ++i)
+        EXPECT_LT(std::abs(ga[i] - gb[i]), 1e-14 * std::abs(ga[i])) << f[i];
+}
+
 struct NoticeCase {
     const char* name;
     const char* netlist;

@@ -149,6 +149,35 @@ quit
         << log;
 }
 
+// The fatal errors of a finite "Analyze": their status and line, as every fatal error's.
+TEST_F(SettlingSession, ASingularPhaseAndTooHighADegreeAreFatal) {
+    std::ofstream(work_ + "/floating.net")
+        << "2 floating in phase 2\nV1 1 0 1\nS1 1 2 1\nR1 1 0 1\n";
+    std::string ladder = "33 32 RC sections\nV1 1 0 1\n";
+    for (int i = 1; i <= 32; ++i)
+        ladder += "R" + std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i + 1) +
+                  " 1\nC" + std::to_string(i) + " " + std::to_string(i + 1) + " 0 1\n";
+    std::ofstream(work_ + "/ladder.net") << ladder;
+    const struct {
+        const char* file;
+        const char* phases;
+        const char* error;
+    } cases[] = {
+        {"floating.net", "2", "* Error: Phase 2 network has no unique solution\n"},
+        {"ladder.net", "1", "* Error: The maximum degree is 31\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(Run(std::string("field \"Netlist File\" \"Filename\" \"") + c.file +
+                      "\"\nfield \"Netlist File\" \"Number of phases\" \"" + c.phases +
+                      "\"\npress \"Netlist File\" \"Read\"\n"
+                      "choose \"Analysis and Sampling Parameters\" \"Settling\" \"finite\"\n"
+                      "press \"Analysis and Sampling Parameters\" \"Analyze\"\nquit\n"),
+                  4);
+        EXPECT_EQ(File("out.txt"), c.error);
+    }
+}
+
 TEST_F(SettlingSession, TheReportTablesNameTheSettling) {
     ASSERT_EQ(Run(std::string(Finite) + R"S(menu "frequency response"
 field "Frequency Response Parameters" "Segments" "4"
