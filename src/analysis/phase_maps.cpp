@@ -133,7 +133,8 @@ void ClassifyModes(const std::vector<std::complex<double>>& all, int conserved, 
     for (std::size_t i = static_cast<std::size_t>(conserved); i < all.size(); ++i) {
         const std::complex<double> s = all[i];
         if (s.real() * h > GrowthBound) grows(s);
-        if (s.real() < 0) modes.tauMax = std::max(modes.tauMax, -1 / s.real());
+        // The divisor is never 0, not even ahead of the test: the desktop traps 1/0.
+        if (s.real() < 0) modes.tauMax = std::max(modes.tauMax, -1 / std::min(s.real(), -1e-300));
     }
     for (const std::complex<double> s : fast)
         if (s.real() * h > 1e4 && s.real() > SemisimpleBound * sigma1) grows(s);

@@ -96,6 +96,8 @@ PhaseNetwork BuildPhaseNetwork(const Netlist& circuit, int phase, double onResis
         f.Add(o.c - 1, j, -1);  // the free output current enters node c
         f.Difference(j, o.a, o.b, 1);
     }
+    // Never 1/0, not even ahead of the test below: the desktop traps a division by zero.
+    const double conductance = 1 / (onResistance > 0 ? onResistance : 1);
     for (std::size_t k = 0; k < circuit.switches.size(); ++k) {
         const SwitchItem& s = circuit.switches[k];
         const int j = u.switchesFrom + static_cast<int>(k);
@@ -106,7 +108,7 @@ PhaseNetwork BuildPhaseNetwork(const Netlist& circuit, int phase, double onResis
         net.closedSwitches.push_back(static_cast<int>(k));
         f.Current(s.a, s.b, j);
         if (onResistance > 0) {
-            f.Difference(j, s.a, s.b, 1 / onResistance);
+            f.Difference(j, s.a, s.b, conductance);
             f.Add(j, j, -1);
         } else {
             f.Difference(j, s.a, s.b, 1);

@@ -85,8 +85,8 @@ std::vector<std::string> SettlingNotices(const SettlingSystem& system) {
     bool switchCurrent = false;
     for (const PhaseModes& m : system.phases) {
         const std::string phase = "Phase " + IntToText(m.phase);
-        if (m.tauMax > 0 && h / m.tauMax < 5) {
-            const double x = h / m.tauMax;
+        const double x = h / std::max(m.tauMax, 1e-300);  // never 1/0: the desktop traps it
+        if (m.tauMax > 0 && x < 5) {
             notices.push_back(phase + " settles to e^-x = " + Short(std::exp(-x)) +
                               " (Tph/tau = " + Short(x) + ")");
         }

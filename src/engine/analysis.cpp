@@ -48,7 +48,7 @@ SettlingResult SettlingResultOf(const SettlingSystem& system, const SettlingPara
         p.chargeRows = m.chargeRows;
         p.modes = m.modes;
         for (std::size_t i = static_cast<std::size_t>(m.conserved); i < m.modes.size(); ++i)
-            if (m.modes[i].real() < 0) p.taus.push_back(-1 / m.modes[i].real());
+            if (m.modes[i].real() < 0) p.taus.push_back(-1 / std::min(m.modes[i].real(), -1e-300));
         std::sort(p.taus.begin(), p.taus.end(), std::greater<double>());
         p.tauMax = m.tauMax;
         p.unstable = m.unstable;

@@ -54,7 +54,10 @@ void WriteContent(const std::string& text, const char* success) {
 std::string SettlingOfAnalysis() {
     if (!SettlingIsFinite()) return {};
     const AnalysisForm& form = Forms().analysis;
-    const Extended tph = 1 / (Circuit().phaseCount * form.samplingFrequency->realValue);
+    const Extended fs = form.samplingFrequency->realValue;
+    if (!(fs > 0)) return {};
+    // Never 1/0, not even ahead of the test: the desktop traps it.
+    const Extended tph = 1 / (Circuit().phaseCount * (fs > 0 ? fs : 1));
     return SettlingHeaderText(form.switchOnResistance->realValue, tph);
 }
 
