@@ -62,11 +62,17 @@ class CircuitBuilder {
         return *this;
     }
     CircuitBuilder& Switch(int a, int b, std::initializer_list<int> phases) {
+        SwitchLine line;
+        line.a = static_cast<std::int16_t>(a);
+        line.b = static_cast<std::int16_t>(b);
+        line.position = net_->elementCount;
         for (int p : phases) {
             MergeIndices(net_->columnMap, a, b, p);
             MergeIndices(net_->rowMap, a, b, p);
             --net_->equationCount;
+            line.closedPhases |= 1u << (p - 1);
         }
+        net_->switches.push_back(line);
         return *this;
     }
     CircuitBuilder& Switch(int a, int b, int phase) { return Switch(a, b, {phase}); }
@@ -76,6 +82,8 @@ class CircuitBuilder {
             MergeIndices(net_->rowMap, 0, out, p);
             --net_->equationCount;
         }
+        net_->nullors.push_back({"", static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),
+                                 static_cast<std::int16_t>(out)});
         return *this;
     }
 

@@ -4,8 +4,8 @@ set -euo pipefail
 # clang and its run-time libraries build the sanitizer pass and the fuzz targets.
 packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev
           console-setup-linux hershey-fonts-data xvfb xauth xdotool nlohmann-json3-dev
-          pybind11-dev python3-dev python3-numpy python3-scipy python3-matplotlib python3-pytest python3-distributed
-          clang libclang-rt-14-dev clang-format libeigen3-dev liblapacke-dev)
+          libeigen3-dev liblapacke-dev pybind11-dev python3-dev python3-numpy python3-scipy python3-matplotlib python3-pytest python3-distributed
+          clang libclang-rt-14-dev clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

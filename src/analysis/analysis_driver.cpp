@@ -6,6 +6,7 @@
 
 #include "analysis/equations.h"
 #include "analysis/extended_bits.h"
+#include "analysis/settling_analysis.h"
 #include "base/number_text.h"
 
 namespace {
@@ -32,7 +33,7 @@ struct SystemOwner {
 
 }  // namespace
 
-std::string FailureText(AnalysisFailure failure) {
+std::string FailureText(AnalysisFailure failure, int phase) {
     switch (failure) {
         case AnalysisFailure::None:
             return "";
@@ -46,6 +47,8 @@ std::string FailureText(AnalysisFailure failure) {
             return "System determinant too small";
         case AnalysisFailure::UnknownElement:
             return "Something is wrong";
+        case AnalysisFailure::PhaseNetworkSingular:
+            return "Phase " + IntToText(phase) + " network has no unique solution";
     }
     return "Something is wrong";
 }
@@ -204,7 +207,7 @@ AnalysisFailure RunSampling(const Netlist& circuit, const AnalysisParameters& pa
 std::string ParameterProblem(const AnalysisParameters& parameters) {
     if (!(parameters.radius > 0)) return "Interpolation circle radius must be positive";
     if (!(parameters.dispersion >= 1)) return "Polynomial dispersion factor must be at least 1";
-    return {};
+    return SettlingParameterProblem(parameters.settling);
 }
 
 CleanUpParameters CleanUpOf(const AnalysisParameters& parameters) {
@@ -212,7 +215,13 @@ CleanUpParameters CleanUpOf(const AnalysisParameters& parameters) {
 }
 
 AnalysisFailure AnalyseCircuit(const Netlist& circuit, const AnalysisParameters& parameters,
-                               PolynomialStore& store, MessageSink& sink) {
+                               PolynomialStore& store, MessageSink& sink, int* singularPhase) {
+    if (parameters.settling.finite) {
+        SettlingSystem system;
+        const AnalysisFailure failure = AnalyseSettling(circuit, parameters, store, sink, system);
+        if (singularPhase != nullptr) *singularPhase = system.singularPhase;
+        return failure;
+    }
     const AnalysisFailure failure = RunSampling(circuit, parameters, store, sink);
     if (failure != AnalysisFailure::None) return failure;
     InterpolateStore(store, CleanUpOf(parameters), sink);

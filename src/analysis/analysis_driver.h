@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/complex_solver.h"
+#include "analysis/settling_parameters.h"
 #include "circuit/netlist.h"
 #include "polynomials/interpolation.h"
 #include "polynomials/numerator.h"
@@ -21,6 +22,7 @@ struct AnalysisParameters {
     int outputNode = 1;               // "Output node for sensitivity"
     SolverLoops loops = SolverLoops::Skipping;
     MemoryAccount* account = nullptr;  // the store and the system are charged to it
+    SettlingParameters settling;       // "Settling", "Switch on-resistance" and Tph
 };
 
 enum class AnalysisFailure : std::uint8_t {
@@ -30,10 +32,11 @@ enum class AnalysisFailure : std::uint8_t {
     NoMemoryForSystem,
     DeterminantTooSmall,
     UnknownElement,
+    PhaseNetworkSingular,  // finite settling: the pencil of a phase is singular
 };
 
-// The fatal-error text of a failure.
-std::string FailureText(AnalysisFailure failure);
+// The fatal-error text of a failure; phase names the phase of PhaseNetworkSingular.
+std::string FailureText(AnalysisFailure failure, int phase = 0);
 
 // Why the analysis cannot take these parameters (the text of the notice, without "* "), or ""
 // when it can: ln r must exist, and a dispersion factor below 1 would clear every coefficient
@@ -85,5 +88,8 @@ AnalysisFailure RunSampling(const Netlist& circuit, const AnalysisParameters& pa
 CleanUpParameters CleanUpOf(const AnalysisParameters& parameters);
 
 // Sampling followed by the interpolation of the store: the whole computation of "Analyze".
+// With finite settling, the per-phase maps' system instead (settling_analysis.h); a singular
+// phase is left in *singularPhase when given.
 AnalysisFailure AnalyseCircuit(const Netlist& circuit, const AnalysisParameters& parameters,
-                               PolynomialStore& store, MessageSink& sink);
+                               PolynomialStore& store, MessageSink& sink,
+                               int* singularPhase = nullptr);

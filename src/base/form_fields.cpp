@@ -147,6 +147,8 @@ constexpr ChoiceItem SamplingItems[] = {
     {"sample/hold", V(SamplingMode::SampleHold), "sample/hold|sh"},
     {"impulse", V(SamplingMode::Impulse), "impulse"},
     {"none", V(SamplingMode::None), "none"}};
+// The value is whether settling is finite.
+constexpr ChoiceItem SettlingItems[] = {{"ideal", 0, "ideal"}, {"finite", 1, "finite"}};
 constexpr ChoiceItem TypeItems[] = {{"Partial", V(NumeratorType::Partial), "partial"},
                                     {"Global", V(NumeratorType::Global), "global"}};
 constexpr ChoiceItem NetworkItems[] = {{"normal", V(Network::Normal), "normal"},
@@ -208,6 +210,8 @@ constinit const FieldSpec MinimumNonZero = Real("minnz", "minnz", "Minimum non z
 constinit const FieldSpec ComplexityOrder = Integer("order", "order", "Estimated complexity order", 0, 0, IntegerLimit, IntegerLimit, "\"Estimated complexity order\"");
 constinit const FieldSpec SamplingFrequency = Real("fs", "fs", "Sampling frequency (Hz)", 1, "\"Sampling frequency (Hz)\" of the clock (one period: all P phases)");
 constinit const FieldSpec Sampling = Choice("sampling", "sampling", "Sampling mode", SamplingItems, 1, "\"Sampling mode\" of the input");
+constinit const FieldSpec Settling = Choice("settling", "settling", "Settling", SettlingItems, 1, "\"Settling\" of every phase: at once (ideal), or over Tph = 1/(P fs) (finite)");
+constinit const FieldSpec SwitchOnResistance = Real("ron", "switch_on_resistance", "Switch on-resistance", 0, "\"Switch on-resistance\" of every closed switch with finite settling, ohms (0: ideal shorts)");
 
 constinit const FieldSpec OutputNode = Integer("node", "node", "Output node", 1, 1, IntegerLimit, IntegerLimit, "\"Output node\"");
 constinit const FieldSpec Type = Choice("type", "type", "Type", TypeItems, 2, "\"Type\" of the numerator");
@@ -254,7 +258,7 @@ const FieldSpec* const PolesZerosFields[] = {&ErrorTolerance, &MagnitudeToleranc
 const FieldSpec* const NetlistFields[] = {&Phases};
 const FieldSpec* const AnalysisFields[] = {&SensitivityNode, &CircleRadius,    &DispersionFactor,
                                            &MinimumNonZero,  &ComplexityOrder, &SamplingFrequency,
-                                           &Sampling};
+                                           &Sampling,        &Settling,        &SwitchOnResistance};
 const FieldSpec* const NumeratorFields[] = {&OutputNode, &Type, &InputPhase, &OutputPhase,
                                             &NetworkChoice};
 const FieldSpec* const SensitivityFields[] = {&DoSensitivity, &Deviation, &Variability,

@@ -98,7 +98,7 @@ extern const FieldSpec ErrorTolerance, MagnitudeTolerance, RealApprox, ImagAppro
 extern const FieldSpec Phases;
 // ------------------------------------------------ Analysis and Sampling Parameters
 extern const FieldSpec SensitivityNode, CircleRadius, DispersionFactor, MinimumNonZero,
-    ComplexityOrder, SamplingFrequency, Sampling;
+    ComplexityOrder, SamplingFrequency, Sampling, Settling, SwitchOnResistance;
 // ------------------------------------------------ Numerator Parameters
 extern const FieldSpec OutputNode, Type, InputPhase, OutputPhase, NetworkChoice;
 // ------------------------------------------------ Sensitivity Analysis Parameters

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+// What a finite-settling analysis refuses ("none" sampling, sensitivities and deviations, the
+// adjoint network): one text for the desktop's notice and the engine's error.
+inline constexpr char NotWithFiniteSettlingText[] = "Not available with finite settling";
+
 // "Sampling mode": how the input signal is sampled.
 enum class SamplingMode : std::uint8_t { SampleHold = 1, Impulse = 2, None = 3 };
 

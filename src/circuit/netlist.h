@@ -42,7 +42,7 @@ struct Element {
 using IndexMap = std::array<std::array<std::int16_t, MaxVariables + 1>, MaxPhases + 1>;
 
 // A switch or an ideal operational amplifier as read: the model merges them away, but the noise
-// analysis poses each phase on the unmerged nodes and needs them back.
+// and finite-settling analyses pose each phase on the unmerged nodes and need them back.
 struct SwitchLine {
     std::string name;
     std::int16_t a = 0, b = 0;

@@ -11,7 +11,8 @@ namespace cli {
 
 namespace {
 
-const std::vector<const OptionGroup*> Analysed = {&CircuitGroup, &AnalysisGroup, &NumeratorGroup};
+const std::vector<const OptionGroup*> Analysed = {&CircuitGroup, &AnalysisGroup, &SettlingGroup,
+                                                  &NumeratorGroup};
 
 std::vector<const OptionGroup*> With(std::vector<const OptionGroup*> groups,
                                      std::initializer_list<const OptionGroup*> more) {
@@ -32,8 +33,12 @@ const std::vector<Command>& Commands() {
          "shows them (\"Reading file ...\" to \"Maximum complexity order (in z): \"), then the\n"
          "table quantity,value: nodes, phases, variables, equations, elements, charge_rows,\n"
          "complexity_order, introduced_roots (extra roots at zero in z^(1/P)) and\n"
-         "introduced_line (the \"Introduced ...\" line, empty when there is none).\n",
-         {&CircuitGroup, &ElementsGroup, &CsvGroup, &OutputGroup, &GeneralGroup},
+         "introduced_line (the \"Introduced ...\" line, empty when there is none).\n"
+         "With --settling finite also settling_degree (the degree bound in z) and per phase k\n"
+         "settling_finite_modes_phase_k, settling_conserved_phase_k and tau_max_phase_k\n"
+         "(seconds) of the phase's network over Tph = 1/(P fs) with --ron.\n",
+         {&CircuitGroup, &SettlingGroup, &ClockGroup, &ElementsGroup, &CsvGroup, &OutputGroup,
+          &GeneralGroup},
          RunInfo},
         {"poly", "the denominator and a numerator, coefficient by coefficient",
          "Analyses the circuit and prints the denominator D and the chosen numerator as rows\n"
@@ -41,8 +46,9 @@ const std::vector<Command>& Commands() {
          "powers of w are multiples of P); a global numerator is the transfer numerator in w;\n"
          "a partial one is listed as stored (none when it does not exist). The comment lines\n"
          "and the listing (with --listing alone) are the desktop's \"Denominator:\" and\n"
-         "numerator listings, byte for byte.\n",
-         With(Analysed, {&ListingGroup}), RunPoly},
+         "numerator listings, byte for byte. With --settling finite the comment line\n"
+         "settling_degree gives the degree bound in z of the phase maps' system.\n",
+         With(Analysed, {&ClockGroup, &ListingGroup}), RunPoly},
         {"roots", "poles and zeros with their natural frequency and Q",
          "Finds the roots of the denominator (kind pole) and of the numerator (kind zero) with\n"
          "the desktop's root finder; the convergence reports go to standard error. One row\n"

@@ -50,6 +50,17 @@ const OptionGroup AnalysisGroup{
         WithDefault(FieldOption(SensitivityNode, "N"), "--node", nullptr),
     }};
 
+const OptionGroup SettlingGroup{"Settling (Analysis and Sampling Parameters form)",
+                                {
+                                    FieldOption(fields::Settling, nullptr),
+                                    FieldOption(SwitchOnResistance, "OHMS"),
+                                }};
+
+const OptionGroup ClockGroup{"Clock (Analysis and Sampling Parameters form)",
+                             {
+                                 FieldOption(SamplingFrequency, "HZ"),
+                             }};
+
 const OptionGroup NumeratorGroup{"Network function (Numerator Parameters form)",
                                  {
                                      FieldOption(OutputNode, "N", 'n'),
@@ -180,6 +191,15 @@ bliv::AnalysisOptions AnalysisOptionsOf(const Arguments& args) {
     o.sensitivityNode = static_cast<int>(IntegerField(args, key.c_str(), label.c_str(),
                                                       NumeratorOptionsOf(args).outputNode,
                                                       SensitivityNode.lo, SensitivityNode.limit));
+    o.settling = SettlingOptionsOf(args);
+    return o;
+}
+
+bliv::SettlingOptions SettlingOptionsOf(const Arguments& args) {
+    bliv::SettlingOptions o;
+    o.finite = ChoiceItemValue(args, fields::Settling) != 0;
+    o.switchOnResistance = RealField(args, fields::SwitchOnResistance);
+    o.samplingFrequencyHz = RealField(args, fields::SamplingFrequency);
     return o;
 }
 

@@ -19,6 +19,8 @@ struct OptionGroup {
 extern const OptionGroup GeneralGroup;        // --json, --help
 extern const OptionGroup CircuitGroup;        // Netlist File and MOSFET Parameters
 extern const OptionGroup AnalysisGroup;       // Analysis and Sampling Parameters (analysis)
+extern const OptionGroup SettlingGroup;       // Analysis and Sampling Parameters (settling)
+extern const OptionGroup ClockGroup;          // --fs alone, for commands without sampling
 extern const OptionGroup NumeratorGroup;      // Numerator Parameters
 extern const OptionGroup ListingGroup;        // --listing
 extern const OptionGroup ElementsGroup;       // --elements
@@ -35,6 +37,8 @@ OptionTable TableOf(const std::vector<const OptionGroup*>& groups);
 
 bliv::ReadOptions ReadOptionsOf(const Arguments& args);
 bliv::AnalysisOptions AnalysisOptionsOf(const Arguments& args);
+// "Settling", "Switch on-resistance" and --fs, the clock of a finite-settling analysis.
+bliv::SettlingOptions SettlingOptionsOf(const Arguments& args);
 bliv::NumeratorOptions NumeratorOptionsOf(const Arguments& args);
 bliv::RootOptions RootOptionsOf(const Arguments& args);
 // The sweep grid fields and the sampling fields.

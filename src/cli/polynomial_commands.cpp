@@ -42,6 +42,8 @@ Document RunPoly(const Arguments& args) {
     Document document;
     const bool listingOnly = args.Has("listing") && !args.Has("json");
     if (!listingOnly) Describe(document, circuit, &transfer);
+    if (!listingOnly && analysis.settling().finite)
+        document.about.emplace_back("settling_degree", analysis.settling().degree);
     AddLines(document.text, analysis.DenominatorListing());
     AddLines(document.text, transfer.Listing());
     document.textInCsv = listingOnly;

@@ -13,6 +13,7 @@ struct AnalysisData {
     AnalysisOptions options;
     PolynomialStore store;
     std::string log;
+    SettlingResult settling;
 };
 
 }  // namespace bliv

@@ -131,6 +131,9 @@ class Analysis {
     const PolynomialStore& store() const;
     // The progress text as the message log shows it (CR LF line ends).
     const std::string& log() const;
+    // The per-phase modes and the notices of a finite-settling analysis (finite false for an
+    // ideal one).
+    const SettlingResult& settling() const;
     // "Denominator:" and its coefficient lines.
     std::vector<std::string> DenominatorListing() const;
     TransferFunction Transfer(const NumeratorOptions& selection = {}) const;

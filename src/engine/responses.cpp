@@ -85,6 +85,12 @@ struct ResponseContext {
         curve.denominator = &data.store.denominator;
         curve.phases = data.store.P > 0 ? data.store.P : 1;
         curve.samplingMode = options.sampling;
+        if (data.settling.finite) {
+            ThrowProblem(FiniteSettlingProblem(options.sampling, selection.network,
+                                               options.deviations.has_value()));
+            ThrowProblem(SettlingFrequencyProblem(data.settling.samplingFrequencyHz,
+                                                  options.samplingFrequencyHz));
+        }
     }
 
     // Deviations need the adjoint network of the output node, which the analysis computed
@@ -202,6 +208,8 @@ std::vector<std::complex<double>> TransferFunction::Response(const std::vector<d
 
 SensitivityResult TransferFunction::Sensitivities(Extended frequency,
                                                   const SweepOptions& options) const {
+    if (data_->settling.finite)
+        ThrowProblem(FiniteSettlingProblem(options.sampling, selection_.network, true));
     ResponseContext context(*data_, *transfer_, selection_, options);
     context.CheckDeviations();
     const DeviationSettings settings = options.deviations.value_or(DeviationSettings{});

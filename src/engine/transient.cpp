@@ -31,6 +31,11 @@ std::string TransientMemoryProblem(long points) {
 TransientResult TransferFunction::Transient(const TransientOptions& options,
                                             const Progress& progress) const {
     ThrowProblem(TransientProblem(options));
+    if (data_->settling.finite) {
+        ThrowProblem(FiniteSettlingProblem(options.sampling, selection_.network, false));
+        ThrowProblem(SettlingFrequencyProblem(data_->settling.samplingFrequencyHz,
+                                              options.samplingFrequencyHz));
+    }
 
     const TransientSystem system =
         BuildTransientSystem(data_->circuit.netlist(), data_->store, selection_);

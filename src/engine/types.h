@@ -79,6 +79,35 @@ struct SelectedElement {
 
 // ---------------------------------------------------------------- analysis
 
+// The settling rows of the Analysis and Sampling Parameters form, with the sampling frequency
+// that finite settling makes an analysis parameter (Tph = 1/(P fs), seconds).
+struct SettlingOptions {
+    bool finite = fields::Settling.DefaultChoice().value != 0;       // "Settling"
+    Extended switchOnResistance = fields::SwitchOnResistance.value;  // "Switch on-resistance"
+    Extended samplingFrequencyHz = fields::SamplingFrequency.value;  // used only when finite
+};
+
+// What a finite-settling analysis found in each phase.
+struct SettlingPhase {
+    int phase = 1;
+    int finiteModes = 0;                      // the states the phase keeps
+    int conserved = 0;                        // of them, conserved charges (s = 0)
+    int chargeRows = 0;                       // the ideal model's charge rows of the phase
+    std::vector<std::complex<double>> modes;  // s of every finite mode, conserved ones first
+    std::vector<double> taus;                 // 1/|Re s| of the decaying modes, slowest first
+    double tauMax = 0;                        // seconds; 0 without decaying modes
+    bool unstable = false;
+    bool neverSettles = false;
+};
+
+struct SettlingResult {
+    bool finite = false;  // false: "ideal", nothing else is set
+    double phaseSeconds = 0, switchOnResistance = 0, samplingFrequencyHz = 0;
+    int degree = 0;  // the degree bound in z, ceil(sum of finite modes / P)
+    std::vector<SettlingPhase> phases;
+    std::vector<std::string> warnings;  // the notices of "Analyze", without "* "
+};
+
 // The Analysis and Sampling Parameters form's analysis fields.
 struct AnalysisOptions {
     std::optional<int> order;  // "Estimated complexity order" (default: the circuit's)
@@ -87,6 +116,7 @@ struct AnalysisOptions {
     Extended minimumNonZero = fields::MinimumNonZero.value;  // "Minimum non zero value"
     int sensitivityNode =
         static_cast<int>(fields::SensitivityNode.Integer());  // "Output node for sensitivity"
+    SettlingOptions settling;
 };
 
 // The Numerator Parameters form: "Output node", "Type", "Partial numerator input phase " (j),

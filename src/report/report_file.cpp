@@ -50,6 +50,17 @@ void WriteContent(const std::string& text, const char* success) {
     WriteMessage(report.file.TakeError() ? WriteFailure : success);
 }
 
+// The analysis's settling, as the tables' header gives it.
+std::string SettlingOfAnalysis() {
+    if (!SettlingIsFinite()) return {};
+    const AnalysisForm& form = Forms().analysis;
+    const Extended fs = form.samplingFrequency->realValue;
+    if (!(fs > 0)) return {};
+    // Never 1/0, not even ahead of the test: the desktop traps it.
+    const Extended tph = 1 / (Circuit().phaseCount * (fs > 0 ? fs : 1));
+    return SettlingHeaderText(form.switchOnResistance->realValue, tph);
+}
+
 FrequencyTable LastFrequencyResponse() {
     const FormSet& forms = Forms();
     FrequencyTable t;
@@ -68,6 +79,7 @@ FrequencyTable LastFrequencyResponse() {
     t.delay = FrequencyPlot().delay.data();
     t.gainDeviation = FrequencyPlot().gainDeviation.data();
     t.phaseDeviation = FrequencyPlot().phaseDeviation.data();
+    t.settling = SettlingOfAnalysis();
     return t;
 }
 
@@ -85,6 +97,7 @@ TransientTable LastTransientResponse() {
     t.time = TransientPlot().time.data();
     t.inputVoltage = TransientPlot().inputVoltage.data();
     t.outputVoltage = TransientPlot().outputVoltage.data();
+    t.settling = SettlingOfAnalysis();
     return t;
 }
 

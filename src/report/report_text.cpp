@@ -35,6 +35,11 @@ std::string Int(long value) {
 
 }  // namespace
 
+std::string SettlingHeaderText(Extended switchOnResistance, Extended phaseSeconds) {
+    return "; Settling: finite, Ron=" + FormatReal(switchOnResistance) +
+           " ohm, Tph=" + FormatReal(phaseSeconds) + " s";
+}
+
 std::string ReportHeaderText(const platform::DateTime& now, const std::string& circuitName,
                              int nodeCount, int phaseCount) {
     std::string text = "*====* BLIV *====* Version ";
@@ -60,6 +65,7 @@ std::string FrequencyTableText(const FrequencyTable& t) {
         if (t.gainDiscounted) text += " (gain error discounted)";
         text += "; Var=" + FormatReal(t.variability);
     }
+    text += t.settling;
     text += LineEnd;
     text += "\r\n";
 
@@ -111,7 +117,7 @@ std::string TransientTableText(const TransientTable& t) {
     text += InputDescription(t);
     text += LineEnd;
     text += "Numerator: " + t.numeratorLabel +
-            "; Sw. frequency=" + FormatReal(t.samplingFrequencyHz) + " Hz";
+            "; Sw. frequency=" + FormatReal(t.samplingFrequencyHz) + " Hz" + t.settling;
     text += LineEnd;
     text += "\r\n";
     text += Column("Time (s)") + Column("Vi (V)") + Column("Vo (V)");

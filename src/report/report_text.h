@@ -8,6 +8,9 @@
 #include "base/vocabulary.h"
 #include "platform/clock.h"
 
+// "; Settling: finite, Ron=... ohm, Tph=... s", the tables' addition in finite mode.
+std::string SettlingHeaderText(Extended switchOnResistance, Extended phaseSeconds);
+
 std::string ReportHeaderText(const platform::DateTime& now, const std::string& circuitName,
                              int nodeCount, int phaseCount);
 
@@ -28,6 +31,7 @@ struct FrequencyTable {
     const double* delay = nullptr;
     const double* gainDeviation = nullptr;  // read only with deviation
     const double* phaseDeviation = nullptr;
+    std::string settling;  // SettlingHeaderText in finite mode, else empty
 };
 std::string FrequencyTableText(const FrequencyTable& table);
 
@@ -46,6 +50,7 @@ struct TransientTable {
     const double* time = nullptr;
     const double* inputVoltage = nullptr;
     const double* outputVoltage = nullptr;
+    std::string settling;  // SettlingHeaderText in finite mode, else empty
 };
 std::string TransientTableText(const TransientTable& table);
 

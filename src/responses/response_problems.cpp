@@ -60,6 +60,19 @@ std::string DeviationProblem(const NumeratorSelection& selection, SamplingMode s
            "sensitivity\" equal to \"Output node\"";
 }
 
+std::string FiniteSettlingProblem(SamplingMode sampling, Network network, bool sensitivities) {
+    if (sampling == SamplingMode::None || network == Network::Adjoint || sensitivities)
+        return NotWithFiniteSettlingText;
+    return {};
+}
+
+std::string SettlingFrequencyProblem(Extended analysisHz, Extended givenHz) {
+    // The analysis keeps its frequency as a double: compared so.
+    if (static_cast<double>(givenHz) == static_cast<double>(analysisHz)) return {};
+    return "\"Sampling frequency (Hz)\" " + FormatReal(givenHz) +
+           " is not the finite-settling analysis's " + FormatReal(analysisHz);
+}
+
 bool LogScaleUsable(Extended fmin, Extended fmax) {
     return fmin > 0 && fmax > 0;
 }

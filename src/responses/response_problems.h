@@ -33,6 +33,13 @@ DeviationRefusal DeviationRefusalOf(const NumeratorSelection& selection, Samplin
 std::string DeviationProblem(const NumeratorSelection& selection, SamplingMode sampling,
                              int sensitivityNode);
 
+// With finite settling the store holds only the normal network's sampled-data functions:
+// no "none" sampling, no sensitivities or deviations, no adjoint network.
+std::string FiniteSettlingProblem(SamplingMode sampling, Network network, bool sensitivities);
+// The polynomials of a finite-settling analysis belong to its phase length: a response at
+// another sampling frequency is refused, naming both.
+std::string SettlingFrequencyProblem(Extended analysisHz, Extended givenHz);
+
 // A log scale needs fmin and fmax above 0 (ln f of the transform); otherwise the sweep is
 // linear.
 bool LogScaleUsable(Extended fmin, Extended fmax);

@@ -4,6 +4,7 @@
 #include "shell/commands.h"
 #include "shell/form_builder.h"
 #include "shell/main_menu.h"
+#include "shell/message_log.h"
 #include "shell/validity.h"
 #include "ui/toolkit.h"
 
@@ -86,25 +87,41 @@ void CreateNetlistFileForm(NetlistFileForm& f, const Commands& c, const std::str
     f.read = NewButton("Read", 204, 15, c.readNetlist);
 }
 
+// With finite settling the clock sets the phase length of the analysis itself.
+void SamplingFrequencyChange() {
+    FrequencyChange();
+    if (SettlingIsFinite()) AnalysisChange();
+}
+
+// With finite settling the analysis reads the output node's own voltage where the ideal
+// model merges it with others.
+void OutputNodeChange() {
+    NumeratorChange();
+    if (SettlingIsFinite()) AnalysisChange();
+}
+
 void CreateAnalysisForm(AnalysisForm& f, const Commands& c) {
     const Handler change = ChangeHandler(AnalysisChange);
-    f.window = NewWindow("Analysis and Sampling Parameters", 0, 0, 319, 144);
+    f.window = NewWindow("Analysis and Sampling Parameters", 0, 0, 319, 174);
     f.sensitivityOutputNode =
         NewField(SensitivityNode, 0, 0, ChangeHandler(SensitivityNodeChange), 7);
     f.circleRadius = NewField(CircleRadius, 0, 15, change);
     f.dispersionFactor = NewField(DispersionFactor, 0, 30, change);
     f.minimumNonZero = NewField(MinimumNonZero, 0, 45, change);
     f.complexityOrder = NewField(ComplexityOrder, 0, 60, change);
-    f.samplingFrequency = NewField(SamplingFrequency, 0, 75, ChangeHandler(FrequencyChange), 13);
+    f.samplingFrequency =
+        NewField(SamplingFrequency, 0, 75, ChangeHandler(SamplingFrequencyChange), 13);
     f.samplingMode = NewField(fields::Sampling, 0, 90, ChangeHandler(SamplingChange));
     f.analyze = NewButton("Analyze", 0, 105, c.analyze);
     SetFocusWidget();
+    f.settling = NewField(fields::Settling, 0, 120, change);
+    f.switchOnResistance = NewField(SwitchOnResistance, 0, 135, change);
 }
 
 void CreateNumeratorForm(NumeratorForm& f, const Commands& c) {
     const Handler change = ChangeHandler(NumeratorChange);
     f.window = NewWindow("Numerator Parameters", 0, 0, 319, 115);
-    f.outputNode = NewField(OutputNode, 0, 0, change);
+    f.outputNode = NewField(OutputNode, 0, 0, ChangeHandler(OutputNodeChange));
     f.type = NewField(fields::Type, 0, 15, change);
     f.inputPhase = NewField(InputPhase, 0, 30, change);
     f.outputPhase = NewField(OutputPhase, 0, 45, change);
@@ -197,6 +214,15 @@ bool UnitIsHertz() {
 }
 FrequencyUnit CurrentFrequencyUnit() {
     return Chosen<FrequencyUnit>(*Forms().frequency.frequencyUnit, fields::Unit);
+}
+bool SettlingIsFinite() {
+    const Widget* settling = Forms().analysis.settling;
+    return settling != nullptr && ChosenValue(*settling, fields::Settling) != 0;
+}
+bool FiniteSettlingRefuses(bool unavailable) {
+    if (!unavailable || !SettlingIsFinite()) return false;
+    WriteMessage(std::string("* ") + NotWithFiniteSettlingText);
+    return true;
 }
 SamplingMode CurrentSamplingMode() {
     return Chosen<SamplingMode>(*Forms().analysis.samplingMode, fields::Sampling);

@@ -74,6 +74,8 @@ struct AnalysisForm {
     Widget* samplingFrequency;
     Widget* samplingMode;  // "sample/hold", "impulse", "none"
     Widget* analyze;
+    Widget* settling;            // "ideal", "finite"
+    Widget* switchOnResistance;  // ohms
 };
 
 struct NumeratorForm {
@@ -143,5 +145,9 @@ bool ScaleIsLog();
 bool UnitIsHertz();
 FrequencyUnit CurrentFrequencyUnit();  // "Frequency unit"
 SamplingMode CurrentSamplingMode();    // "Sampling mode"
+bool SettlingIsFinite();               // "Settling" is "finite"
+// With "Settling" "finite" and something it cannot give: writes "* Not available with finite
+// settling" and returns true.
+bool FiniteSettlingRefuses(bool unavailable);
 // The label of frequencies on axes and in listings: "rd/s" or "Hz".
 const char* FrequencyUnitLabel();

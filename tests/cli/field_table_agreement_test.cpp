@@ -96,6 +96,8 @@ std::vector<Row> Rows() {
         {&ComplexityOrder, std::nullopt, nullptr, false},
         {&SamplingFrequency, Number(sweep.samplingFrequencyHz), "freq"},
         {&fields::Sampling, Item(sweep.sampling), "freq"},
+        {&fields::Settling, Number(analysis.settling.finite ? 1 : 0), "poly"},
+        {&SwitchOnResistance, Number(analysis.settling.switchOnResistance), "poly"},
         {&OutputNode, Number(numerator.outputNode), "poly", false},
         {&fields::Type, Item(numerator.type), "poly"},
         {&InputPhase, Number(numerator.inputPhase), "poly"},
@@ -191,11 +193,12 @@ std::optional<std::string> HelpDefault(const std::string& help, std::string_view
     return entry.substr(open + 9, close - open - 9);
 }
 
-#ifndef BLIV_SANITIZED
 std::string BinaryDirectory() {
     const std::string binary = BLIV_BINARY;
     return binary.substr(0, binary.rfind('/'));
 }
+
+#ifndef BLIV_SANITIZED
 
 // Every keyword default of Python's functions and methods, "keyword -> [defaults]", read from
 // their signatures as Python shows them.

@@ -21,6 +21,11 @@ AnalysisParameters ParametersFromForm() {
     parameters.dispersion = form.dispersionFactor->realValue;
     parameters.minimumNonZero = form.minimumNonZero->realValue;
     parameters.outputNode = form.sensitivityOutputNode->intValue;
+    parameters.settling.finite = SettlingIsFinite();
+    // Finite settling reads the node of the numerator where the ideal model merges nodes.
+    if (parameters.settling.finite) parameters.outputNode = Forms().numerator.outputNode->intValue;
+    parameters.settling.switchOnResistance = form.switchOnResistance->realValue;
+    parameters.settling.samplingFrequencyHz = form.samplingFrequency->realValue;
     parameters.account = &platform::BudgetAccount();
     return parameters;
 }
@@ -30,10 +35,12 @@ void RunAnalysis() {
     ProgressText text;
     MessageSink sink{[&text](const std::string& line) { text.WriteLine(line); },
                      [&text](const std::string& piece) { text.Append(piece); }};
-    const AnalysisFailure failure = AnalyseCircuit(Circuit(), ParametersFromForm(), Store(), sink);
+    int singularPhase = 0;
+    const AnalysisFailure failure =
+        AnalyseCircuit(Circuit(), ParametersFromForm(), Store(), sink, &singularPhase);
     if (failure == AnalysisFailure::None) return;
     text.Flush();
-    FatalError(FailureText(failure));
+    FatalError(FailureText(failure, singularPhase));
 }
 
 void AnalyzeCommand() {

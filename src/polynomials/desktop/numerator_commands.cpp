@@ -44,6 +44,7 @@ void ListDenominator() {
 void ListNumerator() {
     if (!CheckAnalysis()) return;
     const NumeratorSelection selection = SelectionFromForm();
+    if (FiniteSettlingRefuses(selection.network == Network::Adjoint)) return;
     const int P = Circuit().phaseCount;
     if (selection.type == NumeratorType::Partial) {
         WriteMessage("Partial numerator " + NumeratorLabel() + ":");

@@ -261,6 +261,7 @@ NearestRootResult NearestRoot(const RootList* poles, const RootList* zeros, doub
 
 void PlotPolesAndZeros(Widget&) {
     if (!CheckAnalysis()) return;
+    if (FiniteSettlingRefuses(NetworkIsAdjoint())) return;
     Widget& form = *Forms().polesZeros.window;
     if (form.isOpen) CloseWindow(form);
     ComputeRoots();

@@ -107,6 +107,7 @@ void ListRoots(const RootList& roots, const std::string& title) {
 
 void ListPolesAndZeros(Widget&) {
     if (!CheckAnalysis()) return;
+    if (FiniteSettlingRefuses(NetworkIsAdjoint())) return;
     ComputeRoots();
     if (Validity().polesValid) ListRoots(Poles(), "Denominator");
     if (Validity().zerosValid) ListRoots(Zeros(), NumeratorLabel());

@@ -117,6 +117,14 @@ void PlotFrequencyResponse(Widget* invoker) {
         if (invoker != &canvas) WriteMessage("* " + problem);
         return;
     }
+    if (SettlingIsFinite()) {
+        const bool banded = options.deviations.has_value() &&
+                            static_cast<bool>(FrequencyExtensions().deviationStep);
+        if (!FiniteSettlingProblem(options.sampling, SelectionFromForm().network, banded).empty()) {
+            if (invoker != &canvas) WriteMessage(std::string("* ") + NotWithFiniteSettlingText);
+            return;
+        }
+    }
     if (!valid.frequencyValid) plot.sweep.validCount = -1;
     BuildTransferNumerator();
     UncoverDesktop(desktop);

@@ -96,6 +96,7 @@ void SensitivityDeviationStep(const ResponseCurve&, const ResponsePoint& point, 
 }
 
 void ListSensitivities() {
+    if (FiniteSettlingRefuses(true)) return;
     // The point at the cursor frequency is normalised by the sampling frequency.
     const SweepOptions options = SweepOptionsFromForm();
     const std::string problem = SamplingFrequencyProblem(options.samplingFrequencyHz);

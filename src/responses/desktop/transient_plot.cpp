@@ -116,6 +116,7 @@ void PlotTransientResponse(Widget* invoker) {
         WriteMessage("* " + problem);
         return;
     }
+    if (FiniteSettlingRefuses(mode == SamplingMode::None || NetworkIsAdjoint())) return;
     // The file is read once per run: the signal is the same at every evaluation as long as
     // the file does not change under the simulation.
     // A missing file is 0 throughout, without a message; any other file that cannot be read
