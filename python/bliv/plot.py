@@ -1,8 +1,9 @@
-"""Figures of BLIV results with matplotlib: Bode, pole-zero, transient and spectrum.
+"""Figures of BLIV results with matplotlib: Bode, pole-zero, transient, spectrum, Monte Carlo
+and noise.
 
 Each function returns the matplotlib Figure; ``save="name.png"`` or ``"name.svg"`` also
 writes it. Give a TransferFunction (the result is computed with the keyword arguments) or a
-result computed before (FrequencyResponse, Transient, Spectrum).
+result computed before (FrequencyResponse, Transient, Spectrum, Noise).
 """
 import os
 
@@ -359,4 +360,95 @@ def montecarlo(result, *, relative=False, scale="log", mask=True, title=None, sa
                      f"{100 * y.upper95:.1f} %)"
     if title:
         fig.suptitle(title)
+    return _finish(fig, save, dpi)
+
+
+def _band_rms(freq_hz, psd):
+    """The rms over the points where psd is defined, by the trapezoid rule over Hz."""
+    keep = np.isfinite(psd)
+    f, p = freq_hz[keep], psd[keep]
+    return float(np.sqrt(abs(np.sum(np.diff(f) * (p[1:] + p[:-1]) / 2)))) if len(f) > 1 else 0.0
+
+
+def noise(result, f=None, *, title=None, save=None, figsize=None, dpi=200, **kwargs):
+    """The output noise density over frequency (V/sqrt(Hz), log axes) and, when the result
+    has one, the input-referred density (in the input's unit per sqrt(Hz)), each with its
+    rms over the band in the legend; below, the elements' contributions as bars of their
+    share of the output's mean square, largest on top, when the result has them.
+
+    Parameters
+    ----------
+    result : TransferFunction or Noise
+        A TransferFunction is evaluated with ``noise(f, contributions=True, **kwargs)``.
+    f : array-like, optional
+        Frequencies for a TransferFunction, as TransferFunction.noise.
+    title : str, optional
+    save : str or os.PathLike, optional
+        A .png or .svg file to write.
+
+    Returns
+    -------
+    matplotlib.figure.Figure
+
+    Points at f = 0 or with a zero density are left out of the log axes; the rms values are
+    those of the whole band, as the result integrates it.
+    """
+    if isinstance(result, _bliv.TransferFunction):
+        if title is None:
+            title = f"Noise of {result.label}"
+        kwargs.setdefault("contributions", True)
+        result = result.noise(f, **kwargs)
+    elif not isinstance(result, _bliv.Noise):
+        raise TypeError("noise needs a TransferFunction or a Noise")
+    elif f is not None or kwargs:
+        raise TypeError("noise of a Noise result takes no frequencies or analysis keywords")
+    freq = np.asarray(result.f)
+    freq_hz = freq if result.unit == "Hz" else freq / (2 * np.pi)
+    contributions = result.contributions
+    rows = 2 if contributions else 1
+    if figsize is None:
+        figsize = (6.4, 4.2 + (1.0 + 0.28 * min(len(contributions), 12) if contributions else 0))
+    import matplotlib.pyplot as plt
+
+    fig = plt.figure(figsize=figsize, layout="constrained")
+    heights = [3, 0.6 + 0.25 * min(len(contributions), 12)] if contributions else [1]
+    grid = fig.add_gridspec(rows, 1, height_ratios=heights)
+    ax = fig.add_subplot(grid[0])
+    shown = freq > 0
+    asd = np.asarray(result.asd)
+    keep = shown & (asd > 0)
+    ax.plot(freq[keep], asd[keep], color="C0", linewidth=1.4,
+            label=f"output, {result.integrated_rms:.4g} V rms")
+    if result.psd_in is not None:
+        psd_in = np.asarray(result.psd_in)
+        keep_in = shown & np.isfinite(psd_in) & (psd_in > 0)
+        if keep_in.any():
+            ax.plot(freq[keep_in], np.sqrt(psd_in[keep_in]), color="C1", linewidth=1.2,
+                    linestyle="--",
+                    label=f"input-referred, {_band_rms(freq_hz, psd_in):.4g} rms")
+    ax.set_xscale("log")
+    ax.set_yscale("log")
+    ax.set_xlabel(f"Frequency ({_UNIT_LABEL.get(result.unit.lower(), result.unit)})")
+    ax.set_ylabel("Noise density (V/\u221aHz)")
+    ax.grid(True, which="both", alpha=0.3)
+    ax.legend(loc="best", fontsize="small")
+    if shown.any():
+        ax.set_xlim(freq[shown][0], freq[shown][-1])
+    if title:
+        ax.set_title(title)
+    if contributions:
+        bars = fig.add_subplot(grid[1])
+        top = contributions[:12]
+        names = [c.element for c in top][::-1]
+        shares = [100 * c.share for c in top][::-1]
+        bars.barh(names, shares, color="C0")
+        for y, (share, c) in enumerate(zip(shares, top[::-1])):
+            bars.annotate(f"{c.rms:.3g} V", (share, y), xytext=(3, 0),
+                          textcoords="offset points", va="center", fontsize="x-small")
+        bars.set_xlabel("Share of the output's mean square (%)")
+        bars.set_xlim(0, max(shares + [1]) * 1.18)
+        bars.grid(True, axis="x", alpha=0.3)
+        if len(contributions) > len(top):
+            bars.set_title(f"largest {len(top)} of {len(contributions)} elements",
+                           fontsize="small")
     return _finish(fig, save, dpi)

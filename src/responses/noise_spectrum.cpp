@@ -26,9 +26,12 @@ AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store) {
     AdjointSums sums;
     sums.exponent.resize(static_cast<std::size_t>(store.E) + 1);
     sums.coefficient.resize(static_cast<std::size_t>(store.E) + 1);
+    // A row whose sum is zero keeps no exponents: the flags say which rows are done.
+    std::vector<bool> done(static_cast<std::size_t>(store.E) + 1, false);
     for (const std::vector<int>& rows : model.chargeRows)
         for (const int r : rows) {
-            if (!sums.exponent[r].empty()) continue;
+            if (done[r]) continue;
+            done[r] = true;
             std::vector<double> sum;
             for (int i = 1; i <= model.phases; ++i) {
                 if (!model.outputPhase[i - 1]) continue;

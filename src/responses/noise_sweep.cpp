@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "responses/noise_forms.h"
 #include "responses/noise_model.h"
 #include "responses/noise_problems.h"
 #include "responses/noise_spectrum.h"
@@ -72,47 +73,61 @@ NoiseSweep SweepNoise(const NoiseSweepInput& input) {
     curve.phases = phases;
     curve.samplingMode = input.sampling;
 
-    const std::size_t elements = model.elements.size();
-    std::vector<std::vector<double>> psdOf(input.contributions ? elements : 0);
+    // The points of the sweep: z = 1 is a pole of a lossless loop, with no finite PSD there.
     std::vector<double> hertz;
-    const noise::AdjointSums sums = noise::SumAdjoints(model, store);
     for (const double f : input.frequencies) {
         const double fHz = units.hertz ? f : f / (2 * M_PI);
-        // z = 1 is a pole of a lossless loop: no finite PSD there.
         if (!model.stable && std::abs(std::remainder(fHz / fs, 1.0)) == 0) continue;
-        const ResponsePoint point = ComputeResponsePoint(curve, f, units);
-        const noise::PhaseTransfers h = noise::TransfersAt(model, store, sums, point.z, point.w);
-        const double sequence = noise::SequencePsd(h, model.lambda, phaseLength, phases, true);
-        const double direct = noise::SequencePsd(h, model.lambda, phaseLength, phases, false);
-        const double psd =
-            noise::ModePsd(input.sampling, sequence, direct, model.whiteFloor, fHz, phaseLength);
-        const double gain =
-            std::hypot(static_cast<double>(point.g.re), static_cast<double>(point.g.im));
         result.frequency.push_back(f);
         hertz.push_back(fHz);
-        result.psdSequence.push_back(2 * sequence);
+    }
+    // The trapezoid rule's weight of each point, for the contributions' integrals.
+    std::vector<double> weight(hertz.size(), 0);
+    for (std::size_t i = 1; i < hertz.size(); ++i) {
+        const double half = (hertz[i] - hertz[i - 1]) / 2;
+        weight[i - 1] += half;
+        weight[i] += half;
+    }
+    const std::vector<noise::ReachedPhase> reached = noise::ReachedPhases(model);
+    const std::vector<int> reachedRows = noise::ReachedRows(reached);
+    const noise::AdjointSums sums = noise::SumAdjoints(model, store);
+    const bool none = input.sampling == SamplingMode::None;
+    std::vector<noise::Matrix> gram;
+    std::vector<std::complex<double>> transfers;
+    for (std::size_t i = 0; i < hertz.size(); ++i) {
+        const double f = result.frequency[i], fHz = hertz[i];
+        const ResponsePoint point = ComputeResponsePoint(curve, f, units);
+        const noise::ReachedTransfers h = noise::ReachedTransfersAt(
+            reached, reachedRows, store, sums, point.z, point.w, transfers);
+        const noise::SequencePair sequence = noise::SequencePsds(reached, h, phaseLength, phases);
+        const double psd =
+            noise::ModePsd(input.sampling, sequence.withOutput, sequence.withoutOutput,
+                           model.whiteFloor, fHz, phaseLength);
+        const double gain =
+            std::hypot(static_cast<double>(point.g.re), static_cast<double>(point.g.im));
+        result.psdSequence.push_back(2 * sequence.withOutput);
         result.psd.push_back(psd);
         result.asd.push_back(std::sqrt(psd));
         result.gain.push_back(gain);
         if (referable)
             result.psdInput.push_back(gain > 0 ? std::optional<double>(psd / (gain * gain))
                                                : std::nullopt);
-        for (std::size_t e = 0; e < psdOf.size(); ++e) {
-            const double s = noise::SequencePsd(h, model.lambdaOf[e], phaseLength, phases, true);
-            const double sd = noise::SequencePsd(h, model.lambdaOf[e], phaseLength, phases, false);
-            psdOf[e].push_back(
-                noise::ModePsd(input.sampling, s, sd, model.whiteFloorOf[e], fHz, phaseLength));
-        }
+        if (input.contributions)
+            noise::AddToGram(gram, reached, h,
+                             weight[i] * noise::ModeFactor(input.sampling, fHz, phaseLength),
+                             !none);
     }
     const std::vector<double> total = noise::RunningIntegral(hertz, result.psd);
     for (const double t : total) result.rms.push_back(std::sqrt(std::abs(t)));
     const double meanSquare = total.empty() ? 0 : total.back();
     result.integratedRms = result.rms.empty() ? 0 : result.rms.back();
-    for (std::size_t e = 0; e < psdOf.size(); ++e) {
-        const std::vector<double> part = noise::RunningIntegral(hertz, psdOf[e]);
+    const double band = hertz.empty() ? 0 : hertz.back() - hertz.front();
+    for (std::size_t e = 0; input.contributions && e < model.elements.size(); ++e) {
         NoiseContribution c;
         c.element = model.elements[e].name;
-        c.meanSquare = part.empty() ? 0 : part.back();
+        c.meanSquare =
+            gram.empty() ? 0 : noise::GramIntegral(gram, reached, e, phaseLength, phases);
+        if (none) c.meanSquare += 2 * model.whiteFloorOf[e] * band;
         c.rms = std::sqrt(std::abs(c.meanSquare));
         c.share = meanSquare != 0 ? c.meanSquare / meanSquare : 0;
         result.contributions.push_back(std::move(c));

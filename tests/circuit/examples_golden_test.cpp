@@ -21,8 +21,9 @@ struct Example {
 
 // The phase count each example is written for.
 const Example Examples[] = {
-    {"memory_cell", 2, 4, 1},   {"si_integrator", 2, 6, 1}, {"si_biquad", 2, 8, 2},
-    {"sc_integrator", 2, 4, 1}, {"three_phase", 3, 9, 2},
+    {"memory_cell", 2, 4, 1},    {"si_integrator", 2, 6, 1}, {"si_biquad", 2, 8, 2},
+    {"sc_integrator", 2, 4, 1},  {"three_phase", 3, 9, 2},   {"sc_lowpass", 2, 4, 1},
+    {"si_memory_gate", 2, 4, 1},
 };
 
 std::string ReadText(const std::string& path) {

@@ -8,7 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$source" || exit 1
 status=0
-for example in memory_cell:2 si_integrator:2 si_biquad:2 sc_integrator:2 three_phase:3; do
+for example in memory_cell:2 si_integrator:2 si_biquad:2 sc_integrator:2 three_phase:3 sc_lowpass:2 si_memory_gate:2; do
     name=${example%:*}
     phases=${example#*:}
     cat > "$work/$name.script" <<SCRIPT

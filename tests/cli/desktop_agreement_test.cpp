@@ -48,6 +48,10 @@ const Case Cases[] = {
      nullptr, nullptr},
     {"three_phase.net", 3, 6, 3, "sh", "1", "0.01", "3", "150", false, false, "step", "50", nullptr,
      nullptr},
+    {"sc_lowpass.net", 2, 5, 0, "sh", "1", "0.01", "3.1", "120", true, false, "step", "40", nullptr,
+     nullptr},
+    {"si_memory_gate.net", 2, 2, 1, "none", "1", "0.02", "3", "90", false, false, "sin", "30",
+     nullptr, nullptr},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {

@@ -25,7 +25,7 @@ struct Example {
 const Example Examples[] = {
     {"memory_cell.net", 2, 3},  {"si_integrator.net", 2, 5}, {"si_biquad.net", 2, 6},
     {"si_lowpass3.net", 2, 10}, {"sc_integrator.net", 2, 5}, {"sc_biquad.net", 2, 9},
-    {"three_phase.net", 3, 6},
+    {"three_phase.net", 3, 6},  {"sc_lowpass.net", 2, 5},    {"si_memory_gate.net", 2, 2},
 };
 
 void PrintTo(const Example& e, std::ostream* os) {

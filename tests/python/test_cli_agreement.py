@@ -21,6 +21,8 @@ EXAMPLES = [
     ("sc_biquad.net", 2, 9),
     ("si_lowpass3.net", 2, 10),
     ("three_phase.net", 3, 6),
+    ("sc_lowpass.net", 2, 5),
+    ("si_memory_gate.net", 2, 2),
 ]
 
 ANALYSIS = dict(radius=1.07, dispersion=1.3e6, minnz=1.1e-10)

@@ -23,6 +23,8 @@ CASES = [
     ("si_lowpass3.net", 2, 10, ("global", 1, 1), ("rad/s", "linear", None, None, None)),
     ("si_lowpass3.net", 2, 10, ("global", 1, 1), ("hz", "log", 0.003, 0.47, 130)),
     ("three_phase.net", 3, 6, ("partial", 1, 3), ("hz", "linear", None, None, 90)),
+    ("sc_lowpass.net", 2, 5, ("global", 1, 1), ("hz", "log", 0.001, 0.5, 120)),
+    ("si_memory_gate.net", 2, 2, ("partial", 1, 2), ("rad/s", "linear", None, None, None)),
 ]
 
 

@@ -9,9 +9,10 @@ import pytest
 import bliv
 from conftest import BLIV_CLI, example
 
-# (file, phases, output node, sampling): the switched-current examples drive a load resistor,
-# an output without capacitance that only the "none" mode takes.
+# (file, phases, output node, sampling): the switched-current examples but si_memory_gate drive
+# a load resistor, an output without capacitance that only the "none" mode takes.
 EXAMPLES = [("sc_integrator.net", 2, 5, "sh"), ("sc_biquad.net", 2, 9, "sh"),
+            ("sc_lowpass.net", 2, 5, "sh"), ("si_memory_gate.net", 2, 2, "sh"),
             ("memory_cell.net", 2, 3, "none"), ("si_integrator.net", 2, 5, "none"),
             ("si_biquad.net", 2, 6, "none"), ("si_lowpass3.net", 2, 10, "none"),
             ("three_phase.net", 3, 6, "none")]
@@ -69,3 +70,33 @@ def test_result_reads_as_arrays_and_a_summary():
     assert numpy.isnan(n.variances).all()
     assert n.notices == ["Noise: one-period map not stable: variances infinite"]
     assert "2 points" in repr(n)
+
+
+def test_noise_figure_draws_the_densities_and_the_contributions(tmp_path):
+    h = bliv.read(example("sc_lowpass.net"), phases=2).analyze().transfer(5)
+    n = h.noise(fmax=3.1, kT=1, contributions=True)
+    fig = bliv.plot.noise(n, save=tmp_path / "noise.png")
+    with open(tmp_path / "noise.png", "rb") as f:
+        assert f.read(8) == b"\x89PNG\r\n\x1a\n"
+    density, bars = fig.axes
+    assert (density.get_xscale(), density.get_yscale()) == ("log", "log")
+    output, referred = density.get_lines()
+    numpy.testing.assert_array_equal(output.get_ydata(), n.asd)
+    numpy.testing.assert_allclose(referred.get_ydata(), numpy.sqrt(n.psd_in))
+    labels = [t.get_text() for t in density.get_legend().get_texts()]
+    assert labels[0] == f"output, {n.integrated_rms:.4g} V rms"
+    assert labels[1].startswith("input-referred, ")
+    assert [t.get_text() for t in bars.get_yticklabels()] == \
+        [c.element for c in n.contributions][::-1]
+    widths = [p.get_width() for p in bars.patches]
+    assert widths[::-1] == pytest.approx([100 * c.share for c in n.contributions])
+    # Without contributions or an input-referred density: one axes, one line; f = 0 left out.
+    p = bliv.read(example("si_memory_gate.net"), phases=2).analyze()
+    partial = p.transfer(2, type="partial", j=1, k=2).noise([0, 0.1, 0.2], kT=1)
+    (alone,) = bliv.plot.noise(partial).axes
+    (line,) = alone.get_lines()
+    assert line.get_xdata().tolist() == [0.1, 0.2]
+    fig = bliv.plot.noise(h, fmax=3.1, title="SC low-pass")
+    assert len(fig.axes) == 2 and fig.axes[0].get_title() == "SC low-pass"
+    with pytest.raises(TypeError, match="noise needs a TransferFunction or a Noise"):
+        bliv.plot.noise(n.psd)
