@@ -280,7 +280,11 @@ NoiseModel BuildNoiseModel(const Netlist& circuit, const NoiseNetwork& network,
             const PhaseMap& p = model.maps[k - 1];
             const int previous = k == 1 ? phases : k - 1;
             const Eigen::PartialPivLU<Matrix> lu(p.m);
-            a[k - 1] = -lu.solve(p.cp);
+            // Eigen's solve reads the first entry even of a right-hand side without columns.
+            const auto solve = [&lu](const Matrix& b) {
+                return b.cols() == 0 ? Matrix(lu.rows(), 0) : Matrix(lu.solve(b));
+            };
+            a[k - 1] = -solve(p.cp);
             // The charges phase k - 1 leaves on the charge rows of phase k, on their equations.
             const std::vector<int>& rows = model.chargeRows[previous - 1];
             Matrix embed = Matrix::Zero(p.m.rows(), static_cast<Eigen::Index>(rows.size()));
@@ -288,7 +292,7 @@ NoiseModel BuildNoiseModel(const Netlist& circuit, const NoiseNetwork& network,
                 const auto it = std::lower_bound(p.rows.begin(), p.rows.end(), rows[i]);
                 embed(it - p.rows.begin(), static_cast<Eigen::Index>(i)) = 1;
             }
-            const Matrix g = lu.solve(embed);
+            const Matrix g = solve(embed);
             const Eigen::Index nq = static_cast<Eigen::Index>(rows.size());
             injected[k - 1] = g * model.lambda[previous - 1].topLeftCorner(nq, nq) * g.transpose();
         }

@@ -162,8 +162,10 @@ TEST(NoiseIdentities, SimulatedDiscreteModelHasTheVariances) {
         std::normal_distribution<double> normal;
         const int periods = 40000;
         std::vector<double> sum(phases, 0);
+        // The state after the last phase, and what the injections of that phase carry into
+        // the first (the phases' unknowns differ in number).
         noise::Vector x = noise::Vector::Zero(model.maps[phases - 1].m.rows());
-        noise::Vector carried = x;
+        noise::Vector carried = noise::Vector::Zero(model.maps[0].m.rows());
         for (int n = -50; n < periods; ++n) {
             for (int k = 1; k <= phases; ++k) {
                 x = StepMap(model, k) * x + carried;
