@@ -7,6 +7,7 @@
 #include "base/extended.h"
 #include "base/vocabulary.h"
 #include "platform/clock.h"
+#include "responses/noise_result.h"
 
 std::string ReportHeaderText(const platform::DateTime& now, const std::string& circuitName,
                              int nodeCount, int phaseCount);
@@ -48,6 +49,19 @@ struct TransientTable {
     const double* outputVoltage = nullptr;
 };
 std::string TransientTableText(const TransientTable& table);
+
+// The last noise analysis: the heading's settings, one row per point and, with contributions,
+// the elements after the rows.
+struct NoiseTable {
+    std::string numeratorLabel;
+    Extended samplingFrequencyHz = 1;
+    std::string samplingMode;  // the item text of "Sampling mode"
+    Extended temperature = 300;
+    bool hertz = false;  // frequencies in Hz, otherwise in rad/s
+    bool contributions = false;
+    const NoiseResult* result = nullptr;
+};
+std::string NoiseTableText(const NoiseTable& table);
 
 // The message log's text as stored, after a heading; no line end is added after it.
 std::string MessagesText(const std::string& logText);
