@@ -149,33 +149,40 @@ void NoiseEvent(Widget& canvas) {
         HandlePointer(canvas);
 }
 
-// Two lines of at most 38 characters (the canvas of the window as created): the frequency,
-// the output density in V/sqrt(Hz) and in dB; the rms in V integrated from the first point
-// to the cursor, and the input-referred density when it is drawn.
 void UpdateNoiseCursor(Widget& canvas) {
     NoisePlotState& plot = NoisePlot();
     const PlotTransforms& t = plot.transforms;
-    const int index = plot.cursorIndex;
-    const NoiseResult& r = plot.result;
 
     raster::setwritemode(raster::XorPut);
     raster::setcolor(Toolkit().settings.ActiveFaceColor);
     raster::line(plot.cursorColumn, 18, plot.cursorColumn, t.bottom);
-    plot.cursorColumn = t.PointX(index);
+    plot.cursorColumn = t.PointX(plot.cursorIndex);
     raster::line(plot.cursorColumn, 18, plot.cursorColumn, t.bottom);
     raster::setwritemode(raster::CopyPut);
 
+    const NoiseReadout readout = NoiseReadoutAt(plot.cursorIndex);
     raster::setfillstyle(raster::SolidFill, canvas.backColor);
     raster::bar(0, 0, canvas.width, 17);
-    raster::moveto(1, 1);
     raster::setcolor(PlotColor(1));
-    raster::outtext("Fr:" + FittedRealText(r.frequency[index], 10, 4));
-    raster::outtext(" N:" + RealToText(r.asd[index], 11, -1));
-    raster::outtext(FittedRealText(plot.outputDb[index], 7, 1) + "dB");
+    raster::outtextxy(1, 1, readout.density);
     raster::moveto(1, 9);
-    raster::outtext("rms:" + RealToText(r.rms[index], 11, -1));
-    if (plot.inputDb.empty() || !plot.inputDb[index]) return;
+    raster::outtext(readout.rms);
     raster::setcolor(PlotColor(2));
-    raster::outtext(" In" + RealToText(std::sqrt(*r.psdInput[index]), 11, -1) +
-                    FittedRealText(*plot.inputDb[index], 7, 1) + "dB");
+    raster::outtext(readout.input);
+}
+
+// Two lines of at most 38 characters (the canvas of the window as created).
+NoiseReadout NoiseReadoutAt(int index) {
+    const NoisePlotState& plot = NoisePlot();
+    const NoiseResult& r = plot.result;
+    const auto i = static_cast<std::size_t>(index);
+    NoiseReadout readout;
+    readout.density = "Fr:" + FittedRealText(r.frequency[i], 10, 4) +
+                      " N:" + RealToText(r.asd[i], 11, -1) +
+                      FittedRealText(plot.outputDb[i], 7, 1) + "dB";
+    readout.rms = "rms:" + RealToText(r.rms[i], 11, -1);
+    if (i < plot.inputDb.size() && plot.inputDb[i])
+        readout.input = " In" + RealToText(std::sqrt(*r.psdInput[i]), 11, -1) +
+                        FittedRealText(*plot.inputDb[i], 7, 1) + "dB";
+    return readout;
 }

@@ -63,6 +63,14 @@ void ListNoise();
 void NoiseEvent(Widget& canvas);
 void UpdateNoiseCursor(Widget& canvas);
 
+// The cursor readout at point index of the last result: the frequency and the output density
+// in V/sqrt(Hz) and dB; the rms integrated from the first point to this one, in V; and the
+// input-referred density when it is drawn (otherwise empty), in the second colour.
+struct NoiseReadout {
+    std::string density, rms, input;
+};
+NoiseReadout NoiseReadoutAt(int index);
+
 // Computes the noise of the current parameters unless the result is still valid; false
 // (after writing why) when it cannot be had.
 bool EnsureNoiseResult();
