@@ -151,6 +151,11 @@ std::vector<std::string> Block(const std::string& log, const std::string& first,
     return {};
 }
 
+// The top window's title in a window list the run wrote.
+std::string TopWindow(const std::string& list) {
+    return list.substr(0, list.find('\t'));
+}
+
 std::string Golden(const std::string& name) {
     return ReadFile(std::string(BLIV_SOURCE_DIR) + "/tests/responses/golden/" + name);
 }
@@ -274,6 +279,46 @@ TEST(NoiseSession, ListAndReportTableMatchTheirGoldenFiles) {
     const std::size_t table = report.find("\r\nNoise\r\n");
     ASSERT_NE(table, std::string::npos) << report;
     EXPECT_EQ(report.substr(table), Golden("noise_report.txt"));
+    Remove(s);
+}
+
+TEST(NoiseSession, PlotMenuKeepsReferencesAndOpensTheForm) {
+    const Session s =
+        RunScript("references", Analysed() +
+                                    "press \"Noise Parameters\" \"Plot\"\n"
+                                    "popup \"Noise\" \"save as reference\"\n"
+                                    "field \"Noise Parameters\" \"Temperature (K)\" \"30\"\n"
+                                    "popup \"Noise\" \"save as reference\"\n"
+                                    "press \"Noise Parameters\" \"Plot\"\n"
+                                    "screenshot \"two.png\"\n"
+                                    "popup \"Noise\" \"delete reference\"\n"
+                                    "screenshot \"one.png\"\n"
+                                    "popup \"Noise\" \"delete reference\"\n"
+                                    "popup \"Noise\" \"parameters\"\n"
+                                    "windows \"windows.txt\"\n"
+                                    "log \"log.txt\"\n"
+                                    "quit\n");
+    ASSERT_EQ(s.status, 0) << ReadFile(s.File("err.txt")) << ReadFile(s.File("exit.log"));
+    const std::string log = ReadFile(s.File("log.txt"));
+    EXPECT_NE(log.find("Noise reference #1 saved\r\n* Nothing to save\r\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Noise reference #1 eliminated\r\n* No reference saved\r\n"),
+              std::string::npos)
+        << log;
+    // The curve of 300 K in c6 under the new one, 10 dB lower; gone once deleted.
+    Screen two, one;
+    ASSERT_TRUE(ReadScreen(s.File("two.png"), two));
+    ASSERT_TRUE(ReadScreen(s.File("one.png"), one));
+    constexpr int FirstReference = 12;
+    int before = 0, after = 0;
+    for (int y = 18; y <= Bottom; ++y)
+        for (int x = 41; x < Right; ++x) {
+            before += two.At(CanvasX + x, CanvasY + y) == FirstReference;
+            after += one.At(CanvasX + x, CanvasY + y) == FirstReference;
+        }
+    EXPECT_GT(before, 200);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(TopWindow(ReadFile(s.File("windows.txt"))), "Noise Parameters");
     Remove(s);
 }
 
