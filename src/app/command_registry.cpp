@@ -17,5 +17,6 @@ void RegisterAllCommands() {
     RegisterResponseCommands();
     RegisterTransientCommands();
     RegisterSensitivityCommands();
+    RegisterNoiseCommands();
     RegisterReportCommands();
 }

@@ -264,7 +264,7 @@ bool Session::RunImmediate(const ScriptAction& a) {
         WriteFileOf(path, [&](std::string& error) {
             const SweepTableWrite written = WriteSweepTable(path, error);
             if (written == SweepTableWrite::NoSweep)
-                Fail("no frequency response to write to " + path);
+                Fail("no frequency response or noise to write to " + path);
             return written == SweepTableWrite::Written;
         });
     } else {

@@ -1,6 +1,6 @@
 // The Plot menu's commands: each plot window's own meaning of the entries, from the table of
-// plot windows; the report keeps references and tables of the frequency-response and
-// Transient Response windows.
+// plot windows; the report keeps references and tables of the frequency-response, Transient
+// Response and Noise windows.
 #include "report/plot_menu.h"
 
 #include "report/references.h"
@@ -30,6 +30,10 @@ void SaveTransientResults() {
     SaveResults(Validity().transientValid, ReportContent::TransientTable);
 }
 
+void SaveNoiseResults() {
+    SaveResults(Validity().noiseValid, ReportContent::NoiseTable);
+}
+
 }  // namespace
 
 void RegisterProgramPlotWindows() {
@@ -37,6 +41,8 @@ void RegisterProgramPlotWindows() {
                         DeleteFrequencyReference, SaveFrequencyResults});
     RegisterPlotWindow({TransientPlotWindow, nullptr, SaveTransientReference,
                         DeleteTransientReference, SaveTransientResults});
+    RegisterPlotWindow(
+        {NoisePlotWindow, nullptr, SaveNoiseReference, DeleteNoiseReference, SaveNoiseResults});
 }
 
 void OnPlotMenu(Widget& menu) {

@@ -10,6 +10,7 @@
 #include "platform/raster.h"
 #include "polynomials/desktop/polynomial_state.h"
 #include "responses/desktop/frequency_plot.h"
+#include "responses/desktop/noise_plot.h"
 #include "responses/desktop/transient_plot.h"
 #include "shell/message_log.h"
 #include "shell/validity.h"
@@ -26,6 +27,8 @@ struct ReferenceStacks {
     int frequencyCount = 0;
     std::array<BudgetBuffer<TransientReference>, MaxReferences> transient;
     int transientCount = 0;
+    std::array<BudgetBuffer<NoiseReference>, MaxReferences> noise;
+    int noiseCount = 0;
     std::function<int()> transientLastPoint;
 };
 
@@ -61,6 +64,14 @@ int TransientReferenceCount() {
 
 const TransientReference& TransientReferenceAt(int k) {
     return *Stacks().transient.at(k - 1);
+}
+
+int NoiseReferenceCount() {
+    return Stacks().noiseCount;
+}
+
+const NoiseReference& NoiseReferenceAt(int k) {
+    return *Stacks().noise.at(k - 1);
 }
 
 ResponseCurve FrequencyReferenceCurve(int k) {
@@ -170,6 +181,44 @@ void DeleteTransientReference() {
     WriteMessage("Transient response reference #" + IntToText(deleted) + " eliminated");
 }
 
+void SaveNoiseReference() {
+    const NoisePlotState& plot = NoisePlot();
+    if (!Validity().noiseValid || plot.outputDb.empty()) {
+        WriteMessage(NothingToSave);
+        return;
+    }
+    ReferenceStacks& stacks = Stacks();
+    if (stacks.noiseCount == MaxReferences ||
+        platform::LargestFreeBlock() <= sizeof(NoiseReference)) {
+        WriteMessage(NoRoom);
+        return;
+    }
+    BudgetBuffer<NoiseReference> reference = NewRecord<NoiseReference>();
+    if (reference.empty()) {
+        WriteMessage(NoRoom);
+        return;
+    }
+    const std::size_t points = std::min<std::size_t>(plot.outputDb.size(), SweepPoints);
+    std::copy_n(plot.result.frequency.begin(), points, reference->frequency.begin());
+    std::copy_n(plot.outputDb.begin(), points, reference->densityDb.begin());
+    reference->lastPoint = static_cast<int>(points) - 1;
+    stacks.noise[stacks.noiseCount++] = std::move(reference);
+    WriteMessage("Noise reference #" + IntToText(stacks.noiseCount) + " saved");
+}
+
+void DeleteNoiseReference() {
+    ReferenceStacks& stacks = Stacks();
+    if (stacks.noiseCount == 0) {
+        WriteMessage(NoReference);
+        return;
+    }
+    const int deleted = stacks.noiseCount;
+    stacks.noise[deleted - 1].Release();
+    stacks.noiseCount = deleted - 1;
+    RedrawPlot(Program().NoiseCanvas);
+    WriteMessage("Noise reference #" + IntToText(deleted) + " eliminated");
+}
+
 std::function<int()>& TransientLastPointSource() {
     return Stacks().transientLastPoint;
 }
@@ -183,6 +232,8 @@ void ClearReferences() {
     ReferenceStacks& stacks = Stacks();
     for (int k = stacks.frequencyCount; k >= 1; --k) stacks.frequency[k - 1].Release();
     for (int k = stacks.transientCount; k >= 1; --k) stacks.transient[k - 1].Release();
+    for (int k = stacks.noiseCount; k >= 1; --k) stacks.noise[k - 1].Release();
     stacks.frequencyCount = 0;
     stacks.transientCount = 0;
+    stacks.noiseCount = 0;
 }

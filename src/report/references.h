@@ -1,7 +1,7 @@
-// The stored reference curves of the frequency-response and transient-response plots: up to
-// four each, saved from the current curve and deleted newest first. Frequency references
+// The stored reference curves of the frequency-response, transient-response and noise plots:
+// up to four each, saved from the current curve and deleted newest first. Frequency references
 // keep the polynomials and settings that produced them, so every later sweep recomputes
-// them at its own frequencies; transient references keep their samples.
+// them at its own frequencies; transient and noise references keep their samples.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +28,19 @@ struct TransientReference {
     CurveArray time{}, output{};
 };
 
+// A stored output noise density: points 0..lastPoint.
+struct NoiseReference {
+    int lastPoint = -1;
+    CurveArray frequency{}, densityDb{};
+};
+
 // The stacks, 1..count, oldest first.
 int FrequencyReferenceCount();
 FrequencyReference& FrequencyReferenceAt(int k);
 int TransientReferenceCount();
 const TransientReference& TransientReferenceAt(int k);
+int NoiseReferenceCount();
+const NoiseReference& NoiseReferenceAt(int k);
 
 // The curve through which the sweep evaluates and draws reference k.
 ResponseCurve FrequencyReferenceCurve(int k);
@@ -44,6 +52,8 @@ void SaveFrequencyReference();
 void DeleteFrequencyReference();
 void SaveTransientReference();
 void DeleteTransientReference();
+void SaveNoiseReference();
+void DeleteNoiseReference();
 
 // The index of the last point of the transient arrays (-1: none). The transient plot fills
 // the source; without one, the arrays count as empty.

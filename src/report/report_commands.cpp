@@ -5,6 +5,7 @@
 #include "report/plot_menu.h"
 #include "report/references.h"
 #include "report/report_file.h"
+#include "responses/desktop/noise_plot.h"
 #include "responses/desktop/transient_plot.h"
 #include "shell/commands.h"
 
@@ -26,4 +27,11 @@ void RegisterReportCommands() {
         return TransientCurve{r.lastPoint, r.time.data(), r.output.data()};
     };
     TransientLastPointSource() = [] { return TransientPlot().last; };
+
+    NoisePlotExtensions& noise = NoiseExtensions();
+    noise.referenceCount = [] { return NoiseReferenceCount(); };
+    noise.reference = [](int k) {
+        const NoiseReference& r = NoiseReferenceAt(k);
+        return NoiseCurve{r.lastPoint, r.frequency.data(), r.densityDb.data()};
+    };
 }

@@ -13,6 +13,7 @@
 #include "report/references.h"
 #include "report/report_text.h"
 #include "responses/desktop/frequency_plot.h"
+#include "responses/desktop/noise_plot.h"
 #include "responses/desktop/transient_plot.h"
 #include "shell/form_builder.h"
 #include "shell/forms.h"
@@ -165,7 +166,8 @@ void OpenReport() {
     // heading would describe settings its rows were not computed with.
     const ValidityFlags& valid = Validity();
     if ((report.pending == ReportContent::FrequencyTable && !valid.frequencyValid) ||
-        (report.pending == ReportContent::TransientTable && !valid.transientValid)) {
+        (report.pending == ReportContent::TransientTable && !valid.transientValid) ||
+        (report.pending == ReportContent::NoiseTable && !valid.noiseValid)) {
         WriteMessage("* Nothing to save");
         return;
     }
@@ -181,6 +183,19 @@ void WriteFrequencyTable() {
 
 void WriteTransientTable() {
     WriteContent(TransientTableText(LastTransientResponse()), "Transient response table written");
+}
+
+void WriteNoiseTable() {
+    const FormSet& forms = Forms();
+    NoiseTable t;
+    t.numeratorLabel = NumeratorLabel();
+    t.samplingFrequencyHz = forms.analysis.samplingFrequency->realValue;
+    t.samplingMode = SelectedItem(*forms.analysis.samplingMode);
+    t.temperature = forms.noise.temperature->realValue;
+    t.hertz = NoisePlot().unit == FrequencyUnit::Hertz;
+    t.contributions = !NoisePlot().result.contributions.empty();
+    t.result = &NoisePlot().result;
+    WriteContent(NoiseTableText(t), "Noise table written");
 }
 
 void WriteMessages() {
@@ -203,6 +218,9 @@ void SaveInReport(ReportContent content) {
             break;
         case ReportContent::Messages:
             WriteMessages();
+            break;
+        case ReportContent::NoiseTable:
+            WriteNoiseTable();
             break;
     }
 }

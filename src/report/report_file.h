@@ -6,7 +6,7 @@
 #include <string>
 
 // What the "Open" button writes after the header.
-enum class ReportContent { FrequencyTable = 0, TransientTable = 1, Messages = 2 };
+enum class ReportContent { FrequencyTable = 0, TransientTable = 1, Messages = 2, NoiseTable = 3 };
 
 bool ReportIsOpen();
 // Closes an open report without a word (the reader, a fatal error, the end of the program).

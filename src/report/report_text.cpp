@@ -3,6 +3,7 @@
 
 #include "base/number_text.h"
 #include "base/version.h"
+#include "responses/noise_listing.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -134,5 +135,23 @@ std::string MessagesText(const std::string& logText) {
     std::string text = "\r\nMessages:\r\n";
     text += LineEnd;
     text += logText;
+    return text;
+}
+
+std::string NoiseTableText(const NoiseTable& t) {
+    std::string text = "\r\nNoise";
+    text += LineEnd;
+    text += "Numerator: " + t.numeratorLabel +
+            "; Sw. frequency=" + FormatReal(t.samplingFrequencyHz) +
+            " Hz; Output: " + t.samplingMode + "; Temperature=" + FormatReal(t.temperature) + " K";
+    text += LineEnd;
+    text += "\r\n";
+    text += NoiseReportTitles(t.hertz ? "Hz" : "rd/s");
+    text += LineEnd;
+    text += NoiseReportRows(*t.result);
+    if (!t.contributions) return text;
+    text += LineEnd;
+    text += IntegratedRmsLine(*t.result) + LineEnd;
+    for (const std::string& line : ContributionLines(*t.result)) text += line + LineEnd;
     return text;
 }

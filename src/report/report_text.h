@@ -7,6 +7,7 @@
 #include "base/extended.h"
 #include "base/vocabulary.h"
 #include "platform/clock.h"
+#include "responses/noise_result.h"
 
 // "; Settling: finite, Ron=... ohm, Tph=... s", the tables' addition in finite mode.
 std::string SettlingHeaderText(Extended switchOnResistance, Extended phaseSeconds);
@@ -53,6 +54,19 @@ struct TransientTable {
     std::string settling;  // SettlingHeaderText in finite mode, else empty
 };
 std::string TransientTableText(const TransientTable& table);
+
+// The last noise analysis: the heading's settings, one row per point and, with contributions,
+// the elements after the rows.
+struct NoiseTable {
+    std::string numeratorLabel;
+    Extended samplingFrequencyHz = 1;
+    std::string samplingMode;  // the item text of "Sampling mode"
+    Extended temperature = 300;
+    bool hertz = false;  // frequencies in Hz, otherwise in rad/s
+    bool contributions = false;
+    const NoiseResult* result = nullptr;
+};
+std::string NoiseTableText(const NoiseTable& table);
 
 // The message log's text as stored, after a heading; no line end is added after it.
 std::string MessagesText(const std::string& logText);

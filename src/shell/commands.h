@@ -37,6 +37,10 @@ struct Commands {
     Handler writeGroups;        // Sensitivity Analysis Parameters "Write"
     Handler drawSelection;      // sensitivity selection canvas: draw procedure
     Handler selectionEvent;     // sensitivity selection canvas: event procedure
+    Handler plotNoise;          // Noise Parameters "Plot"
+    Handler listNoise;          // Noise Parameters "List"
+    Handler drawNoise;          // "Noise" canvas: draw procedure
+    Handler noiseEvent;         // "Noise" canvas: event procedure
     // Reports and references.
     Handler openReport;    // Report File "Open"
     Handler plotMenu;      // "Plot menu:" entry chosen (the menu is the argument)

@@ -62,4 +62,8 @@ void CreatePlotWindows() {
 
     program.TransientWindow = NewWindow("Transient Response", 320, 240, 319, 239);
     program.TransientCanvas = NewPlotCanvas(c.drawTransient, c.transientEvent);
+
+    // Where the Transient Response window opens: the Messages window stays in view.
+    program.NoiseWindow = NewWindow("Noise", 320, 240, 319, 239);
+    program.NoiseCanvas = NewPlotCanvas(c.drawNoise, c.noiseEvent);
 }

@@ -1,4 +1,4 @@
-// The eleven parameter forms, widget by widget, in creation (and drawing) order.
+// The twelve parameter forms, widget by widget, in creation (and drawing) order.
 #include "shell/forms.h"
 
 #include "shell/commands.h"
@@ -176,6 +176,22 @@ void CreateMosfetForm(MosfetForm& f) {
     f.gdsPerGm = NewField(GdsPerGm, 0, 60, change, 6);
 }
 
+// Below the Numerator Parameters form, whose numerator selection it uses.
+void CreateNoiseForm(NoiseForm& f, const Commands& c) {
+    const Handler change = ChangeHandler(NoiseChange);
+    SetFieldColumns(20);
+    f.window = NewWindow("Noise Parameters", 0, 120, 319, 130);
+    f.temperature = NewField(Temperature, 0, 0, change);
+    f.gamma = NewField(fields::Gamma, 0, 15, change);
+    f.rdNoisy = NewField(RdNoisy, 0, 30, change);
+    f.switchNoise = NewField(SwitchNoise, 0, 45, change);
+    f.inputReferred = NewField(InputReferred, 0, 60, change);
+    f.contributions = NewField(fields::Contributions, 0, 75, change);
+    f.plot = NewButton("Plot", 0, 90, c.plotNoise);
+    SetFocusWidget();
+    f.list = NewButton("List", 42, 90, c.listNoise);
+}
+
 }  // namespace
 
 FormSet& Forms() {
@@ -197,6 +213,7 @@ void CreateForms(const std::string& netlistName) {
     CreateReportForm(forms.report, c);
     CreateDirectoryForm(forms.directory, c);
     CreateMosfetForm(forms.mosfet);
+    CreateNoiseForm(forms.noise, c);
 }
 
 bool DeviationIsStatistic() {

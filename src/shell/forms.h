@@ -1,4 +1,4 @@
-// The parameter forms: every window and widget of the eleven forms, created once at
+// The parameter forms: every window and widget of the twelve forms, created once at
 // start-up. Commands read their parameters straight from these widgets.
 #pragma once
 
@@ -120,6 +120,18 @@ struct MosfetForm {
     Widget* gdsPerGm;
 };
 
+struct NoiseForm {
+    Widget* window;
+    Widget* temperature;
+    Widget* gamma;
+    Widget* rdNoisy;        // "no", "yes"
+    Widget* switchNoise;    // "on", "off"
+    Widget* inputReferred;  // "no", "yes"
+    Widget* contributions;  // "no", "yes"
+    Widget* plot;
+    Widget* list;
+};
+
 struct FormSet {
     FrequencyResponseForm frequency;
     SpectrumForm spectrum;
@@ -132,6 +144,7 @@ struct FormSet {
     ReportFileForm report;
     DirectoryForm directory;
     MosfetForm mosfet;
+    NoiseForm noise;
 };
 
 FormSet& Forms();

@@ -24,6 +24,9 @@ Widget* TransientPlotWindow() {
 Widget* PolesZerosPlotWindow() {
     return Program().PolesZerosWindow;
 }
+Widget* NoisePlotWindow() {
+    return Program().NoiseWindow;
+}
 
 void RegisterPlotWindow(const PlotWindowActions& actions) {
     std::vector<PlotWindowActions>& windows = PlotWindows();

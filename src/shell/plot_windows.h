@@ -11,6 +11,7 @@
 Widget* FrequencyPlotWindow();  // the desktop window
 Widget* TransientPlotWindow();
 Widget* PolesZerosPlotWindow();
+Widget* NoisePlotWindow();
 
 struct PlotWindowActions {
     Widget* (*window)() = nullptr;

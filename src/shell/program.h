@@ -22,6 +22,8 @@ struct ProgramState {
     Widget* PolesZerosCanvas = nullptr;
     Widget* TransientWindow = nullptr;
     Widget* TransientCanvas = nullptr;
+    Widget* NoiseWindow = nullptr;
+    Widget* NoiseCanvas = nullptr;
     std::array<int, 6> PlotColors = DefaultPlotColors;
     // yAspect / xAspect of the display: a pixel's height over its width (1 for square
     // pixels); a true circle's vertical radius in pixels is its horizontal one / AspectRatio.

@@ -13,6 +13,7 @@ void NumeratorChange() {
     v.zerosValid = false;
     v.frequencyValid = false;
     v.transientValid = false;
+    v.noiseValid = false;
 }
 
 void AnalysisChange() {
@@ -23,10 +24,13 @@ void AnalysisChange() {
     v.frequencyValid = false;
     v.transientValid = false;
     v.sensitivityListed = false;
+    v.noiseValid = false;
 }
 
 void FrequencyChange() {
-    Validity().frequencyValid = false;
+    ValidityFlags& v = Validity();
+    v.frequencyValid = false;
+    v.noiseValid = false;
 }
 
 void RootsChange() {
@@ -43,6 +47,11 @@ void SamplingChange() {
     ValidityFlags& v = Validity();
     v.frequencyValid = false;
     v.transientValid = false;
+    v.noiseValid = false;
+}
+
+void NoiseChange() {
+    Validity().noiseValid = false;
 }
 
 void DeviceChange() {

@@ -9,6 +9,7 @@ struct ValidityFlags {
     bool frequencyValid = false;
     bool transientValid = false;
     bool sensitivityListed = false;
+    bool noiseValid = false;  // the noise plot's result is that of the current parameters
 };
 
 ValidityFlags& Validity();
@@ -21,3 +22,4 @@ void TransientChange();
 void SamplingChange();
 void DeviceChange();
 void SensitivityNodeChange();
+void NoiseChange();

@@ -129,23 +129,12 @@ const Widget* FormWidget(std::string_view title, std::string_view label) {
     for (const Widget* window :
          {f.frequency.window, f.spectrum.window, f.transient.window, f.polesZeros.window,
           f.netlistFile.window, f.analysis.window, f.numerator.window, f.sensitivity.window,
-          f.directory.window, f.mosfet.window}) {
+          f.directory.window, f.mosfet.window, f.noise.window}) {
         if (window->title != title) continue;
         for (const Widget* w = window->nextChild; w; w = w->nextChild)
             if (w->title == label) return w;
     }
     return nullptr;
-}
-
-// Whether the desktop creates a form of that title.
-bool FormCreated(std::string_view title) {
-    const FormSet& f = Forms();
-    for (const Widget* window :
-         {f.frequency.window, f.spectrum.window, f.transient.window, f.polesZeros.window,
-          f.netlistFile.window, f.analysis.window, f.numerator.window, f.sensitivity.window,
-          f.directory.window, f.mosfet.window})
-        if (window->title == title) return true;
-    return false;
 }
 
 // The default a text names for the field: a number read as the form reads it, or an item.
@@ -252,28 +241,24 @@ TEST_F(FieldTableAgreement, FormEngineCommandLineAndPythonShareEachDefault) {
         for (const FieldSpec* field : form.fields) {
             SCOPED_TRACE(std::string(form.title) + ": " + std::string(field->label));
             // The form as created.
-            // A form the desktop does not create yet (Noise Parameters) has no widgets to
-            // compare; its rows still agree everywhere else.
             const Widget* widget = FormWidget(form.title, field->label);
-            if (FormCreated(form.title)) {
-                ASSERT_NE(widget, nullptr);
+            ASSERT_NE(widget, nullptr);
+            switch (field->kind) {
+                case FieldKind::Real:
+                    EXPECT_EQ(widget->realValue, field->value);
+                    break;
+                case FieldKind::Integer:
+                    EXPECT_EQ(widget->intValue, field->Integer());
+                    EXPECT_EQ(widget->minValue, field->lo);
+                    EXPECT_EQ(widget->maxValue, field->hi);
+                    break;
+                case FieldKind::Text:
+                    EXPECT_EQ(widget->text, field->text);
+                    break;
+                case FieldKind::Choice:
+                    EXPECT_EQ(widget->selected, field->Item());
+                    break;
             }
-            if (widget != nullptr) switch (field->kind) {
-                    case FieldKind::Real:
-                        EXPECT_EQ(widget->realValue, field->value);
-                        break;
-                    case FieldKind::Integer:
-                        EXPECT_EQ(widget->intValue, field->Integer());
-                        EXPECT_EQ(widget->minValue, field->lo);
-                        EXPECT_EQ(widget->maxValue, field->hi);
-                        break;
-                    case FieldKind::Text:
-                        EXPECT_EQ(widget->text, field->text);
-                        break;
-                    case FieldKind::Choice:
-                        EXPECT_EQ(widget->selected, field->Item());
-                        break;
-                }
             const std::vector<Row> table = Rows();
             const auto row = std::find_if(table.begin(), table.end(),
                                           [&](const Row& r) { return r.field == field; });

@@ -1,4 +1,5 @@
-// The desktop's current sweep, points 0..valid count, written as a table file.
+// The desktop's current sweep written as a table file: the noise of the "Noise" window when
+// it is open, otherwise the frequency response, points 0..valid count.
 #pragma once
 
 #include <string>
