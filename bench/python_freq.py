@@ -106,9 +106,9 @@ def main():
     for name, phases, node in CASES:
         h = circuit_of(name, phases).analyze().transfer(node)
         terms = len(np.trim_zeros(np.trim_zeros(h.num, "b"), "f"))
-        ours = best(lambda: h.freq(f, fs=fs))
+        ours = best(lambda: h.freq(f, fs=fs, unit="Hz"))
         theirs = best(lambda: reference(h, f, fs))
-        r = h.freq(f, fs=fs)
+        r = h.freq(f, fs=fs, unit="Hz")
         gain, phase, _ = reference(h, f, fs)
         apart = np.abs((r.phase_deg - phase + 180) % 360 - 180)
         print(f"{name:18s} {terms:5d}, {len(h.den_z):3d} "
