@@ -78,7 +78,8 @@ Inline int LowZeros(const double* c, int degree) {
 
 // sum c_k x^k, k = 0..degree, as E(x^2) + x O(x^2) with E and O the even and odd terms:
 // two independent chains of Horner's rule, each over half the coefficients.
-Inline ComplexValue HornerInTwoChains(const double* c, int degree, ComplexValue x) {
+template <typename Coefficient>
+Inline ComplexValue HornerInTwoChains(const Coefficient* c, int degree, ComplexValue x) {
     if (degree < 2) {
         if (degree < 1) return {c[0], 0};
         return {c[0] + c[1] * x.re, c[1] * x.im};
@@ -125,6 +126,8 @@ struct CircleSum {
     bool sparse = false;
     int terms = 0;                         // sparse: the non-zero coefficients,
     std::array<int, TransferCapacity> at;  // their powers, highest first (filled up to terms)
+    // With slopes, k c_k for k = low..degree: exact in extended precision (k < 2^11).
+    std::array<Extended, TransferCapacity> weighted;
 };
 
 // The products PowerOnCircle takes for x^p, a point of the circle counting as six.
@@ -134,7 +137,7 @@ Inline int PowerCost(int p) {
     return std::bit_width(static_cast<unsigned>(p)) + std::popcount(static_cast<unsigned>(p)) - 2;
 }
 
-Inline void PrepareSum(CircleSum& s, const double* c, int degree) {
+Inline void PrepareSum(CircleSum& s, const double* c, int degree, bool slopes) {
     s.c = c;
     s.degree = degree;
     s.low = LowZeros(c, degree);
@@ -149,14 +152,19 @@ Inline void PrepareSum(CircleSum& s, const double* c, int degree) {
         s.at[s.terms++] = k;
     }
     s.sparse = sparseCost < s.degree - s.low + 1;
+    if (slopes)
+        for (int k = s.low; k <= degree; ++k) s.weighted[k] = static_cast<Extended>(k) * c[k];
+}
+
+Inline ComplexValue Rotate(ComplexValue v, ComplexValue t) {
+    return {v.re * t.re - v.im * t.im, v.re * t.im + v.im * t.re};
 }
 
 // The low-order zeros' factor x^low of a sum.
 Inline ComplexValue TimesLowPower(const CircleSum& s, ComplexValue v, ComplexValue x,
                                   Extended angle) {
     if (s.low == 0) return v;
-    const ComplexValue t = PowerOnCircle(x, s.low, angle);
-    return {v.re * t.re - v.im * t.im, v.re * t.im + v.im * t.re};
+    return Rotate(v, PowerOnCircle(x, s.low, angle));
 }
 
 // sum c_k x^k, x = e^(j angle), by Horner's rule over c_low..c_degree.
@@ -180,6 +188,83 @@ Inline ComplexValue SparseSum(const CircleSum& s, ComplexValue x, Extended angle
 
 Inline ComplexValue SumOnCircle(const CircleSum& s, ComplexValue x, Extended angle) {
     return s.sparse ? SparseSum(s, x, angle) : DenseSum(s, x, angle);
+}
+
+// A sum, bit for bit as the functions above give it, and its slope sum x p'(x) = sum k c_k
+// x^k, both stored where they belong: values handed back in a pair would go through memory.
+Inline void TimesLowPowers(const CircleSum& s, ComplexValue v, ComplexValue slopeSum,
+                           ComplexValue x, Extended angle, ComplexValue& value,
+                           ComplexValue& slope) {
+    if (s.low == 0) {
+        value = v;
+        slope = slopeSum;
+        return;
+    }
+    const ComplexValue t = PowerOnCircle(x, s.low, angle);
+    value = Rotate(v, t);
+    slope = Rotate(slopeSum, t);
+}
+
+// The slope sum by Horner's rule over k c_k, a chain of its own beside the value's.
+Inline void DenseSums(const CircleSum& s, ComplexValue x, Extended angle, ComplexValue& value,
+                      ComplexValue& slope) {
+    if (s.low > s.degree) {
+        value = slope = {};
+        return;
+    }
+    const int m = s.degree - s.low;
+    TimesLowPowers(s, HornerInTwoChains(s.c + s.low, m, x),
+                   HornerInTwoChains(s.weighted.data() + s.low, m, x), x, angle, value, slope);
+}
+
+// The slope sum in the same steps as the sum.
+Inline void SparseSums(const CircleSum& s, ComplexValue x, Extended angle, ComplexValue& value,
+                       ComplexValue& slope) {
+    ComplexValue v{s.c[s.at[0]], 0}, w{s.weighted[s.at[0]], 0};
+    for (int t = 1; t < s.terms; ++t) {
+        const int gap = s.at[t - 1] - s.at[t];
+        const ComplexValue step = gap == 1 ? x : PowerOnCircle(x, gap, angle);
+        const Extended re = v.re * step.re - (v.im * step.im - s.c[s.at[t]]);
+        v.im = v.re * step.im + v.im * step.re;
+        v.re = re;
+        const Extended r = w.re * step.re - (w.im * step.im - s.weighted[s.at[t]]);
+        w.im = w.re * step.im + w.im * step.re;
+        w.re = r;
+    }
+    TimesLowPowers(s, v, w, x, angle, value, slope);
+}
+
+// The sums of one polynomial over a batch of points, each sum with its slope sum when asked.
+// x: the point's w or z; value, slope: its N and w N'(w) or D and z D'(z).
+template <bool Slopes, bool Sparse>
+Inline void SumLoop(const CircleSum& s, ResponsePoint* p, int n, ComplexValue ResponsePoint::*x,
+                    const Extended* angle, ComplexValue ResponsePoint::*value,
+                    ComplexValue ResponsePoint::*slope) {
+    for (int i = 0; i < n; ++i) {
+        if constexpr (!Slopes)
+            p[i].*value = Sparse ? SparseSum(s, p[i].*x, angle[i]) : DenseSum(s, p[i].*x, angle[i]);
+        else if constexpr (Sparse)
+            SparseSums(s, p[i].*x, angle[i], p[i].*value, p[i].*slope);
+        else
+            DenseSums(s, p[i].*x, angle[i], p[i].*value, p[i].*slope);
+    }
+}
+
+// Dense and sparse sums in loops of their own: each loop stays small.
+Inline void SumBatch(const CircleSum& s, bool slopes, ResponsePoint* p, int n,
+                     ComplexValue ResponsePoint::*x, const Extended* angle,
+                     ComplexValue ResponsePoint::*value, ComplexValue ResponsePoint::*slope) {
+    if (slopes) {
+        if (s.sparse)
+            SumLoop<true, true>(s, p, n, x, angle, value, slope);
+        else
+            SumLoop<true, false>(s, p, n, x, angle, value, slope);
+    } else {
+        if (s.sparse)
+            SumLoop<false, true>(s, p, n, x, angle, value, slope);
+        else
+            SumLoop<false, false>(s, p, n, x, angle, value, slope);
+    }
 }
 
 // N conj(D) / |D|^2 with one division. |D|^2 cannot overflow nor underflow here: D is a sum
@@ -240,7 +325,7 @@ ComplexValue EvaluateHorner(const double* coefficients, int degree, ComplexValue
 ComplexValue EvaluateOnCircle(const double* coefficients, int degree, ComplexValue x,
                               Extended angle) {
     CircleSum sum;
-    PrepareSum(sum, coefficients, degree);
+    PrepareSum(sum, coefficients, degree, false);
     return SumOnCircle(sum, x, angle);
 }
 
@@ -276,14 +361,14 @@ void GainAndPhaseOf(ComplexValue g, double& gainDb, double& phaseDegrees) {
 }
 
 ResponsePoint ComputeResponsePoint(const ResponseCurve& curve, Extended frequency,
-                                   const SweepUnits& units) {
+                                   const SweepUnits& units, bool slopes) {
     ResponsePoint p;
-    ComputeResponsePoints(curve, &frequency, 1, units, &p);
+    ComputeResponsePoints(curve, &frequency, 1, units, &p, slopes);
     return p;
 }
 
 void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency, int count,
-                           const SweepUnits& units, ResponsePoint* points) {
+                           const SweepUnits& units, ResponsePoint* points, bool slopes) {
     // Each stage runs over a batch of points before the next one starts: a point is one long
     // chain of dependent operations, and the points of a batch are independent.
     constexpr int Batch = 16;
@@ -291,8 +376,8 @@ void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency
     const TransferNumerator& numerator = *curve.numerator;
     const Polynomial& denominator = *curve.denominator;
     CircleSum numeratorSum, denominatorSum;
-    PrepareSum(numeratorSum, numerator.a.data(), numerator.degree);
-    PrepareSum(denominatorSum, denominator.coefficients, denominator.degree);
+    PrepareSum(numeratorSum, numerator.a.data(), numerator.degree, slopes);
+    PrepareSum(denominatorSum, denominator.coefficients, denominator.degree, slopes);
     const Extended feedThrough = curve.samplingMode == SamplingMode::None ? FeedThrough(curve) : 0;
     const Extended perPhase = 1.0L / curve.phases;
     for (int start = 0; start < count; start += Batch) {
@@ -303,19 +388,13 @@ void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency
             x[i] = theta[i] * perPhase;
             p[i].w = OnCircle(x[i]);  // one unit-circle point per frequency; z = w^P
         }
-        // Dense and sparse sums in loops of their own: each loop stays small.
-        if (numeratorSum.sparse) {
-            for (int i = 0; i < n; ++i) p[i].n = SparseSum(numeratorSum, p[i].w, x[i]);
-        } else {
-            for (int i = 0; i < n; ++i) p[i].n = DenseSum(numeratorSum, p[i].w, x[i]);
-        }
+        SumBatch(numeratorSum, slopes, p, n, &ResponsePoint::w, x, &ResponsePoint::n,
+                 &ResponsePoint::wn);
         for (int i = 0; i < n; ++i) p[i].z = Power(p[i].w, curve.phases);
-        if (denominatorSum.sparse) {
-            for (int i = 0; i < n; ++i) p[i].d = SparseSum(denominatorSum, p[i].z, theta[i]);
-        } else {
-            for (int i = 0; i < n; ++i) p[i].d = DenseSum(denominatorSum, p[i].z, theta[i]);
-        }
+        SumBatch(denominatorSum, slopes, p, n, &ResponsePoint::z, theta, &ResponsePoint::d,
+                 &ResponsePoint::zd);
         for (int i = 0; i < n; ++i) {
+            p[i].slopes = slopes;
             p[i].h = Divide(p[i].n, p[i].d);
             p[i].g =
                 Guard(Correct(p[i].h, curve.samplingMode, x[i], p[i].w, curve.phases, feedThrough));
@@ -351,7 +430,7 @@ bool EvaluateCurvePoint(ResponseCurve& curve, double* frequency, int i, Extended
 
 void EvaluateCurvePoints(ResponseCurve& curve, double* frequency, int first, const Extended* f,
                          int count, const SweepUnits& units, ResponsePoint* points) {
-    ComputeResponsePoints(curve, f, count, units, points);
+    ComputeResponsePoints(curve, f, count, units, points, curve.exactDelay != nullptr);
     for (int k = 0; k < count; ++k) {
         const int i = first + k;
         const ResponsePoint& p = points[k];
@@ -360,6 +439,7 @@ void EvaluateCurvePoints(ResponseCurve& curve, double* frequency, int first, con
         curve.delay[i] =
             i > 0 ? GroupDelay(curve.phase[i - 1], p.phaseDegrees, f[k], frequency[i - 1], units)
                   : 0;
+        if (curve.exactDelay) curve.exactDelay[i] = ExactGroupDelay(curve, f[k], units, p);
         frequency[i] = static_cast<double>(f[k]);
     }
 }
@@ -456,6 +536,28 @@ Extended UnheldPhaseSlope(const ResponseCurve& curve, Extended theta, ComplexVal
     return (dg.im * g.re - dg.re * g.im) / (g.re * g.re + g.im * g.im);
 }
 
+// x p'(x)/p(x) from the slope sum x p'(x); not defined where p(x) is exactly zero.
+LogarithmicSlope SlopeOver(ComplexValue top, ComplexValue value) {
+    if (IsZero(value)) return {};
+    const Extended m = value.re * value.re + value.im * value.im;
+    return {
+        {(top.re * value.re + top.im * value.im) / m, (top.im * value.re - top.re * value.im) / m},
+        true};
+}
+
+// Re(w N'(w)/N)/P - Re(z D'(z)/D) and the hold's slope from a point's slope sums, with one
+// division: the sweep's delay where the response is held or sampled.
+Extended HeldPhaseSlope(const ResponseCurve& curve, const ResponsePoint& point) {
+    const ComplexValue n = point.n, d = point.d;
+    if (IsZero(n) || IsZero(d)) return NotANumber;
+    const Extended P = curve.phases;
+    const Extended nn = n.re * n.re + n.im * n.im, dd = d.re * d.re + d.im * d.im;
+    const Extended a = point.wn.re * n.re + point.wn.im * n.im;
+    const Extended b = point.zd.re * d.re + point.zd.im * d.im;
+    const Extended hold = curve.samplingMode == SamplingMode::SampleHold ? -0.5L / P : 0;
+    return (a * dd - P * b * nn) / (P * nn * dd) + hold;
+}
+
 }  // namespace
 
 LogarithmicSlope LogarithmicSlopeOf(const double* coefficients, int degree, ComplexValue x,
@@ -476,19 +578,21 @@ LogarithmicSlope LogarithmicSlopeOf(const double* coefficients, int degree, Comp
         if (t & 1) power = Times(power, square);
         square = Times(square, square);
     }
-    const ComplexValue top = Times(v, power);
-    const Extended m = value.re * value.re + value.im * value.im;
-    return {
-        {(top.re * value.re + top.im * value.im) / m, (top.im * value.re - top.re * value.im) / m},
-        true};
+    return SlopeOver(Times(v, power), value);
 }
 
 Extended ResponsePhaseSlope(const ResponseCurve& curve, Extended theta,
                             const ResponsePoint& point) {
-    const LogarithmicSlope n =
-        LogarithmicSlopeOf(curve.numerator->a.data(), curve.numerator->degree, point.w, point.n);
-    const LogarithmicSlope d = LogarithmicSlopeOf(curve.denominator->coefficients,
-                                                  curve.denominator->degree, point.z, point.d);
+    if (point.slopes && curve.samplingMode != SamplingMode::None)
+        return HeldPhaseSlope(curve, point);
+    const LogarithmicSlope n = point.slopes
+                                   ? SlopeOver(point.wn, point.n)
+                                   : LogarithmicSlopeOf(curve.numerator->a.data(),
+                                                        curve.numerator->degree, point.w, point.n);
+    const LogarithmicSlope d =
+        point.slopes ? SlopeOver(point.zd, point.d)
+                     : LogarithmicSlopeOf(curve.denominator->coefficients,
+                                          curve.denominator->degree, point.z, point.d);
     if (!d.defined || !n.defined) return NotANumber;
     const int P = curve.phases;
     const ComplexValue logSlope{n.ratio.re / P - d.ratio.re, n.ratio.im / P - d.ratio.im};
