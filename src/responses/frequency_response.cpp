@@ -126,8 +126,11 @@ struct CircleSum {
     bool sparse = false;
     int terms = 0;                         // sparse: the non-zero coefficients,
     std::array<int, TransferCapacity> at;  // their powers, highest first (filled up to terms)
-    // With slopes, k c_k for k = low..degree: exact in extended precision (k < 2^11).
-    std::array<Extended, TransferCapacity> weighted;
+    // With slopes, k c_k / 2^e for k = low..degree, 2^e about the largest |c_k|: the slope
+    // sums only feed the exact delay, for which a double's precision is enough, and scaled
+    // they neither overflow nor lose the small coefficients of a tiny polynomial.
+    std::array<double, TransferCapacity> weighted;
+    Extended slopeScale = 1;  // 2^e
 };
 
 // The products PowerOnCircle takes for x^p, a point of the circle counting as six.
@@ -152,8 +155,12 @@ Inline void PrepareSum(CircleSum& s, const double* c, int degree, bool slopes) {
         s.at[s.terms++] = k;
     }
     s.sparse = sparseCost < s.degree - s.low + 1;
-    if (slopes)
-        for (int k = s.low; k <= degree; ++k) s.weighted[k] = static_cast<Extended>(k) * c[k];
+    if (!slopes || s.low > degree) return;
+    double largest = 0;
+    for (int k = s.low; k <= degree; ++k) largest = std::max(largest, std::fabs(c[k]));
+    const int e = std::ilogb(largest);
+    s.slopeScale = std::ldexp(1.0L, e);
+    for (int k = s.low; k <= degree; ++k) s.weighted[k] = k * std::ldexp(c[k], -e);
 }
 
 Inline ComplexValue Rotate(ComplexValue v, ComplexValue t) {
@@ -205,33 +212,42 @@ Inline void TimesLowPowers(const CircleSum& s, ComplexValue v, ComplexValue slop
     slope = Rotate(slopeSum, t);
 }
 
-// The slope sum by Horner's rule over k c_k, a chain of its own beside the value's.
+// The slope sum by Horner's rule over k c_k, a chain of its own beside the value's, in
+// double precision.
 Inline void DenseSums(const CircleSum& s, ComplexValue x, Extended angle, ComplexValue& value,
                       ComplexValue& slope) {
     if (s.low > s.degree) {
         value = slope = {};
         return;
     }
-    const int m = s.degree - s.low;
-    TimesLowPowers(s, HornerInTwoChains(s.c + s.low, m, x),
-                   HornerInTwoChains(s.weighted.data() + s.low, m, x), x, angle, value, slope);
+    const double xr = static_cast<double>(x.re), xi = static_cast<double>(x.im);
+    double re = 0, im = 0;
+    for (int k = s.degree; k >= s.low; --k) {
+        const double r = re * xr - im * xi + s.weighted[k];
+        im = re * xi + im * xr;
+        re = r;
+    }
+    TimesLowPowers(s, HornerInTwoChains(s.c + s.low, s.degree - s.low, x),
+                   {re * s.slopeScale, im * s.slopeScale}, x, angle, value, slope);
 }
 
-// The slope sum in the same steps as the sum.
+// The slope sum in the same steps as the sum, in double precision.
 Inline void SparseSums(const CircleSum& s, ComplexValue x, Extended angle, ComplexValue& value,
                        ComplexValue& slope) {
-    ComplexValue v{s.c[s.at[0]], 0}, w{s.weighted[s.at[0]], 0};
+    ComplexValue v{s.c[s.at[0]], 0};
+    double wr = s.weighted[s.at[0]], wi = 0;
     for (int t = 1; t < s.terms; ++t) {
         const int gap = s.at[t - 1] - s.at[t];
         const ComplexValue step = gap == 1 ? x : PowerOnCircle(x, gap, angle);
         const Extended re = v.re * step.re - (v.im * step.im - s.c[s.at[t]]);
         v.im = v.re * step.im + v.im * step.re;
         v.re = re;
-        const Extended r = w.re * step.re - (w.im * step.im - s.weighted[s.at[t]]);
-        w.im = w.re * step.im + w.im * step.re;
-        w.re = r;
+        const double sr = static_cast<double>(step.re), si = static_cast<double>(step.im);
+        const double r = wr * sr - wi * si + s.weighted[s.at[t]];
+        wi = wr * si + wi * sr;
+        wr = r;
     }
-    TimesLowPowers(s, v, w, x, angle, value, slope);
+    TimesLowPowers(s, v, {wr * s.slopeScale, wi * s.slopeScale}, x, angle, value, slope);
 }
 
 // The sums of one polynomial over a batch of points, each sum with its slope sum when asked.
@@ -304,7 +320,27 @@ Inline ComplexValue Guard(ComplexValue g) {
     return g;
 }
 
-#undef Inline
+// Re(w N'(w)/N)/P - Re(z D'(z)/D) and the hold's slope from a point's slope sums, with one
+// division: the sweep's delay where the response is held or sampled.
+Inline Extended HeldPhaseSlope(const ResponseCurve& curve, const ResponsePoint& point) {
+    const ComplexValue n = point.n, d = point.d;
+    if ((n.re == 0 && n.im == 0) || (d.re == 0 && d.im == 0))
+        return std::numeric_limits<Extended>::quiet_NaN();
+    const Extended P = curve.phases;
+    const Extended nn = n.re * n.re + n.im * n.im, dd = d.re * d.re + d.im * d.im;
+    const Extended a = point.wn.re * n.re + point.wn.im * n.im;
+    const Extended b = point.zd.re * d.re + point.zd.im * d.im;
+    const Extended hold = curve.samplingMode == SamplingMode::SampleHold ? -0.5L / P : 0;
+    return (a * dd - P * b * nn) / (P * nn * dd) + hold;
+}
+
+// The same as a delay in seconds, -slope / fs; NaN where it is not defined.
+Inline double HeldDelay(const ResponseCurve& curve, const ResponsePoint& point,
+                        const SweepUnits& units) {
+    const Extended slope = HeldPhaseSlope(curve, point);
+    if (std::isnan(slope)) return std::numeric_limits<double>::quiet_NaN();
+    return static_cast<double>(-slope / units.samplingFrequencyHz);
+}
 
 }  // namespace
 
@@ -439,7 +475,10 @@ void EvaluateCurvePoints(ResponseCurve& curve, double* frequency, int first, con
         curve.delay[i] =
             i > 0 ? GroupDelay(curve.phase[i - 1], p.phaseDegrees, f[k], frequency[i - 1], units)
                   : 0;
-        if (curve.exactDelay) curve.exactDelay[i] = ExactGroupDelay(curve, f[k], units, p);
+        if (curve.exactDelay)
+            curve.exactDelay[i] = curve.samplingMode == SamplingMode::None
+                                      ? ExactGroupDelay(curve, f[k], units, p)
+                                      : HeldDelay(curve, p, units);
         frequency[i] = static_cast<double>(f[k]);
     }
 }
@@ -545,19 +584,6 @@ LogarithmicSlope SlopeOver(ComplexValue top, ComplexValue value) {
         true};
 }
 
-// Re(w N'(w)/N)/P - Re(z D'(z)/D) and the hold's slope from a point's slope sums, with one
-// division: the sweep's delay where the response is held or sampled.
-Extended HeldPhaseSlope(const ResponseCurve& curve, const ResponsePoint& point) {
-    const ComplexValue n = point.n, d = point.d;
-    if (IsZero(n) || IsZero(d)) return NotANumber;
-    const Extended P = curve.phases;
-    const Extended nn = n.re * n.re + n.im * n.im, dd = d.re * d.re + d.im * d.im;
-    const Extended a = point.wn.re * n.re + point.wn.im * n.im;
-    const Extended b = point.zd.re * d.re + point.zd.im * d.im;
-    const Extended hold = curve.samplingMode == SamplingMode::SampleHold ? -0.5L / P : 0;
-    return (a * dd - P * b * nn) / (P * nn * dd) + hold;
-}
-
 }  // namespace
 
 LogarithmicSlope LogarithmicSlopeOf(const double* coefficients, int degree, ComplexValue x,
@@ -604,7 +630,11 @@ Extended ResponsePhaseSlope(const ResponseCurve& curve, Extended theta,
 
 double ExactGroupDelay(const ResponseCurve& curve, Extended frequency, const SweepUnits& units,
                        const ResponsePoint& point) {
+    if (point.slopes && curve.samplingMode != SamplingMode::None)
+        return HeldDelay(curve, point, units);
     const Extended slope = ResponsePhaseSlope(curve, NormalisedFrequency(frequency, units), point);
     if (std::isnan(slope)) return std::numeric_limits<double>::quiet_NaN();
     return static_cast<double>(-slope / units.samplingFrequencyHz);
 }
+
+#undef Inline

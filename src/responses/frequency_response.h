@@ -41,7 +41,8 @@ struct ResponsePoint {
     ComplexValue h;     // N/D
     ComplexValue g;     // corrected response, after the zero guards
     double gainDb = 0, phaseDegrees = 0;
-    // w N'(w) and z D'(z), summed beside N and D when the point was asked for its slopes.
+    // w N'(w) and z D'(z), summed beside N and D (to a double's precision, enough for the
+    // exact delay) when the point was asked for its slopes.
     bool slopes = false;
     ComplexValue wn, zd;
 };

@@ -356,6 +356,29 @@ TEST(ExactGroupDelay, IsTheSlopeOfThePhaseInEveryMode) {
     }
 }
 
+// The slope sums go in double precision: coefficients near the ends of its range (scaled
+// exactly, by powers of 2) give the delay of the same polynomials at a moderate scale.
+TEST(ExactGroupDelay, TheSameForHugeAndTinyCoefficients) {
+    const std::vector<double> n{0.2, 0.5, -0.1, 0.4, 0.3}, d{0.3, -1.1, 1};
+    TestCurve plain(n, d, 2, SamplingMode::SampleHold);
+    for (const int power : {1023, -1015}) {
+        SCOPED_TRACE(power);
+        std::vector<double> bigN = n, bigD = d;
+        for (double& c : bigN) c = std::ldexp(c, power);
+        for (double& c : bigD) c = std::ldexp(c, power);
+        TestCurve scaled(bigN, bigD, 2, SamplingMode::SampleHold);
+        for (const long double theta : {0.02L, 1.9L, 4.4L}) {
+            const double expected =
+                ExactGroupDelay(plain.curve, theta, {1, false},
+                                ComputeResponsePoint(plain.curve, theta, {1, false}, true));
+            EXPECT_NEAR(
+                ExactGroupDelay(scaled.curve, theta, {1, false},
+                                ComputeResponsePoint(scaled.curve, theta, {1, false}, true)),
+                expected, 1e-13 * (1 + std::fabs(expected)));
+        }
+    }
+}
+
 TEST(ExactGroupDelay, NoSlopeWhereTheResponseOrTheDenominatorIsZero) {
     struct Row {
         const char* what;
