@@ -130,7 +130,7 @@ struct CircleSum {
     // sums only feed the exact delay, for which a double's precision is enough, and scaled
     // they neither overflow nor lose the small coefficients of a tiny polynomial.
     std::array<double, TransferCapacity> weighted;
-    Extended slopeScale = 1;  // 2^e
+    double slopeScale = 1;  // 2^e
 };
 
 // The products PowerOnCircle takes for x^p, a point of the circle counting as six.
@@ -159,7 +159,7 @@ Inline void PrepareSum(CircleSum& s, const double* c, int degree, bool slopes) {
     double largest = 0;
     for (int k = s.low; k <= degree; ++k) largest = std::max(largest, std::fabs(c[k]));
     const int e = std::ilogb(largest);
-    s.slopeScale = std::ldexp(1.0L, e);
+    s.slopeScale = std::ldexp(1.0, e);
     for (int k = s.low; k <= degree; ++k) s.weighted[k] = k * std::ldexp(c[k], -e);
 }
 
@@ -199,25 +199,29 @@ Inline ComplexValue SumOnCircle(const CircleSum& s, ComplexValue x, Extended ang
 
 // A sum, bit for bit as the functions above give it, and its slope sum x p'(x) = sum k c_k
 // x^k, both stored where they belong: values handed back in a pair would go through memory.
-Inline void TimesLowPowers(const CircleSum& s, ComplexValue v, ComplexValue slopeSum,
-                           ComplexValue x, Extended angle, ComplexValue& value,
-                           ComplexValue& slope) {
+Inline void TimesLowPowers(const CircleSum& s, ComplexValue v, double re, double im, ComplexValue x,
+                           Extended angle, ComplexValue& value, ResponsePoint::SlopeSum& slope) {
+    slope.scale = s.slopeScale;
     if (s.low == 0) {
         value = v;
-        slope = slopeSum;
+        slope.re = re;
+        slope.im = im;
         return;
     }
     const ComplexValue t = PowerOnCircle(x, s.low, angle);
     value = Rotate(v, t);
-    slope = Rotate(slopeSum, t);
+    const double tr = static_cast<double>(t.re), ti = static_cast<double>(t.im);
+    slope.re = re * tr - im * ti;
+    slope.im = re * ti + im * tr;
 }
 
 // The slope sum by Horner's rule over k c_k, a chain of its own beside the value's, in
 // double precision.
 Inline void DenseSums(const CircleSum& s, ComplexValue x, Extended angle, ComplexValue& value,
-                      ComplexValue& slope) {
+                      ResponsePoint::SlopeSum& slope) {
     if (s.low > s.degree) {
-        value = slope = {};
+        value = {};
+        slope = {};
         return;
     }
     const double xr = static_cast<double>(x.re), xi = static_cast<double>(x.im);
@@ -227,13 +231,13 @@ Inline void DenseSums(const CircleSum& s, ComplexValue x, Extended angle, Comple
         im = re * xi + im * xr;
         re = r;
     }
-    TimesLowPowers(s, HornerInTwoChains(s.c + s.low, s.degree - s.low, x),
-                   {re * s.slopeScale, im * s.slopeScale}, x, angle, value, slope);
+    TimesLowPowers(s, HornerInTwoChains(s.c + s.low, s.degree - s.low, x), re, im, x, angle, value,
+                   slope);
 }
 
 // The slope sum in the same steps as the sum, in double precision.
 Inline void SparseSums(const CircleSum& s, ComplexValue x, Extended angle, ComplexValue& value,
-                       ComplexValue& slope) {
+                       ResponsePoint::SlopeSum& slope) {
     ComplexValue v{s.c[s.at[0]], 0};
     double wr = s.weighted[s.at[0]], wi = 0;
     for (int t = 1; t < s.terms; ++t) {
@@ -247,7 +251,7 @@ Inline void SparseSums(const CircleSum& s, ComplexValue x, Extended angle, Compl
         wi = wr * si + wi * sr;
         wr = r;
     }
-    TimesLowPowers(s, v, {wr * s.slopeScale, wi * s.slopeScale}, x, angle, value, slope);
+    TimesLowPowers(s, v, wr, wi, x, angle, value, slope);
 }
 
 // The sums of one polynomial over a batch of points, each sum with its slope sum when asked.
@@ -255,7 +259,7 @@ Inline void SparseSums(const CircleSum& s, ComplexValue x, Extended angle, Compl
 template <bool Slopes, bool Sparse>
 Inline void SumLoop(const CircleSum& s, ResponsePoint* p, int n, ComplexValue ResponsePoint::*x,
                     const Extended* angle, ComplexValue ResponsePoint::*value,
-                    ComplexValue ResponsePoint::*slope) {
+                    ResponsePoint::SlopeSum ResponsePoint::*slope) {
     for (int i = 0; i < n; ++i) {
         if constexpr (!Slopes)
             p[i].*value = Sparse ? SparseSum(s, p[i].*x, angle[i]) : DenseSum(s, p[i].*x, angle[i]);
@@ -269,7 +273,8 @@ Inline void SumLoop(const CircleSum& s, ResponsePoint* p, int n, ComplexValue Re
 // Dense and sparse sums in loops of their own: each loop stays small.
 Inline void SumBatch(const CircleSum& s, bool slopes, ResponsePoint* p, int n,
                      ComplexValue ResponsePoint::*x, const Extended* angle,
-                     ComplexValue ResponsePoint::*value, ComplexValue ResponsePoint::*slope) {
+                     ComplexValue ResponsePoint::*value,
+                     ResponsePoint::SlopeSum ResponsePoint::*slope) {
     if (slopes) {
         if (s.sparse)
             SumLoop<true, true>(s, p, n, x, angle, value, slope);
@@ -328,8 +333,8 @@ Inline Extended HeldPhaseSlope(const ResponseCurve& curve, const ResponsePoint& 
         return std::numeric_limits<Extended>::quiet_NaN();
     const Extended P = curve.phases;
     const Extended nn = n.re * n.re + n.im * n.im, dd = d.re * d.re + d.im * d.im;
-    const Extended a = point.wn.re * n.re + point.wn.im * n.im;
-    const Extended b = point.zd.re * d.re + point.zd.im * d.im;
+    const Extended a = (point.wn.re * n.re + point.wn.im * n.im) * point.wn.scale;
+    const Extended b = (point.zd.re * d.re + point.zd.im * d.im) * point.zd.scale;
     const Extended hold = curve.samplingMode == SamplingMode::SampleHold ? -0.5L / P : 0;
     return (a * dd - P * b * nn) / (P * nn * dd) + hold;
 }
@@ -575,6 +580,10 @@ Extended UnheldPhaseSlope(const ResponseCurve& curve, Extended theta, ComplexVal
     return (dg.im * g.re - dg.re * g.im) / (g.re * g.re + g.im * g.im);
 }
 
+ComplexValue Scaled(const ResponsePoint::SlopeSum& s) {
+    return {static_cast<Extended>(s.re) * s.scale, static_cast<Extended>(s.im) * s.scale};
+}
+
 // x p'(x)/p(x) from the slope sum x p'(x); not defined where p(x) is exactly zero.
 LogarithmicSlope SlopeOver(ComplexValue top, ComplexValue value) {
     if (IsZero(value)) return {};
@@ -612,11 +621,11 @@ Extended ResponsePhaseSlope(const ResponseCurve& curve, Extended theta,
     if (point.slopes && curve.samplingMode != SamplingMode::None)
         return HeldPhaseSlope(curve, point);
     const LogarithmicSlope n = point.slopes
-                                   ? SlopeOver(point.wn, point.n)
+                                   ? SlopeOver(Scaled(point.wn), point.n)
                                    : LogarithmicSlopeOf(curve.numerator->a.data(),
                                                         curve.numerator->degree, point.w, point.n);
     const LogarithmicSlope d =
-        point.slopes ? SlopeOver(point.zd, point.d)
+        point.slopes ? SlopeOver(Scaled(point.zd), point.d)
                      : LogarithmicSlopeOf(curve.denominator->coefficients,
                                           curve.denominator->degree, point.z, point.d);
     if (!d.defined || !n.defined) return NotANumber;

@@ -41,10 +41,13 @@ struct ResponsePoint {
     ComplexValue h;     // N/D
     ComplexValue g;     // corrected response, after the zero guards
     double gainDb = 0, phaseDegrees = 0;
-    // w N'(w) and z D'(z), summed beside N and D (to a double's precision, enough for the
-    // exact delay) when the point was asked for its slopes.
+    // w N'(w) and z D'(z) as (re, im) times scale, summed beside N and D in double precision
+    // (enough for the exact delay) when the point was asked for its slopes.
+    struct SlopeSum {
+        double re = 0, im = 0, scale = 1;  // scale: a power of 2
+    };
     bool slopes = false;
-    ComplexValue wn, zd;
+    SlopeSum wn, zd;
 };
 
 // Normalised frequency theta = omega T of a sweep frequency.
