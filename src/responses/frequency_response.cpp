@@ -271,21 +271,14 @@ Inline void SumLoop(const CircleSum& s, ResponsePoint* p, int n, ComplexValue Re
 }
 
 // Dense and sparse sums in loops of their own: each loop stays small.
-Inline void SumBatch(const CircleSum& s, bool slopes, ResponsePoint* p, int n,
-                     ComplexValue ResponsePoint::*x, const Extended* angle,
-                     ComplexValue ResponsePoint::*value,
+template <bool Slopes>
+Inline void SumBatch(const CircleSum& s, ResponsePoint* p, int n, ComplexValue ResponsePoint::*x,
+                     const Extended* angle, ComplexValue ResponsePoint::*value,
                      ResponsePoint::SlopeSum ResponsePoint::*slope) {
-    if (slopes) {
-        if (s.sparse)
-            SumLoop<true, true>(s, p, n, x, angle, value, slope);
-        else
-            SumLoop<true, false>(s, p, n, x, angle, value, slope);
-    } else {
-        if (s.sparse)
-            SumLoop<false, true>(s, p, n, x, angle, value, slope);
-        else
-            SumLoop<false, false>(s, p, n, x, angle, value, slope);
-    }
+    if (s.sparse)
+        SumLoop<Slopes, true>(s, p, n, x, angle, value, slope);
+    else
+        SumLoop<Slopes, false>(s, p, n, x, angle, value, slope);
 }
 
 // N conj(D) / |D|^2 with one division. |D|^2 cannot overflow nor underflow here: D is a sum
@@ -408,8 +401,13 @@ ResponsePoint ComputeResponsePoint(const ResponseCurve& curve, Extended frequenc
     return p;
 }
 
-void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency, int count,
-                           const SweepUnits& units, ResponsePoint* points, bool slopes) {
+namespace {
+
+// ComputeResponsePoints, compiled apart with the slope sums and without them.
+template <bool Slopes>
+Inline void ResponsePoints(const ResponseCurve& curve, const Extended* frequency, int count,
+                           const SweepUnits& units, ResponsePoint* points) {
+    constexpr bool slopes = Slopes;
     // Each stage runs over a batch of points before the next one starts: a point is one long
     // chain of dependent operations, and the points of a batch are independent.
     constexpr int Batch = 16;
@@ -429,11 +427,11 @@ void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency
             x[i] = theta[i] * perPhase;
             p[i].w = OnCircle(x[i]);  // one unit-circle point per frequency; z = w^P
         }
-        SumBatch(numeratorSum, slopes, p, n, &ResponsePoint::w, x, &ResponsePoint::n,
-                 &ResponsePoint::wn);
+        SumBatch<Slopes>(numeratorSum, p, n, &ResponsePoint::w, x, &ResponsePoint::n,
+                         &ResponsePoint::wn);
         for (int i = 0; i < n; ++i) p[i].z = Power(p[i].w, curve.phases);
-        SumBatch(denominatorSum, slopes, p, n, &ResponsePoint::z, theta, &ResponsePoint::d,
-                 &ResponsePoint::zd);
+        SumBatch<Slopes>(denominatorSum, p, n, &ResponsePoint::z, theta, &ResponsePoint::d,
+                         &ResponsePoint::zd);
         for (int i = 0; i < n; ++i) {
             p[i].slopes = slopes;
             p[i].h = Divide(p[i].n, p[i].d);
@@ -442,6 +440,16 @@ void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency
         }
         for (int i = 0; i < n; ++i) GainAndPhaseOf(p[i].g, p[i].gainDb, p[i].phaseDegrees);
     }
+}
+
+}  // namespace
+
+void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency, int count,
+                           const SweepUnits& units, ResponsePoint* points, bool slopes) {
+    if (slopes)
+        ResponsePoints<true>(curve, frequency, count, units, points);
+    else
+        ResponsePoints<false>(curve, frequency, count, units, points);
 }
 
 double GroupDelay(double previousPhase, double phase, Extended frequency, double previousFrequency,
