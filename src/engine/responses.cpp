@@ -118,19 +118,17 @@ struct ResponseContext {
         NumeratorValues values = Values();
         const int count = static_cast<int>(f.size());
         std::vector<ResponsePoint> points(PointBatch);
+        if (options.exactDelay) curve.exactDelay = r.exactDelaySeconds.data();
         int done = 0;
         FaultCheck check;
         while (done < count) {
             const int n = std::min(PointBatch, count - done);
             EvaluateCurvePoints(curve, r.frequency.data(), done, f.data() + done, n, units,
                                 points.data());
-            for (int k = 0; k < n; ++k) {
-                const auto at = static_cast<std::size_t>(done + k);
-                if (options.exactDelay)
-                    r.exactDelaySeconds[at] = ExactGroupDelay(curve, f[at], units, points[k]);
-                if (options.deviations)
-                    arrays.Store(at, Deviation(values, points[k], deviation, nullptr));
-            }
+            if (options.deviations)
+                for (int k = 0; k < n; ++k)
+                    arrays.Store(static_cast<std::size_t>(done + k),
+                                 Deviation(values, points[k], deviation, nullptr));
             done += n;
             if (done < count && stop()) break;
         }

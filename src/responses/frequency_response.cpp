@@ -78,7 +78,8 @@ Inline int LowZeros(const double* c, int degree) {
 
 // sum c_k x^k, k = 0..degree, as E(x^2) + x O(x^2) with E and O the even and odd terms:
 // two independent chains of Horner's rule, each over half the coefficients.
-Inline ComplexValue HornerInTwoChains(const double* c, int degree, ComplexValue x) {
+template <typename Coefficient>
+Inline ComplexValue HornerInTwoChains(const Coefficient* c, int degree, ComplexValue x) {
     if (degree < 2) {
         if (degree < 1) return {c[0], 0};
         return {c[0] + c[1] * x.re, c[1] * x.im};
@@ -125,6 +126,11 @@ struct CircleSum {
     bool sparse = false;
     int terms = 0;                         // sparse: the non-zero coefficients,
     std::array<int, TransferCapacity> at;  // their powers, highest first (filled up to terms)
+    // With slopes, k c_k / 2^e for k = low..degree, 2^e about the largest |c_k|: the slope
+    // sums only feed the exact delay, for which a double's precision is enough, and scaled
+    // they neither overflow nor lose the small coefficients of a tiny polynomial.
+    std::array<double, TransferCapacity> weighted;
+    double slopeScale = 1;  // 2^e
 };
 
 // The products PowerOnCircle takes for x^p, a point of the circle counting as six.
@@ -134,7 +140,7 @@ Inline int PowerCost(int p) {
     return std::bit_width(static_cast<unsigned>(p)) + std::popcount(static_cast<unsigned>(p)) - 2;
 }
 
-Inline void PrepareSum(CircleSum& s, const double* c, int degree) {
+Inline void PrepareSum(CircleSum& s, const double* c, int degree, bool slopes) {
     s.c = c;
     s.degree = degree;
     s.low = LowZeros(c, degree);
@@ -149,14 +155,23 @@ Inline void PrepareSum(CircleSum& s, const double* c, int degree) {
         s.at[s.terms++] = k;
     }
     s.sparse = sparseCost < s.degree - s.low + 1;
+    if (!slopes || s.low > degree) return;
+    double largest = 0;
+    for (int k = s.low; k <= degree; ++k) largest = std::max(largest, std::fabs(c[k]));
+    const int e = std::ilogb(largest);
+    s.slopeScale = std::ldexp(1.0, e);
+    for (int k = s.low; k <= degree; ++k) s.weighted[k] = k * std::ldexp(c[k], -e);
+}
+
+Inline ComplexValue Rotate(ComplexValue v, ComplexValue t) {
+    return {v.re * t.re - v.im * t.im, v.re * t.im + v.im * t.re};
 }
 
 // The low-order zeros' factor x^low of a sum.
 Inline ComplexValue TimesLowPower(const CircleSum& s, ComplexValue v, ComplexValue x,
                                   Extended angle) {
     if (s.low == 0) return v;
-    const ComplexValue t = PowerOnCircle(x, s.low, angle);
-    return {v.re * t.re - v.im * t.im, v.re * t.im + v.im * t.re};
+    return Rotate(v, PowerOnCircle(x, s.low, angle));
 }
 
 // sum c_k x^k, x = e^(j angle), by Horner's rule over c_low..c_degree.
@@ -180,6 +195,90 @@ Inline ComplexValue SparseSum(const CircleSum& s, ComplexValue x, Extended angle
 
 Inline ComplexValue SumOnCircle(const CircleSum& s, ComplexValue x, Extended angle) {
     return s.sparse ? SparseSum(s, x, angle) : DenseSum(s, x, angle);
+}
+
+// A sum, bit for bit as the functions above give it, and its slope sum x p'(x) = sum k c_k
+// x^k, both stored where they belong: values handed back in a pair would go through memory.
+Inline void TimesLowPowers(const CircleSum& s, ComplexValue v, double re, double im, ComplexValue x,
+                           Extended angle, ComplexValue& value, ResponsePoint::SlopeSum& slope) {
+    slope.scale = s.slopeScale;
+    if (s.low == 0) {
+        value = v;
+        slope.re = re;
+        slope.im = im;
+        return;
+    }
+    const ComplexValue t = PowerOnCircle(x, s.low, angle);
+    value = Rotate(v, t);
+    const double tr = static_cast<double>(t.re), ti = static_cast<double>(t.im);
+    slope.re = re * tr - im * ti;
+    slope.im = re * ti + im * tr;
+}
+
+// The slope sum by Horner's rule over k c_k, a chain of its own beside the value's, in
+// double precision.
+Inline void DenseSums(const CircleSum& s, ComplexValue x, Extended angle, ComplexValue& value,
+                      ResponsePoint::SlopeSum& slope) {
+    if (s.low > s.degree) {
+        value = {};
+        slope = {};
+        return;
+    }
+    const double xr = static_cast<double>(x.re), xi = static_cast<double>(x.im);
+    double re = 0, im = 0;
+    for (int k = s.degree; k >= s.low; --k) {
+        const double r = re * xr - im * xi + s.weighted[k];
+        im = re * xi + im * xr;
+        re = r;
+    }
+    TimesLowPowers(s, HornerInTwoChains(s.c + s.low, s.degree - s.low, x), re, im, x, angle, value,
+                   slope);
+}
+
+// The slope sum in the same steps as the sum, in double precision.
+Inline void SparseSums(const CircleSum& s, ComplexValue x, Extended angle, ComplexValue& value,
+                       ResponsePoint::SlopeSum& slope) {
+    ComplexValue v{s.c[s.at[0]], 0};
+    double wr = s.weighted[s.at[0]], wi = 0;
+    for (int t = 1; t < s.terms; ++t) {
+        const int gap = s.at[t - 1] - s.at[t];
+        const ComplexValue step = gap == 1 ? x : PowerOnCircle(x, gap, angle);
+        const Extended re = v.re * step.re - (v.im * step.im - s.c[s.at[t]]);
+        v.im = v.re * step.im + v.im * step.re;
+        v.re = re;
+        const double sr = static_cast<double>(step.re), si = static_cast<double>(step.im);
+        const double r = wr * sr - wi * si + s.weighted[s.at[t]];
+        wi = wr * si + wi * sr;
+        wr = r;
+    }
+    TimesLowPowers(s, v, wr, wi, x, angle, value, slope);
+}
+
+// The sums of one polynomial over a batch of points, each sum with its slope sum when asked.
+// x: the point's w or z; value, slope: its N and w N'(w) or D and z D'(z).
+template <bool Slopes, bool Sparse>
+Inline void SumLoop(const CircleSum& s, ResponsePoint* p, int n, ComplexValue ResponsePoint::*x,
+                    const Extended* angle, ComplexValue ResponsePoint::*value,
+                    ResponsePoint::SlopeSum ResponsePoint::*slope) {
+    for (int i = 0; i < n; ++i) {
+        if constexpr (!Slopes)
+            p[i].*value = Sparse ? SparseSum(s, p[i].*x, angle[i]) : DenseSum(s, p[i].*x, angle[i]);
+        else if constexpr (Sparse)
+            SparseSums(s, p[i].*x, angle[i], p[i].*value, p[i].*slope);
+        else
+            DenseSums(s, p[i].*x, angle[i], p[i].*value, p[i].*slope);
+    }
+}
+
+// Dense and sparse sums in loops of their own: each loop stays small.
+template <bool Slopes>
+Inline void SumBatch(const CircleSum& s, ResponsePoint* p, int n, ComplexValue ResponsePoint::*x,
+                     const Extended* angle, ComplexValue ResponsePoint::*value,
+                     ResponsePoint::SlopeSum ResponsePoint::*slope) {
+    if (s.sparse)
+        SumLoop<Slopes, true>(s, p, n, x, angle, value, slope);
+    else
+        SumLoop<Slopes, false>(s, p, n, x, angle, value, slope);
 }
 
 // N conj(D) / |D|^2 with one division. |D|^2 cannot overflow nor underflow here: D is a sum
@@ -219,7 +318,27 @@ Inline ComplexValue Guard(ComplexValue g) {
     return g;
 }
 
-#undef Inline
+// Re(w N'(w)/N)/P - Re(z D'(z)/D) and the hold's slope from a point's slope sums, with one
+// division: the sweep's delay where the response is held or sampled.
+Inline Extended HeldPhaseSlope(const ResponseCurve& curve, const ResponsePoint& point) {
+    const ComplexValue n = point.n, d = point.d;
+    if ((n.re == 0 && n.im == 0) || (d.re == 0 && d.im == 0))
+        return std::numeric_limits<Extended>::quiet_NaN();
+    const Extended P = curve.phases;
+    const Extended nn = n.re * n.re + n.im * n.im, dd = d.re * d.re + d.im * d.im;
+    const Extended a = (point.wn.re * n.re + point.wn.im * n.im) * point.wn.scale;
+    const Extended b = (point.zd.re * d.re + point.zd.im * d.im) * point.zd.scale;
+    const Extended hold = curve.samplingMode == SamplingMode::SampleHold ? -0.5L / P : 0;
+    return (a * dd - P * b * nn) / (P * nn * dd) + hold;
+}
+
+// The same as a delay in seconds, -slope / fs; NaN where it is not defined.
+Inline double HeldDelay(const ResponseCurve& curve, const ResponsePoint& point,
+                        const SweepUnits& units) {
+    const Extended slope = HeldPhaseSlope(curve, point);
+    if (std::isnan(slope)) return std::numeric_limits<double>::quiet_NaN();
+    return static_cast<double>(-slope / units.samplingFrequencyHz);
+}
 
 }  // namespace
 
@@ -240,7 +359,7 @@ ComplexValue EvaluateHorner(const double* coefficients, int degree, ComplexValue
 ComplexValue EvaluateOnCircle(const double* coefficients, int degree, ComplexValue x,
                               Extended angle) {
     CircleSum sum;
-    PrepareSum(sum, coefficients, degree);
+    PrepareSum(sum, coefficients, degree, false);
     return SumOnCircle(sum, x, angle);
 }
 
@@ -276,14 +395,19 @@ void GainAndPhaseOf(ComplexValue g, double& gainDb, double& phaseDegrees) {
 }
 
 ResponsePoint ComputeResponsePoint(const ResponseCurve& curve, Extended frequency,
-                                   const SweepUnits& units) {
+                                   const SweepUnits& units, bool slopes) {
     ResponsePoint p;
-    ComputeResponsePoints(curve, &frequency, 1, units, &p);
+    ComputeResponsePoints(curve, &frequency, 1, units, &p, slopes);
     return p;
 }
 
-void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency, int count,
+namespace {
+
+// ComputeResponsePoints, compiled apart with the slope sums and without them.
+template <bool Slopes>
+Inline void ResponsePoints(const ResponseCurve& curve, const Extended* frequency, int count,
                            const SweepUnits& units, ResponsePoint* points) {
+    constexpr bool slopes = Slopes;
     // Each stage runs over a batch of points before the next one starts: a point is one long
     // chain of dependent operations, and the points of a batch are independent.
     constexpr int Batch = 16;
@@ -291,8 +415,8 @@ void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency
     const TransferNumerator& numerator = *curve.numerator;
     const Polynomial& denominator = *curve.denominator;
     CircleSum numeratorSum, denominatorSum;
-    PrepareSum(numeratorSum, numerator.a.data(), numerator.degree);
-    PrepareSum(denominatorSum, denominator.coefficients, denominator.degree);
+    PrepareSum(numeratorSum, numerator.a.data(), numerator.degree, slopes);
+    PrepareSum(denominatorSum, denominator.coefficients, denominator.degree, slopes);
     const Extended feedThrough = curve.samplingMode == SamplingMode::None ? FeedThrough(curve) : 0;
     const Extended perPhase = 1.0L / curve.phases;
     for (int start = 0; start < count; start += Batch) {
@@ -303,25 +427,29 @@ void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency
             x[i] = theta[i] * perPhase;
             p[i].w = OnCircle(x[i]);  // one unit-circle point per frequency; z = w^P
         }
-        // Dense and sparse sums in loops of their own: each loop stays small.
-        if (numeratorSum.sparse) {
-            for (int i = 0; i < n; ++i) p[i].n = SparseSum(numeratorSum, p[i].w, x[i]);
-        } else {
-            for (int i = 0; i < n; ++i) p[i].n = DenseSum(numeratorSum, p[i].w, x[i]);
-        }
+        SumBatch<Slopes>(numeratorSum, p, n, &ResponsePoint::w, x, &ResponsePoint::n,
+                         &ResponsePoint::wn);
         for (int i = 0; i < n; ++i) p[i].z = Power(p[i].w, curve.phases);
-        if (denominatorSum.sparse) {
-            for (int i = 0; i < n; ++i) p[i].d = SparseSum(denominatorSum, p[i].z, theta[i]);
-        } else {
-            for (int i = 0; i < n; ++i) p[i].d = DenseSum(denominatorSum, p[i].z, theta[i]);
-        }
+        SumBatch<Slopes>(denominatorSum, p, n, &ResponsePoint::z, theta, &ResponsePoint::d,
+                         &ResponsePoint::zd);
         for (int i = 0; i < n; ++i) {
+            p[i].slopes = slopes;
             p[i].h = Divide(p[i].n, p[i].d);
             p[i].g =
                 Guard(Correct(p[i].h, curve.samplingMode, x[i], p[i].w, curve.phases, feedThrough));
         }
         for (int i = 0; i < n; ++i) GainAndPhaseOf(p[i].g, p[i].gainDb, p[i].phaseDegrees);
     }
+}
+
+}  // namespace
+
+void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency, int count,
+                           const SweepUnits& units, ResponsePoint* points, bool slopes) {
+    if (slopes)
+        ResponsePoints<true>(curve, frequency, count, units, points);
+    else
+        ResponsePoints<false>(curve, frequency, count, units, points);
 }
 
 double GroupDelay(double previousPhase, double phase, Extended frequency, double previousFrequency,
@@ -351,7 +479,7 @@ bool EvaluateCurvePoint(ResponseCurve& curve, double* frequency, int i, Extended
 
 void EvaluateCurvePoints(ResponseCurve& curve, double* frequency, int first, const Extended* f,
                          int count, const SweepUnits& units, ResponsePoint* points) {
-    ComputeResponsePoints(curve, f, count, units, points);
+    ComputeResponsePoints(curve, f, count, units, points, curve.exactDelay != nullptr);
     for (int k = 0; k < count; ++k) {
         const int i = first + k;
         const ResponsePoint& p = points[k];
@@ -360,6 +488,10 @@ void EvaluateCurvePoints(ResponseCurve& curve, double* frequency, int first, con
         curve.delay[i] =
             i > 0 ? GroupDelay(curve.phase[i - 1], p.phaseDegrees, f[k], frequency[i - 1], units)
                   : 0;
+        if (curve.exactDelay)
+            curve.exactDelay[i] = curve.samplingMode == SamplingMode::None
+                                      ? ExactGroupDelay(curve, f[k], units, p)
+                                      : HeldDelay(curve, p, units);
         frequency[i] = static_cast<double>(f[k]);
     }
 }
@@ -456,6 +588,19 @@ Extended UnheldPhaseSlope(const ResponseCurve& curve, Extended theta, ComplexVal
     return (dg.im * g.re - dg.re * g.im) / (g.re * g.re + g.im * g.im);
 }
 
+ComplexValue Scaled(const ResponsePoint::SlopeSum& s) {
+    return {static_cast<Extended>(s.re) * s.scale, static_cast<Extended>(s.im) * s.scale};
+}
+
+// x p'(x)/p(x) from the slope sum x p'(x); not defined where p(x) is exactly zero.
+LogarithmicSlope SlopeOver(ComplexValue top, ComplexValue value) {
+    if (IsZero(value)) return {};
+    const Extended m = value.re * value.re + value.im * value.im;
+    return {
+        {(top.re * value.re + top.im * value.im) / m, (top.im * value.re - top.re * value.im) / m},
+        true};
+}
+
 }  // namespace
 
 LogarithmicSlope LogarithmicSlopeOf(const double* coefficients, int degree, ComplexValue x,
@@ -476,19 +621,21 @@ LogarithmicSlope LogarithmicSlopeOf(const double* coefficients, int degree, Comp
         if (t & 1) power = Times(power, square);
         square = Times(square, square);
     }
-    const ComplexValue top = Times(v, power);
-    const Extended m = value.re * value.re + value.im * value.im;
-    return {
-        {(top.re * value.re + top.im * value.im) / m, (top.im * value.re - top.re * value.im) / m},
-        true};
+    return SlopeOver(Times(v, power), value);
 }
 
 Extended ResponsePhaseSlope(const ResponseCurve& curve, Extended theta,
                             const ResponsePoint& point) {
-    const LogarithmicSlope n =
-        LogarithmicSlopeOf(curve.numerator->a.data(), curve.numerator->degree, point.w, point.n);
-    const LogarithmicSlope d = LogarithmicSlopeOf(curve.denominator->coefficients,
-                                                  curve.denominator->degree, point.z, point.d);
+    if (point.slopes && curve.samplingMode != SamplingMode::None)
+        return HeldPhaseSlope(curve, point);
+    const LogarithmicSlope n = point.slopes
+                                   ? SlopeOver(Scaled(point.wn), point.n)
+                                   : LogarithmicSlopeOf(curve.numerator->a.data(),
+                                                        curve.numerator->degree, point.w, point.n);
+    const LogarithmicSlope d =
+        point.slopes ? SlopeOver(Scaled(point.zd), point.d)
+                     : LogarithmicSlopeOf(curve.denominator->coefficients,
+                                          curve.denominator->degree, point.z, point.d);
     if (!d.defined || !n.defined) return NotANumber;
     const int P = curve.phases;
     const ComplexValue logSlope{n.ratio.re / P - d.ratio.re, n.ratio.im / P - d.ratio.im};
@@ -500,7 +647,11 @@ Extended ResponsePhaseSlope(const ResponseCurve& curve, Extended theta,
 
 double ExactGroupDelay(const ResponseCurve& curve, Extended frequency, const SweepUnits& units,
                        const ResponsePoint& point) {
+    if (point.slopes && curve.samplingMode != SamplingMode::None)
+        return HeldDelay(curve, point, units);
     const Extended slope = ResponsePhaseSlope(curve, NormalisedFrequency(frequency, units), point);
     if (std::isnan(slope)) return std::numeric_limits<double>::quiet_NaN();
     return static_cast<double>(-slope / units.samplingFrequencyHz);
 }
+
+#undef Inline

@@ -22,9 +22,10 @@ struct ResponseCurve {
     const Polynomial* denominator = nullptr;       // c_i of z^i (its shift is not used)
     int phases = 1;                                // P
     SamplingMode samplingMode = SamplingMode::SampleHold;
-    double* gain = nullptr;   // dB, one value per sweep point
-    double* phase = nullptr;  // degrees, in [-180, 180)
-    double* delay = nullptr;  // seconds
+    double* gain = nullptr;        // dB, one value per sweep point
+    double* phase = nullptr;       // degrees, in [-180, 180)
+    double* delay = nullptr;       // seconds
+    double* exactDelay = nullptr;  // seconds, ExactGroupDelay; not computed where null
 };
 
 // Frequency unit and sampling frequency shared by every curve of a sweep.
@@ -40,6 +41,13 @@ struct ResponsePoint {
     ComplexValue h;     // N/D
     ComplexValue g;     // corrected response, after the zero guards
     double gainDb = 0, phaseDegrees = 0;
+    // w N'(w) and z D'(z) as (re, im) times scale, summed beside N and D in double precision
+    // (enough for the exact delay) when the point was asked for its slopes.
+    struct SlopeSum {
+        double re = 0, im = 0, scale = 1;  // scale: a power of 2
+    };
+    bool slopes = false;
+    SlopeSum wn, zd;
 };
 
 // Normalised frequency theta = omega T of a sweep frequency.
@@ -76,14 +84,15 @@ ComplexValue GuardResponse(ComplexValue g);
 // Gain in dB and phase in degrees in [-180, 180) of a guarded response (gr != 0).
 void GainAndPhaseOf(ComplexValue g, double& gainDb, double& phaseDegrees);
 
-// The whole point at one frequency: N, D, H, the correction, the guards, gain and phase.
+// The whole point at one frequency: N, D, H, the correction, the guards, gain and phase, and
+// with slopes the sums of the slopes too (which leave the rest bit for bit the same).
 // w = e^(j theta/P) comes from UnitCircle, z as w^P.
 ResponsePoint ComputeResponsePoint(const ResponseCurve& curve, Extended frequency,
-                                   const SweepUnits& units);
+                                   const SweepUnits& units, bool slopes = false);
 // The points at frequency[0..count-1], each bit for bit as ComputeResponsePoint gives it, in
 // about half the time per point: the points of a batch overlap.
 void ComputeResponsePoints(const ResponseCurve& curve, const Extended* frequency, int count,
-                           const SweepUnits& units, ResponsePoint* points);
+                           const SweepUnits& units, ResponsePoint* points, bool slopes = false);
 
 // Group delay in seconds between two neighbouring points. The phase difference is reduced
 // modulo 180 degrees into [-170, 170], so a sign change of the response adds no spike.
@@ -107,9 +116,10 @@ LogarithmicSlope LogarithmicSlopeOf(const double* coefficients, int degree, Comp
                                     ComplexValue value);
 
 // d(arg G)/d(theta) of a curve's corrected response G at a point evaluated at theta (its w,
-// z and H): Re(w N'(w)/N)/P - Re(z D'(z)/D), plus -1/(2P) for the hold of "sample/hold" (its
-// factor's phase is -theta/(2P)); for "none", whose feed-through is added outside the hold,
-// the slope of G itself. NaN where N (or, for "none", G) or D is exactly zero.
+// z and H, and its slope sums when it has them; otherwise LogarithmicSlopeOf sums them): Re(w
+// N'(w)/N)/P - Re(z D'(z)/D), plus -1/(2P) for the hold of "sample/hold" (its factor's phase is
+// -theta/(2P)); for "none", whose feed-through is added outside the hold, the slope of G itself.
+// NaN where N (or, for "none", G) or D is exactly zero.
 Extended ResponsePhaseSlope(const ResponseCurve& curve, Extended theta, const ResponsePoint& point);
 
 // The group delay in seconds at one point, -d(arg G)/d(omega) = -(d(arg G)/d(theta)) / fs in
@@ -118,8 +128,8 @@ Extended ResponsePhaseSlope(const ResponseCurve& curve, Extended theta, const Re
 double ExactGroupDelay(const ResponseCurve& curve, Extended frequency, const SweepUnits& units,
                        const ResponsePoint& point);
 // Points first..first + count - 1 at the frequencies f[0..count-1], none of them in the arrays
-// yet: stored as EvaluateCurvePoint stores each, computed together by ComputeResponsePoints.
-// points[0..count-1] receives their values.
+// yet: stored as EvaluateCurvePoint stores each, with the exact delay when the curve has its
+// array, computed together by ComputeResponsePoints. points[0..count-1] receives their values.
 void EvaluateCurvePoints(ResponseCurve& curve, double* frequency, int first, const Extended* f,
                          int count, const SweepUnits& units, ResponsePoint* points);
 

@@ -310,21 +310,24 @@ TEST(ExactGroupDelay, MatchesDelaysWorkedOutByHand) {
         {"one pole at 3", {1}, {-0.5, 1}, 1, SamplingMode::Impulse, 3, onePole(3)},
     };
     const double fs = 4;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        TestCurve curve(row.n, row.d, row.phases, row.mode);
-        const ResponsePoint atTheta = ComputeResponsePoint(curve.curve, row.theta, {1, false});
-        EXPECT_NEAR(static_cast<double>(-ResponsePhaseSlope(curve.curve, row.theta, atTheta)),
-                    static_cast<double>(row.periods), 1e-15);
-        // In seconds, the same in both units.
-        for (const bool hertz : {false, true}) {
-            const SweepUnits units{fs, hertz};
-            const long double f = row.theta * fs / (hertz ? 2 * Pi : 1);
-            const ResponsePoint point = ComputeResponsePoint(curve.curve, f, units);
-            EXPECT_NEAR(ExactGroupDelay(curve.curve, f, units, point),
-                        static_cast<double>(row.periods / fs), 1e-15);
+    // From the point's slope sums and from sums of its own.
+    for (const bool slopes : {false, true})
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << row.what << (slopes ? ", slope sums" : ""));
+            TestCurve curve(row.n, row.d, row.phases, row.mode);
+            const ResponsePoint atTheta =
+                ComputeResponsePoint(curve.curve, row.theta, {1, false}, slopes);
+            EXPECT_NEAR(static_cast<double>(-ResponsePhaseSlope(curve.curve, row.theta, atTheta)),
+                        static_cast<double>(row.periods), 1e-15);
+            // In seconds, the same in both units.
+            for (const bool hertz : {false, true}) {
+                const SweepUnits units{fs, hertz};
+                const long double f = row.theta * fs / (hertz ? 2 * Pi : 1);
+                const ResponsePoint point = ComputeResponsePoint(curve.curve, f, units, slopes);
+                EXPECT_NEAR(ExactGroupDelay(curve.curve, f, units, point),
+                            static_cast<double>(row.periods / fs), 1e-15);
+            }
         }
-    }
 }
 
 // Every mode, "none" with its feed-through included, against the slope of the phase itself:
@@ -339,13 +342,39 @@ TEST(ExactGroupDelay, IsTheSlopeOfThePhaseInEveryMode) {
         ASSERT_EQ(FeedThrough(curve.curve), 0.3);
         for (long double theta : thetas) {
             SCOPED_TRACE(testing::Message() << "mode " << int(mode) << " theta " << double(theta));
-            const ResponsePoint p = ComputeResponsePoint(curve.curve, theta, {1, false});
-            const long double exact = ResponsePhaseSlope(curve.curve, theta, p);
             const long double step = 1e-6L;
             const long double differenced = std::arg(Corrected(n, d, 2, mode, theta + step) /
                                                      Corrected(n, d, 2, mode, theta - step)) /
                                             (2 * step);
-            EXPECT_NEAR(static_cast<double>(exact), static_cast<double>(differenced), 1e-10);
+            for (const bool slopes : {false, true}) {
+                const ResponsePoint p =
+                    ComputeResponsePoint(curve.curve, theta, {1, false}, slopes);
+                const long double exact = ResponsePhaseSlope(curve.curve, theta, p);
+                EXPECT_NEAR(static_cast<double>(exact), static_cast<double>(differenced), 1e-10);
+            }
+        }
+    }
+}
+
+// The slope sums go in double precision: coefficients near the ends of its range (scaled
+// exactly, by powers of 2) give the delay of the same polynomials at a moderate scale.
+TEST(ExactGroupDelay, TheSameForHugeAndTinyCoefficients) {
+    const std::vector<double> n{0.2, 0.5, -0.1, 0.4, 0.3}, d{0.3, -1.1, 1};
+    TestCurve plain(n, d, 2, SamplingMode::SampleHold);
+    for (const int power : {1023, -1015}) {
+        SCOPED_TRACE(power);
+        std::vector<double> bigN = n, bigD = d;
+        for (double& c : bigN) c = std::ldexp(c, power);
+        for (double& c : bigD) c = std::ldexp(c, power);
+        TestCurve scaled(bigN, bigD, 2, SamplingMode::SampleHold);
+        for (const long double theta : {0.02L, 1.9L, 4.4L}) {
+            const double expected =
+                ExactGroupDelay(plain.curve, theta, {1, false},
+                                ComputeResponsePoint(plain.curve, theta, {1, false}, true));
+            EXPECT_NEAR(
+                ExactGroupDelay(scaled.curve, theta, {1, false},
+                                ComputeResponsePoint(scaled.curve, theta, {1, false}, true)),
+                expected, 1e-13 * (1 + std::fabs(expected)));
         }
     }
 }
@@ -364,8 +393,10 @@ TEST(ExactGroupDelay, NoSlopeWhereTheResponseOrTheDenominatorIsZero) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         TestCurve curve(row.n, row.d, 1, row.mode);
-        const ResponsePoint p = ComputeResponsePoint(curve.curve, 0, {1, false});
-        EXPECT_TRUE(std::isnan(ExactGroupDelay(curve.curve, 0, {1, false}, p)));
+        for (const bool slopes : {false, true}) {
+            const ResponsePoint p = ComputeResponsePoint(curve.curve, 0, {1, false}, slopes);
+            EXPECT_TRUE(std::isnan(ExactGroupDelay(curve.curve, 0, {1, false}, p)));
+        }
     }
 }
 
@@ -402,18 +433,23 @@ TEST(ResponsePoints, ABatchGivesEveryPointAsItsOwnEvaluationDoes) {
             TestCurve curve(numerator, {0, 0.3, -1.1, 1}, 3, mode);
             std::vector<long double> f;
             for (int i = 0; i < 37; ++i) f.push_back(0.01L + 0.37L * i);
-            std::vector<ResponsePoint> batch(f.size());
+            // The slope sums, summed beside the values, leave them as they are.
+            std::vector<ResponsePoint> batch(f.size()), sloped(f.size());
             ComputeResponsePoints(curve.curve, f.data(), static_cast<int>(f.size()), {2, true},
                                   batch.data());
+            ComputeResponsePoints(curve.curve, f.data(), static_cast<int>(f.size()), {2, true},
+                                  sloped.data(), true);
             for (std::size_t i = 0; i < f.size(); ++i) {
                 const ResponsePoint one = ComputeResponsePoint(curve.curve, f[i], {2, true});
                 SCOPED_TRACE(testing::Message() << "point " << i << " mode " << int(mode));
-                for (auto [a, b] : {std::pair{one.n, batch[i].n}, std::pair{one.d, batch[i].d},
-                                    std::pair{one.g, batch[i].g}, std::pair{one.w, batch[i].w}}) {
-                    EXPECT_TRUE(SameBits(a.re, b.re) && SameBits(a.im, b.im));
+                for (const ResponsePoint& other : {batch[i], sloped[i]}) {
+                    for (auto [a, b] : {std::pair{one.n, other.n}, std::pair{one.d, other.d},
+                                        std::pair{one.g, other.g}, std::pair{one.w, other.w}}) {
+                        EXPECT_TRUE(SameBits(a.re, b.re) && SameBits(a.im, b.im));
+                    }
+                    EXPECT_EQ(one.gainDb, other.gainDb);
+                    EXPECT_EQ(one.phaseDegrees, other.phaseDegrees);
                 }
-                EXPECT_EQ(one.gainDb, batch[i].gainDb);
-                EXPECT_EQ(one.phaseDegrees, batch[i].phaseDegrees);
             }
         }
     }
