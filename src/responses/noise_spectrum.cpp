@@ -23,10 +23,10 @@ double Sinc(double x) {
 }  // namespace
 
 AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store) {
+    // A gap of up to this many zeros joins two runs.
+    constexpr std::size_t JoinedGap = 4;
     AdjointSums sums;
-    sums.exponent.resize(static_cast<std::size_t>(store.E) + 1);
-    sums.coefficient.resize(static_cast<std::size_t>(store.E) + 1);
-    // A row whose sum is zero keeps no exponents: the flags say which rows are done.
+    sums.runs.resize(static_cast<std::size_t>(store.E) + 1);
     std::vector<bool> done(static_cast<std::size_t>(store.E) + 1, false);
     for (const std::vector<int>& rows : model.chargeRows)
         for (const int r : rows) {
@@ -42,14 +42,54 @@ AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store) {
                     sum[e] += p.coefficients[c];
                 }
             }
-            for (std::size_t e = 0; e < sum.size(); ++e)
-                if (sum[e] != 0) {
-                    sums.exponent[r].push_back(static_cast<int>(e));
-                    sums.coefficient[r].push_back(sum[e]);
-                    sums.highest = std::max(sums.highest, static_cast<int>(e));
+            std::vector<AdjointSums::Run>& runs = sums.runs[r];
+            std::size_t last = 0;  // one past the current run's last non-zero
+            for (std::size_t e = 0; e < sum.size(); ++e) {
+                if (sum[e] == 0) continue;
+                if (runs.empty() || e - last > JoinedGap) {
+                    runs.push_back(
+                        {static_cast<int>(e), static_cast<int>(sums.coefficient.size()), 0});
+                } else {
+                    sums.coefficient.insert(sums.coefficient.end(), e - last, 0.0);
                 }
+                sums.coefficient.push_back(sum[e]);
+                runs.back().length = static_cast<int>(e) + 1 - runs.back().first;
+                last = e + 1;
+                sums.highest = std::max(sums.highest, static_cast<int>(e));
+            }
         }
     return sums;
+}
+
+void PowersAt(std::complex<double> w, std::complex<double> z, int phases, int highest,
+              Powers& powers) {
+    const std::size_t count = static_cast<std::size_t>(highest) + 1;
+    powers.re.resize(count);
+    powers.im.resize(count);
+    const std::size_t p = static_cast<std::size_t>(std::max(phases, 1));
+    std::vector<std::complex<double>> low(std::min(p, count));
+    if (!low.empty()) low[0] = 1;
+    for (std::size_t j = 1; j < low.size(); ++j) low[j] = low[j - 1] * w;
+    std::complex<double> block = 1;
+    for (std::size_t start = 0; start < count; start += p) {
+        for (std::size_t j = 0; j < low.size() && start + j < count; ++j) {
+            const std::complex<double> v = block * low[j];
+            powers.re[start + j] = v.real();
+            powers.im[start + j] = v.imag();
+        }
+        block *= z;
+    }
+}
+
+std::complex<double> AdjointSum(const AdjointSums& sums, const Powers& powers, int r) {
+    using Map = Eigen::Map<const Vector>;
+    double re = 0, im = 0;
+    for (const AdjointSums::Run& run : sums.runs[r]) {
+        const Map c(sums.coefficient.data() + run.offset, run.length);
+        re += c.dot(Map(powers.re.data() + run.first, run.length));
+        im += c.dot(Map(powers.im.data() + run.first, run.length));
+    }
+    return {re, im};
 }
 
 PhaseTransfers TransfersAt(const NoiseModel& model, const PolynomialStore& store,
@@ -58,15 +98,9 @@ PhaseTransfers TransfersAt(const NoiseModel& model, const PolynomialStore& store
     const std::complex<double> d = ToComplex(EvaluatePolynomial(store.denominator, z, w));
     if (d == 0.0) t.defined = false;
     const std::complex<double> wc = ToComplex(w);
-    std::vector<std::complex<double>> powers(static_cast<std::size_t>(sums.highest) + 1);
-    powers[0] = 1;
-    for (std::size_t e = 1; e < powers.size(); ++e) powers[e] = powers[e - 1] * wc;
-    auto transfer = [&](int r) {
-        std::complex<double> sum = 0;
-        for (std::size_t i = 0; i < sums.exponent[r].size(); ++i)
-            sum += sums.coefficient[r][i] * powers[static_cast<std::size_t>(sums.exponent[r][i])];
-        return t.defined ? -sum / d : 0.0;
-    };
+    Powers powers;
+    PowersAt(wc, ToComplex(z), model.phases, sums.highest, powers);
+    auto transfer = [&](int r) { return t.defined ? -AdjointSum(sums, powers, r) / d : 0.0; };
     const std::complex<double> wInverse = std::conj(wc);
     t.h.resize(static_cast<std::size_t>(model.phases));
     for (int k = 1; k <= model.phases; ++k) {

@@ -93,12 +93,22 @@ NoiseSweep SweepNoise(const NoiseSweepInput& input) {
     const noise::AdjointSums sums = noise::SumAdjoints(model, store);
     const bool none = input.sampling == SamplingMode::None;
     std::vector<noise::Matrix> gram;
-    std::vector<std::complex<double>> transfers;
+    // The response at every point first, in the batches its evaluation runs in.
+    const std::vector<Extended> points(result.frequency.begin(), result.frequency.end());
+    std::vector<ResponsePoint> response(points.size());
+    if (!points.empty())
+        ComputeResponsePoints(curve, points.data(), static_cast<int>(points.size()), units,
+                              response.data());
+    noise::PointScratch scratch;
+    noise::ReachedTransfers h;
+    auto complexOf = [](ComplexValue v) {
+        return std::complex<double>(static_cast<double>(v.re), static_cast<double>(v.im));
+    };
     for (std::size_t i = 0; i < hertz.size(); ++i) {
-        const double f = result.frequency[i], fHz = hertz[i];
-        const ResponsePoint point = ComputeResponsePoint(curve, f, units);
-        const noise::ReachedTransfers h = noise::ReachedTransfersAt(
-            reached, reachedRows, store, sums, point.z, point.w, transfers);
+        const double fHz = hertz[i];
+        const ResponsePoint& point = response[i];
+        noise::ReachedTransfersAt(reached, reachedRows, sums, phases, complexOf(point.z),
+                                  complexOf(point.w), complexOf(point.d), scratch, h);
         const noise::SequencePair sequence = noise::SequencePsds(reached, h, phaseLength, phases);
         const double psd =
             noise::ModePsd(input.sampling, sequence.withOutput, sequence.withoutOutput,
