@@ -65,7 +65,7 @@ void ReachedTransfersAt(const std::vector<ReachedPhase>& phases,
                         const std::vector<int>& reachedRows, const AdjointSums& sums, int count,
                         std::complex<double> z, std::complex<double> w, std::complex<double> d,
                         PointScratch& scratch, ReachedTransfers& h) {
-    PowersAt(w, z, count, sums.highest, scratch.powers);
+    PowersAt(w, z, count, sums, scratch.powers);
     // a(r) w^-1 = -sum w^-1 / D: one division per point.
     const std::complex<double> factor = d != 0.0 ? -std::conj(w) / d : 0.0;
     std::vector<std::complex<double>>& transfers = scratch.transfers;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "responses/sensitivity.h"
 
@@ -27,6 +28,7 @@ AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store) {
     constexpr std::size_t JoinedGap = 4;
     AdjointSums sums;
     sums.runs.resize(static_cast<std::size_t>(store.E) + 1);
+    sums.lowest = std::numeric_limits<int>::max();
     std::vector<bool> done(static_cast<std::size_t>(store.E) + 1, false);
     for (const std::vector<int>& rows : model.chargeRows)
         for (const int r : rows) {
@@ -55,23 +57,32 @@ AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store) {
                 sums.coefficient.push_back(sum[e]);
                 runs.back().length = static_cast<int>(e) + 1 - runs.back().first;
                 last = e + 1;
+                sums.lowest = std::min(sums.lowest, runs.back().first);
                 sums.highest = std::max(sums.highest, static_cast<int>(e));
             }
         }
+    if (sums.lowest > sums.highest) sums.lowest = 0;
     return sums;
 }
 
-void PowersAt(std::complex<double> w, std::complex<double> z, int phases, int highest,
+void PowersAt(std::complex<double> w, std::complex<double> z, int phases, const AdjointSums& sums,
               Powers& powers) {
-    const std::size_t count = static_cast<std::size_t>(highest) + 1;
+    const std::size_t count = static_cast<std::size_t>(sums.highest) + 1;
     powers.re.resize(count);
     powers.im.resize(count);
     const std::size_t p = static_cast<std::size_t>(std::max(phases, 1));
-    std::vector<std::complex<double>> low(std::min(p, count));
+    std::vector<std::complex<double>>& low = powers.low;
+    low.resize(std::min(p, count));
     if (!low.empty()) low[0] = 1;
     for (std::size_t j = 1; j < low.size(); ++j) low[j] = low[j - 1] * w;
-    std::complex<double> block = 1;
-    for (std::size_t start = 0; start < count; start += p) {
+    // Only the blocks from the lowest exponent on are written; z^b by squaring.
+    const std::size_t firstBlock = static_cast<std::size_t>(sums.lowest) / p;
+    std::complex<double> block = 1, square = z;
+    for (std::size_t b = firstBlock; b > 0; b >>= 1) {
+        if (b & 1) block *= square;
+        square *= square;
+    }
+    for (std::size_t start = firstBlock * p; start < count; start += p) {
         for (std::size_t j = 0; j < low.size() && start + j < count; ++j) {
             const std::complex<double> v = block * low[j];
             powers.re[start + j] = v.real();
@@ -99,7 +110,7 @@ PhaseTransfers TransfersAt(const NoiseModel& model, const PolynomialStore& store
     if (d == 0.0) t.defined = false;
     const std::complex<double> wc = ToComplex(w);
     Powers powers;
-    PowersAt(wc, ToComplex(z), model.phases, sums.highest, powers);
+    PowersAt(wc, ToComplex(z), model.phases, sums, powers);
     auto transfer = [&](int r) { return t.defined ? -AdjointSum(sums, powers, r) / d : 0.0; };
     const std::complex<double> wInverse = std::conj(wc);
     t.h.resize(static_cast<std::size_t>(model.phases));

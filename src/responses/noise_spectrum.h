@@ -31,16 +31,18 @@ struct AdjointSums {
     };
     std::vector<std::vector<Run>> runs;  // per row 0..E; none: the row's sum is zero
     std::vector<double> coefficient;
-    int highest = 0;  // the largest exponent
+    int lowest = 0, highest = 0;  // the smallest and the largest exponent
 };
 AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store);
 
-// w^e for e = 0..highest, real and imaginary parts apart for the runs' dot products: w^j for
-// j < P by products, then z^b w^j, so that no power is more than P + highest/P products away.
+// w^e for e = lowest..highest (0..highest allocated), real and imaginary parts apart for the
+// runs' dot products: w^j for j < P by products, then z^b w^j, so that no power is more than
+// P + 2 log2(highest/P) products away.
 struct Powers {
     std::vector<double> re, im;
+    std::vector<std::complex<double>> low;  // w^j, j < P
 };
-void PowersAt(std::complex<double> w, std::complex<double> z, int phases, int highest,
+void PowersAt(std::complex<double> w, std::complex<double> z, int phases, const AdjointSums& sums,
               Powers& powers);
 
 // sum c w^e of row r.
