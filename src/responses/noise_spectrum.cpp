@@ -38,11 +38,15 @@ AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store) {
             for (int i = 1; i <= model.phases; ++i) {
                 if (!model.outputPhase[i - 1]) continue;
                 const Polynomial& p = store.Adjoint(r, i);
-                for (int c = 0; c <= p.degree; ++c) {
-                    const std::size_t e = static_cast<std::size_t>(c * store.P + p.shift);
-                    if (sum.size() <= e) sum.resize(e + 1, 0);
-                    sum[e] += p.coefficients[c];
-                }
+                // The high-order coefficients are mostly zeros: size the sum by the last
+                // non-zero.
+                int top = p.degree;
+                while (top >= 0 && p.coefficients[top] == 0) --top;
+                if (top < 0) continue;
+                const std::size_t size = static_cast<std::size_t>(top * store.P + p.shift) + 1;
+                if (sum.size() < size) sum.resize(size, 0);
+                for (int c = 0; c <= top; ++c)
+                    sum[static_cast<std::size_t>(c * store.P + p.shift)] += p.coefficients[c];
             }
             std::vector<AdjointSums::Run>& runs = sums.runs[r];
             std::size_t last = 0;  // one past the current run's last non-zero
