@@ -20,6 +20,14 @@ std::vector<double> Flatten(const noise::Matrix& m) {
     return v;
 }
 
+// x to 40 significant bits, about 12 digits.
+double SortKey(double x) {
+    if (x == 0 || !std::isfinite(x)) return x;
+    int exponent = 0;
+    std::frexp(x, &exponent);
+    return std::ldexp(std::round(std::ldexp(x, 40 - exponent)), exponent - 40);
+}
+
 }  // namespace
 
 noise::NoiseParameters NoiseParametersOf(Extended temperature, Extended kT, Extended gamma,
@@ -142,9 +150,11 @@ NoiseSweep SweepNoise(const NoiseSweepInput& input) {
         c.share = meanSquare != 0 ? c.meanSquare / meanSquare : 0;
         result.contributions.push_back(std::move(c));
     }
+    // Largest first; contributions equal but for rounding (symmetric elements) keep the
+    // netlist's order.
     std::stable_sort(result.contributions.begin(), result.contributions.end(),
                      [](const NoiseContribution& a, const NoiseContribution& b) {
-                         return a.meanSquare > b.meanSquare;
+                         return SortKey(a.meanSquare) > SortKey(b.meanSquare);
                      });
     return sweep;
 }
