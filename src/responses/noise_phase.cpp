@@ -231,7 +231,7 @@ PhaseSolution SolvePhase(const PhaseNetwork& phase) {
     for (const GroupProblem& g : groups) {
         const Eigen::Index size = static_cast<Eigen::Index>(g.index.size());
         if (g.algebraic) {
-            for (Eigen::Index i = 0; i < size; ++i) {
+            for (Eigen::Index i = 0; i < size && sources > 0; ++i) {
                 const Eigen::Index u = g.index[static_cast<std::size_t>(i)];
                 s.dc.row(u) = s.white.row(u) = g.b.row(i);
             }
@@ -251,16 +251,20 @@ PhaseSolution SolvePhase(const PhaseNetwork& phase) {
         const Matrix w2 = z1 * x + z2;
         const Matrix white = w2 * b2;
         const Matrix derivative = w2 * (t22 * b2);
+        // Rows and blocks of matrices without entries are not formed: their data is null.
         for (Eigen::Index i = 0; i < size; ++i) {
             const Eigen::Index u = g.index[static_cast<std::size_t>(i)];
-            s.dc.row(u) = g.b.row(i);
-            s.white.row(u) = white.row(i);
-            s.derivative.row(u) = derivative.row(i);
-            s.z1.row(u).segment(offset, m) = z1.row(i);
+            if (sources > 0) {
+                s.dc.row(u) = g.b.row(i);
+                s.white.row(u) = white.row(i);
+                s.derivative.row(u) = derivative.row(i);
+            }
+            if (m > 0) s.z1.row(u).segment(offset, m) = z1.row(i);
         }
+        if (m == 0) continue;
         s.t11.block(offset, offset, m, m) = t11;
-        s.b1.middleRows(offset, m) = zb.topRows(m) - x * b2;
-        if (m > 0) s.blocks.push_back({offset, m});
+        if (sources > 0) s.b1.middleRows(offset, m) = zb.topRows(m) - x * b2;
+        s.blocks.push_back({offset, m});
         offset += m;
     }
     return s;
