@@ -24,47 +24,53 @@ double Sinc(double x) {
 }  // namespace
 
 AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store) {
+    std::vector<int> rows;
+    for (const std::vector<int>& of : model.chargeRows)
+        rows.insert(rows.end(), of.begin(), of.end());
+    return SumAdjoints(model, store, rows);
+}
+
+AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store,
+                        const std::vector<int>& rows) {
     // A gap of up to this many zeros joins two runs.
     constexpr std::size_t JoinedGap = 4;
     AdjointSums sums;
     sums.runs.resize(static_cast<std::size_t>(store.E) + 1);
     sums.lowest = std::numeric_limits<int>::max();
     std::vector<bool> done(static_cast<std::size_t>(store.E) + 1, false);
-    for (const std::vector<int>& rows : model.chargeRows)
-        for (const int r : rows) {
-            if (done[r]) continue;
-            done[r] = true;
-            std::vector<double> sum;
-            for (int i = 1; i <= model.phases; ++i) {
-                if (!model.outputPhase[i - 1]) continue;
-                const Polynomial& p = store.Adjoint(r, i);
-                // The high-order coefficients are mostly zeros: size the sum by the last
-                // non-zero.
-                int top = p.degree;
-                while (top >= 0 && p.coefficients[top] == 0) --top;
-                if (top < 0) continue;
-                const std::size_t size = static_cast<std::size_t>(top * store.P + p.shift) + 1;
-                if (sum.size() < size) sum.resize(size, 0);
-                for (int c = 0; c <= top; ++c)
-                    sum[static_cast<std::size_t>(c * store.P + p.shift)] += p.coefficients[c];
-            }
-            std::vector<AdjointSums::Run>& runs = sums.runs[r];
-            std::size_t last = 0;  // one past the current run's last non-zero
-            for (std::size_t e = 0; e < sum.size(); ++e) {
-                if (sum[e] == 0) continue;
-                if (runs.empty() || e - last > JoinedGap) {
-                    runs.push_back(
-                        {static_cast<int>(e), static_cast<int>(sums.coefficient.size()), 0});
-                } else {
-                    sums.coefficient.insert(sums.coefficient.end(), e - last, 0.0);
-                }
-                sums.coefficient.push_back(sum[e]);
-                runs.back().length = static_cast<int>(e) + 1 - runs.back().first;
-                last = e + 1;
-                sums.lowest = std::min(sums.lowest, runs.back().first);
-                sums.highest = std::max(sums.highest, static_cast<int>(e));
-            }
+    for (const int r : rows) {
+        if (done[r]) continue;
+        done[r] = true;
+        std::vector<double> sum;
+        for (int i = 1; i <= model.phases; ++i) {
+            if (!model.outputPhase[i - 1]) continue;
+            const Polynomial& p = store.Adjoint(r, i);
+            // The high-order coefficients are mostly zeros: size the sum by the last
+            // non-zero.
+            int top = p.degree;
+            while (top >= 0 && p.coefficients[top] == 0) --top;
+            if (top < 0) continue;
+            const std::size_t size = static_cast<std::size_t>(top * store.P + p.shift) + 1;
+            if (sum.size() < size) sum.resize(size, 0);
+            for (int c = 0; c <= top; ++c)
+                sum[static_cast<std::size_t>(c * store.P + p.shift)] += p.coefficients[c];
         }
+        std::vector<AdjointSums::Run>& runs = sums.runs[r];
+        std::size_t last = 0;  // one past the current run's last non-zero
+        for (std::size_t e = 0; e < sum.size(); ++e) {
+            if (sum[e] == 0) continue;
+            if (runs.empty() || e - last > JoinedGap) {
+                runs.push_back({static_cast<int>(e), static_cast<int>(sums.coefficient.size()), 0});
+            } else {
+                sums.coefficient.insert(sums.coefficient.end(), e - last, 0.0);
+            }
+            sums.coefficient.push_back(sum[e]);
+            runs.back().length = static_cast<int>(e) + 1 - runs.back().first;
+            last = e + 1;
+            sums.lowest = std::min(sums.lowest, runs.back().first);
+            sums.highest = std::max(sums.highest, static_cast<int>(e));
+        }
+    }
     if (sums.lowest > sums.highest) sums.lowest = 0;
     return sums;
 }

@@ -34,6 +34,9 @@ struct AdjointSums {
     int lowest = 0, highest = 0;  // the smallest and the largest exponent
 };
 AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store);
+// The same for the listed rows only (the rows noise reaches).
+AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store,
+                        const std::vector<int>& rows);
 
 // w^e for e = lowest..highest (0..highest allocated), real and imaginary parts apart for the
 // runs' dot products: w^j for j < P by products, then z^b w^j, so that no power is more than

@@ -98,7 +98,7 @@ NoiseSweep SweepNoise(const NoiseSweepInput& input) {
     }
     const std::vector<noise::ReachedPhase> reached = noise::ReachedPhases(model);
     const std::vector<int> reachedRows = noise::ReachedRows(reached);
-    const noise::AdjointSums sums = noise::SumAdjoints(model, store);
+    const noise::AdjointSums sums = noise::SumAdjoints(model, store, reachedRows);
     const bool none = input.sampling == SamplingMode::None;
     std::vector<noise::Matrix> gram;
     // The response at every point first, in the batches its evaluation runs in.
