@@ -1,17 +1,19 @@
 // The noise analysis: a 600-point sweep with and without contributions, beside the sweep
 // with the deviations of every transconductor (both evaluate the adjoint network at every
-// point), and the per-analysis set-up (one Lyapunov problem per phase) alone, on the largest
-// bundled circuit and on a 16-phase one.
+// point), the per-analysis set-up (one Lyapunov problem per phase) alone, and those problems
+// by themselves, on the largest bundled circuit and on a 16-phase one.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "engine/engine.h"
 #include "responses/noise_model.h"
+#include "responses/noise_phase.h"
 
 namespace {
 
 struct Case {
+    bliv::Circuit circuit;
     bliv::TransferFunction transfer;
     SamplingMode mode;
 };
@@ -42,7 +44,8 @@ Case CaseOf(int which) {
         circuit = bliv::ParseCircuit(SixteenPhases(), read, "brigade.net");
         numerator.outputNode = analysis.sensitivityNode = 17;
     }
-    return {bliv::Analyse(circuit, analysis).Transfer(numerator),
+    bliv::TransferFunction transfer = bliv::Analyse(circuit, analysis).Transfer(numerator);
+    return {std::move(circuit), std::move(transfer),
             which == 0 ? SamplingMode::None : SamplingMode::SampleHold};
 }
 
@@ -69,6 +72,29 @@ void NoiseSetUp(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(c.transfer.Noise(o));
 }
 BENCHMARK(NoiseSetUp)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The per-phase Lyapunov problems alone: each phase's network solved and the covariance of
+// all its unknowns read out, for the total and (second argument 1) for every noisy element.
+void NoisePhaseProblems(benchmark::State& state) {
+    const Case c = CaseOf(static_cast<int>(state.range(0)));
+    const noise::NoiseNetwork network =
+        noise::BuildNoiseNetwork(c.circuit.netlist(), noise::NoiseParameters{});
+    const noise::Matrix readout = noise::Matrix::Identity(network.size, network.size);
+    for (auto _ : state)
+        for (const noise::PhaseNetwork& phase : network.phases) {
+            const noise::PhaseSolution s = noise::SolvePhase(phase);
+            benchmark::DoNotOptimize(noise::ReadoutCovariance(s, readout));
+            for (std::size_t e = 0; state.range(1) != 0 && e < network.elements.size(); ++e) {
+                std::vector<int> columns;
+                for (std::size_t j = 0; j < phase.source.size(); ++j)
+                    if (phase.source[j] == static_cast<int>(e))
+                        columns.push_back(static_cast<int>(j));
+                if (!columns.empty())
+                    benchmark::DoNotOptimize(noise::ReadoutCovariance(s, readout, columns));
+            }
+        }
+}
+BENCHMARK(NoisePhaseProblems)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The frequency response with the deviations of every transconductor (the default selection).
 void DeviationSweep(benchmark::State& state) {

@@ -9,7 +9,7 @@
 
 namespace noise {
 
-OrderedSchur SchurSplit(const Matrix& k, double relative) {
+OrderedSchur SchurOf(const Matrix& k) {
     OrderedSchur s;
     const lapack_int n = static_cast<lapack_int>(k.rows());
     s.t = k;
@@ -23,11 +23,26 @@ OrderedSchur SchurSplit(const Matrix& k, double relative) {
         s.ok = false;
         return s;
     }
+    for (lapack_int i = 0; i < n; ++i) s.eigenvalues[i] = {wr[i], wi[i]};
+    return s;
+}
+
+double LargestModulus(const OrderedSchur& s) {
     double largest = 0;
-    for (lapack_int i = 0; i < n; ++i) largest = std::max(largest, std::hypot(wr[i], wi[i]));
-    const double split = relative * largest;
+    for (Eigen::Index i = 0; i < s.eigenvalues.size(); ++i)
+        largest = std::max(largest, std::abs(s.eigenvalues(i)));
+    return largest;
+}
+
+void OrderLarge(OrderedSchur& s, double split) {
+    const lapack_int n = static_cast<lapack_int>(s.t.rows());
+    s.lead = 0;
+    if (n == 0 || !s.ok) return;
     std::vector<lapack_logical> select(n);
-    for (lapack_int i = 0; i < n && largest > 0; ++i) {
+    std::vector<double> wr(n), wi(n);
+    for (lapack_int i = 0; i < n; ++i) {
+        wr[i] = s.eigenvalues(i).real();
+        wi[i] = s.eigenvalues(i).imag();
         select[i] = std::hypot(wr[i], wi[i]) > split ? 1 : 0;
         s.lead += select[i];
     }
@@ -42,9 +57,15 @@ OrderedSchur SchurSplit(const Matrix& k, double relative) {
                             static_cast<lapack_int>(work.size()), iwork.data(),
                             static_cast<lapack_int>(iwork.size())) != 0) {
         s.ok = false;
-        return s;
+        return;
     }
     for (lapack_int i = 0; i < n; ++i) s.eigenvalues[i] = {wr[i], wi[i]};
+}
+
+OrderedSchur SchurSplit(const Matrix& k, double relative) {
+    OrderedSchur s = SchurOf(k);
+    const double largest = LargestModulus(s);
+    if (s.ok && largest > 0) OrderLarge(s, relative * largest);
     return s;
 }
 

@@ -19,6 +19,11 @@ struct OrderedSchur {
     bool ok = true;  // false: the factorisation did not converge
 };
 OrderedSchur SchurSplit(const Matrix& k, double relative);
+// The same in steps, for a split shared by several matrices: the unordered form (lead 0), the
+// largest |mu| of one, and the reordering with the |mu| > split first.
+OrderedSchur SchurOf(const Matrix& k);
+double LargestModulus(const OrderedSchur& s);
+void OrderLarge(OrderedSchur& s, double split);
 
 // A X - X B = C with A and B quasi upper triangular (Schur forms) of disjoint spectra.
 Matrix SolveTriangularSylvester(const Matrix& a, const Matrix& b, const Matrix& c);

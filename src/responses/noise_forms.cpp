@@ -10,10 +10,6 @@ namespace noise {
 
 namespace {
 
-std::complex<double> ToComplex(ComplexValue v) {
-    return {static_cast<double>(v.re), static_cast<double>(v.im)};
-}
-
 // The entries of nu_k that a matrix has a non-zero in.
 void MarkReached(const Matrix& m, std::vector<bool>& reached) {
     for (Eigen::Index i = 0; i < m.rows(); ++i)
@@ -65,26 +61,16 @@ std::vector<int> ReachedRows(const std::vector<ReachedPhase>& phases) {
     return rows;
 }
 
-ReachedTransfers ReachedTransfersAt(const std::vector<ReachedPhase>& phases,
-                                    const std::vector<int>& reachedRows,
-                                    const PolynomialStore& store, const AdjointSums& sums,
-                                    ComplexValue z, ComplexValue w,
-                                    std::vector<std::complex<double>>& transfers) {
-    const std::complex<double> d = ToComplex(EvaluatePolynomial(store.denominator, z, w));
-    const bool defined = d != 0.0;
-    const std::complex<double> wc = ToComplex(w);
-    std::vector<std::complex<double>> powers(static_cast<std::size_t>(sums.highest) + 1);
-    powers[0] = 1;
-    for (std::size_t e = 1; e < powers.size(); ++e) powers[e] = powers[e - 1] * wc;
-    const std::complex<double> wInverse = std::conj(wc);
-    transfers.resize(sums.exponent.size());
-    for (const int r : reachedRows) {
-        std::complex<double> sum = 0;
-        for (std::size_t i = 0; i < sums.exponent[r].size(); ++i)
-            sum += sums.coefficient[r][i] * powers[static_cast<std::size_t>(sums.exponent[r][i])];
-        transfers[r] = wInverse * (defined ? -sum / d : 0.0);
-    }
-    ReachedTransfers h;
+void ReachedTransfersAt(const std::vector<ReachedPhase>& phases,
+                        const std::vector<int>& reachedRows, const AdjointSums& sums, int count,
+                        std::complex<double> z, std::complex<double> w, std::complex<double> d,
+                        PointScratch& scratch, ReachedTransfers& h) {
+    PowersAt(w, z, count, sums, scratch.powers);
+    // a(r) w^-1 = -sum w^-1 / D: one division per point.
+    const std::complex<double> factor = d != 0.0 ? -std::conj(w) / d : 0.0;
+    std::vector<std::complex<double>>& transfers = scratch.transfers;
+    transfers.resize(sums.runs.size());
+    for (const int r : reachedRows) transfers[r] = factor * AdjointSum(sums, scratch.powers, r);
     h.re.resize(phases.size());
     h.im.resize(phases.size());
     for (std::size_t k = 0; k < phases.size(); ++k) {
@@ -103,7 +89,6 @@ ReachedTransfers ReachedTransfersAt(const std::vector<ReachedPhase>& phases,
             im(n - 1) = 0;
         }
     }
-    return h;
 }
 
 SequencePair SequencePsds(const std::vector<ReachedPhase>& phases, const ReachedTransfers& h,
@@ -112,14 +97,24 @@ SequencePair SequencePsds(const std::vector<ReachedPhase>& phases, const Reached
     for (std::size_t k = 0; k < phases.size(); ++k) {
         const ReachedPhase& p = phases[k];
         const Eigen::Index q = static_cast<Eigen::Index>(p.rows.size());
-        const auto re = h.re[k].head(q), im = h.im[k].head(q);
-        const auto charges = p.lambda.topLeftCorner(q, q);
+        const double* re = h.re[k].data();
+        const double* im = h.im[k].data();
         // h Lambda h^H for a real symmetric Lambda, the charges' part and the output's apart:
-        // S'_seq is then not a difference.
-        const double part = re.dot(charges * re) + im.dot(charges * im);
+        // S'_seq is then not a difference. Plain loops: the forms are a few entries wide.
+        double part = 0;
+        for (Eigen::Index j = 0; j < q; ++j) {
+            double row = 0;
+            for (Eigen::Index i = 0; i < q; ++i)
+                row += p.lambda(i, j) * (re[i] * re[j] + im[i] * im[j]);
+            part += row;
+        }
         without += part;
         with += part;
-        if (p.output) with += 2 * p.lambda.row(q).head(q).dot(re) + p.lambda(q, q);
+        if (p.output) {
+            double cross = 0;
+            for (Eigen::Index i = 0; i < q; ++i) cross += p.lambda(q, i) * re[i];
+            with += 2 * cross + p.lambda(q, q);
+        }
     }
     return {phaseLength / count * with, phaseLength / count * without};
 }

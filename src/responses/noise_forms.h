@@ -33,12 +33,17 @@ std::vector<int> ReachedRows(const std::vector<ReachedPhase>& phases);
 struct ReachedTransfers {
     std::vector<Vector> re, im;
 };
-// transfers: scratch of E + 1 entries, a(r) w^-1 written for the reached rows.
-ReachedTransfers ReachedTransfersAt(const std::vector<ReachedPhase>& phases,
-                                    const std::vector<int>& reachedRows,
-                                    const PolynomialStore& store, const AdjointSums& sums,
-                                    ComplexValue z, ComplexValue w,
-                                    std::vector<std::complex<double>>& transfers);
+// The scratch of the per-point evaluation, kept over the sweep so that a point allocates
+// nothing: the powers of w and a(r) w^-1 per row 0..E (written for the reached rows).
+struct PointScratch {
+    Powers powers;
+    std::vector<std::complex<double>> transfers;
+};
+// h at z = w^phases, w, with D(z) = d already evaluated (the response's own).
+void ReachedTransfersAt(const std::vector<ReachedPhase>& phases,
+                        const std::vector<int>& reachedRows, const AdjointSums& sums, int count,
+                        std::complex<double> z, std::complex<double> w, std::complex<double> d,
+                        PointScratch& scratch, ReachedTransfers& h);
 
 // The two-sided S_seq and S'_seq (without the output's direct term) of the total Lambda_k.
 struct SequencePair {

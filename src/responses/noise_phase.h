@@ -2,10 +2,12 @@
 // K = F^-1 E split into its dynamic part (mu != 0, poles s = -1/mu) and its algebraic part
 // (mu = 0). The dynamic part's covariance solves T11 S + S T11^T = B1 Q B1^T; the algebraic
 // part is a white term D xi, and a term in the derivative of xi (index above 1) is kept apart
-// so that the caller can refuse it where it matters.
+// so that the caller can refuse it where it matters. The groups of unknowns that nothing in
+// the phase joins are solved one by one and assembled block-diagonally.
 #pragma once
 
 #include <complex>
+#include <vector>
 
 #include "responses/noise_dense.h"
 #include "responses/noise_network.h"
@@ -25,7 +27,17 @@ struct PhaseSolution {
     Matrix dc;                  // F^-1 L: the transfer at f = 0
     Vector q;                   // the sources' intensities
     double timeScale = 0;       // |K|: the time constants' scale, of the derivative terms
+    // The independent groups' diagonal blocks of t11 (and rows of b1, columns of z1).
+    struct Block {
+        Eigen::Index offset = 0, size = 0;
+    };
+    std::vector<Block> blocks;
 };
+
+// The groups of unknowns no equation, capacitor or source of the phase joins, each in
+// increasing order: E, F and L are block-diagonal over them, and each is a problem of its
+// own.
+std::vector<std::vector<Eigen::Index>> UnknownGroups(const PhaseNetwork& phase);
 
 PhaseSolution SolvePhase(const PhaseNetwork& phase);
 

@@ -20,13 +20,36 @@ struct PhaseTransfers {
 };
 
 // The adjoint numerators each charge row needs, summed over the output phases once per
-// analysis as sum c w^(k P + shift) over their non-zero coefficients.
+// analysis as sum c w^(k P + shift) over runs of consecutive exponents: a run is one dense
+// dot product with the powers of w, and gaps of a few zeros are cheaper inside a run than
+// between two.
 struct AdjointSums {
-    std::vector<std::vector<int>> exponent;  // per row 0..E
-    std::vector<std::vector<double>> coefficient;
-    int highest = 0;  // the largest exponent
+    struct Run {
+        int first = 0;   // the exponent of the run's first coefficient
+        int offset = 0;  // into coefficient
+        int length = 0;
+    };
+    std::vector<std::vector<Run>> runs;  // per row 0..E; none: the row's sum is zero
+    std::vector<double> coefficient;
+    int lowest = 0, highest = 0;  // the smallest and the largest exponent
 };
 AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store);
+// The same for the listed rows only (the rows noise reaches).
+AdjointSums SumAdjoints(const NoiseModel& model, const PolynomialStore& store,
+                        const std::vector<int>& rows);
+
+// w^e for e = lowest..highest (0..highest allocated), real and imaginary parts apart for the
+// runs' dot products: w^j for j < P by products, then z^b w^j, so that no power is more than
+// P + 2 log2(highest/P) products away.
+struct Powers {
+    std::vector<double> re, im;
+    std::vector<std::complex<double>> low;  // w^j, j < P
+};
+void PowersAt(std::complex<double> w, std::complex<double> z, int phases, const AdjointSums& sums,
+              Powers& powers);
+
+// sum c w^e of row r.
+std::complex<double> AdjointSum(const AdjointSums& sums, const Powers& powers, int r);
 
 // z = e^(j theta), w = e^(j theta/P).
 PhaseTransfers TransfersAt(const NoiseModel& model, const PolynomialStore& store,

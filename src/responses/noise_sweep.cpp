@@ -20,6 +20,14 @@ std::vector<double> Flatten(const noise::Matrix& m) {
     return v;
 }
 
+// x to 40 significant bits, about 12 digits.
+double SortKey(double x) {
+    if (x == 0 || !std::isfinite(x)) return x;
+    int exponent = 0;
+    std::frexp(x, &exponent);
+    return std::ldexp(std::round(std::ldexp(x, 40 - exponent)), exponent - 40);
+}
+
 }  // namespace
 
 noise::NoiseParameters NoiseParametersOf(Extended temperature, Extended kT, Extended gamma,
@@ -90,15 +98,25 @@ NoiseSweep SweepNoise(const NoiseSweepInput& input) {
     }
     const std::vector<noise::ReachedPhase> reached = noise::ReachedPhases(model);
     const std::vector<int> reachedRows = noise::ReachedRows(reached);
-    const noise::AdjointSums sums = noise::SumAdjoints(model, store);
+    const noise::AdjointSums sums = noise::SumAdjoints(model, store, reachedRows);
     const bool none = input.sampling == SamplingMode::None;
     std::vector<noise::Matrix> gram;
-    std::vector<std::complex<double>> transfers;
+    // The response at every point first, in the batches its evaluation runs in.
+    const std::vector<Extended> points(result.frequency.begin(), result.frequency.end());
+    std::vector<ResponsePoint> response(points.size());
+    if (!points.empty())
+        ComputeResponsePoints(curve, points.data(), static_cast<int>(points.size()), units,
+                              response.data());
+    noise::PointScratch scratch;
+    noise::ReachedTransfers h;
+    auto complexOf = [](ComplexValue v) {
+        return std::complex<double>(static_cast<double>(v.re), static_cast<double>(v.im));
+    };
     for (std::size_t i = 0; i < hertz.size(); ++i) {
-        const double f = result.frequency[i], fHz = hertz[i];
-        const ResponsePoint point = ComputeResponsePoint(curve, f, units);
-        const noise::ReachedTransfers h = noise::ReachedTransfersAt(
-            reached, reachedRows, store, sums, point.z, point.w, transfers);
+        const double fHz = hertz[i];
+        const ResponsePoint& point = response[i];
+        noise::ReachedTransfersAt(reached, reachedRows, sums, phases, complexOf(point.z),
+                                  complexOf(point.w), complexOf(point.d), scratch, h);
         const noise::SequencePair sequence = noise::SequencePsds(reached, h, phaseLength, phases);
         const double psd =
             noise::ModePsd(input.sampling, sequence.withOutput, sequence.withoutOutput,
@@ -132,9 +150,11 @@ NoiseSweep SweepNoise(const NoiseSweepInput& input) {
         c.share = meanSquare != 0 ? c.meanSquare / meanSquare : 0;
         result.contributions.push_back(std::move(c));
     }
+    // Largest first; contributions equal but for rounding (symmetric elements) keep the
+    // netlist's order.
     std::stable_sort(result.contributions.begin(), result.contributions.end(),
                      [](const NoiseContribution& a, const NoiseContribution& b) {
-                         return a.meanSquare > b.meanSquare;
+                         return SortKey(a.meanSquare) > SortKey(b.meanSquare);
                      });
     return sweep;
 }
