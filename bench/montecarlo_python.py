@@ -11,31 +11,11 @@ import time
 
 import bliv
 
+# The generated circuits' text, shared with the freq bench beside this file.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from python_freq import delay_line_text  # noqa: E402
+
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
-
-
-def delay_line_text(phases, cells, ground_drain, ladder, feedback, drain_r=100.0, mirror=1.0):
-    """circuits::DelayLineText, element for element."""
-    gate = lambda i: 2 * i - 1
-    drain = lambda i: 2 * i
-    lines = [f"{2 * cells + ladder} switched-current delay line"]
-    for i in range(1, cells + 1):
-        previous = cells if i == 1 else i - 1
-        gain = feedback if i == 1 else mirror
-        lines += [f"C{i} {gate(i)} 0 1", f"G{i} {drain(i)} 0 {gate(i)} 0 1",
-                  f"R{i} {drain(i)} 0 {drain_r!r}", f"S{i} {gate(i)} {drain(i)} {(i - 1) % phases + 1}",
-                  f"GM{i} 0 {drain(i)} {gate(previous)} 0 {-gain!r}"]
-    lines.append("I1 0 2 1")
-    if ground_drain:
-        for i in range(1, cells + 1):
-            held = [str(p) for p in range(1, phases + 1) if p != (i - 1) % phases + 1]
-            lines.append(f"SG{i} {drain(i)} 0 " + " ".join(held))
-    previous = 2 * cells
-    for l in range(1, ladder + 1):
-        node = 2 * cells + l
-        lines += [f"RL{l} {previous} {node} 1", f"RG{l} {node} 0 2"]
-        previous = node
-    return "\n".join(lines) + "\n"
 
 
 def perturbed(lines, variability, rng):
@@ -68,7 +48,7 @@ def main():
     cases = [
         ("si_biquad", open(os.path.join(EXAMPLES, "si_biquad.net")).read(), 2, 6),
         ("si_lowpass3", open(os.path.join(EXAMPLES, "si_lowpass3.net")).read(), 2, 12),
-        ("4 phases", delay_line_text(4, 30, True, 0, 0.5), 4, 1),
+        ("4 phases", delay_line_text(4, 30, True, 0, 0.5, 100.0, 1.0), 4, 1),
         ("2 phases", delay_line_text(2, 62, False, 32, 0.5, 1.0, 2.0), 2, 1),
     ]
     print("Plain Python loop over perturbed netlist texts, one thread:")

@@ -4,16 +4,15 @@ example (best of several runs).
 
     PYTHONPATH=build/python /usr/bin/python3 bench/python_roots.py
 """
-import importlib.util
 import os
+import sys
 import timeit
 
 import numpy as np
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("python_freq", os.path.join(HERE, "python_freq.py"))
-python_freq = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(python_freq)
+# The circuits and the timing helper of the freq bench beside this file.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import python_freq  # noqa: E402
 
 # circuit, phases, output node: the node of the numerator with most roots off the origin
 CASES = [

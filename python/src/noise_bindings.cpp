@@ -83,7 +83,12 @@ void BindNoise(py::module_& m) {
         .def_property_readonly("integrated_rms", [](const Noise& n) { return n.r.integratedRms; })
         .def_property_readonly("kT", [](const Noise& n) { return n.r.kT; })
         .def_property_readonly("white_floor", [](const Noise& n) { return n.r.whiteFloor; })
-        .def_property_readonly("unit", [](const Noise& n) { return n.hertz ? "Hz" : "rad/s"; })
+        .def_property_readonly(
+            "unit",
+            [](const Noise& n) {
+                return WordFor(fields::Unit,
+                               n.hertz ? FrequencyUnit::Hertz : FrequencyUnit::RadiansPerSecond);
+            })
         .def_property_readonly("notices", [](const Noise& n) { return n.r.notices; })
         .def_property_readonly("contributions",
                                [](const Noise& n) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/form_fields.h"
 #include "engine/engine.h"
 
 namespace bliv::python {
@@ -21,8 +22,8 @@ Circuit Selected(const Circuit& circuit, const pybind11::object& select,
 struct Transfer {
     Analysis analysis;
     TransferFunction function;
-    double fs = 1.0;
-    std::string sampling = "sh";
+    double fs = static_cast<double>(fields::SamplingFrequency.value);
+    std::string sampling = DefaultText(fields::Sampling);
 };
 
 // The transfer function analysed for sensitivities of its own output node with the given

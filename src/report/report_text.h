@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/extended.h"
+#include "base/form_fields.h"
 #include "base/vocabulary.h"
 #include "platform/clock.h"
 #include "responses/noise_result.h"
@@ -61,7 +62,7 @@ struct NoiseTable {
     std::string numeratorLabel;
     Extended samplingFrequencyHz = 1;
     std::string samplingMode;  // the item text of "Sampling mode"
-    Extended temperature = 300;
+    Extended temperature = fields::Temperature.value;
     bool hertz = false;  // frequencies in Hz, otherwise in rad/s
     bool contributions = false;
     const NoiseResult* result = nullptr;

@@ -11,8 +11,8 @@
 
 #include "polynomials/polynomial_store.h"
 #include "responses/frequency_response.h"
+#include "responses/noise_density.h"
 #include "responses/noise_model.h"
-#include "responses/noise_spectrum.h"
 
 namespace noise {
 

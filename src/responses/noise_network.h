@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/form_fields.h"
 #include "circuit/netlist.h"
 #include "responses/noise_dense.h"
 
@@ -14,11 +15,14 @@ namespace noise {
 
 constexpr double Boltzmann = 1.380649e-23;  // J/K
 
+// The defaults are the Noise Parameters form's.
 struct NoiseParameters {
-    double kT = Boltzmann * 300;
-    double gamma = 2.0 / 3.0;  // of every transconductor
-    bool rdNoisy = false;      // the "Rd_" (gds) elements of M lines
-    bool switchNoise = true;   // closed switches, in the limit of a vanishing on-resistance
+    double kT = Boltzmann * static_cast<double>(fields::Temperature.value);
+    double gamma = static_cast<double>(fields::Gamma.value);  // of every transconductor
+    // The "Rd_" (gds) elements of M lines.
+    bool rdNoisy = fields::RdNoisy.DefaultChoice().value != 0;
+    // Closed switches, in the limit of a vanishing on-resistance.
+    bool switchNoise = fields::SwitchNoise.DefaultChoice().value != 0;
 };
 
 // A noisy element: a resistor, a transconductor or a switch (one element over all the phases

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "responses/noise_density.h"
 #include "responses/noise_forms.h"
 #include "responses/noise_model.h"
 #include "responses/noise_problems.h"
-#include "responses/noise_spectrum.h"
 #include "responses/sensitivity.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "noise_fixture.h"
-#include "responses/noise_spectrum.h"
+#include "responses/noise_density.h"
 
 namespace {
 

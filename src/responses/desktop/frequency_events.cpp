@@ -10,6 +10,8 @@
 #include "polynomials/desktop/plot_frame.h"
 #include "responses/desktop/frequency_keys.h"
 #include "responses/desktop/frequency_plot.h"
+#include "responses/desktop/plot_pointer.h"
+#include "shell/form_builder.h"
 #include "shell/forms.h"
 #include "shell/message_log.h"
 #include "shell/program.h"
@@ -25,7 +27,8 @@ void RangesToForm(const FrequencyRanges& r, bool logScale) {
     form.maximumFrequency->realValue = r.fmax;
     form.minimumGain->realValue = r.gmin;
     form.maximumGain->realValue = r.gmax;
-    form.scale->selected = logScale ? 1 : 2;
+    ChooseValue(*form.scale, fields::Scale,
+                logScale ? FrequencyScale::Log : FrequencyScale::Linear);
 }
 
 // Every point evaluated again.
@@ -41,14 +44,6 @@ void Redraw() {
 
 void NotYetAvailable() {
     WriteMessage("* Not implemented");
-}
-
-void XorZoomRectangle() {
-    const ZoomRectangle& zoom = FrequencyPlot().zoom;
-    raster::setwritemode(raster::XorPut);
-    raster::setcolor(Toolkit().settings.ActiveFaceColor);
-    raster::rectangle(zoom.x1, zoom.y1, zoom.x2, zoom.y2);
-    raster::setwritemode(raster::CopyPut);
 }
 
 void SwapCanvasColors(Widget* canvas) {
@@ -178,49 +173,36 @@ void HandlePointer(Widget& canvas) {
     FrequencyResponsePlot& plot = FrequencyPlot();
     ZoomRectangle& zoom = plot.zoom;
     const int x = toolkit.EventX, y = toolkit.EventY;
+    const PlotTransforms& t = plot.transforms;
     if (toolkit.EventButtons == ShiftedPressButtons) {
-        const PlotTransforms& t = plot.transforms;
-        int index = NearestPixel((x - 40) / (static_cast<Extended>(t.right - 40) / t.segments));
-        if (index > plot.sweep.validCount) index = plot.sweep.validCount;
-        if (index < 0) index = 0;
-        plot.cursorIndex = index;
+        plot.cursorIndex = PointAtX(t, x, plot.sweep.validCount);
         UpdateFrequencyCursor(canvas);
         return;
     }
-    if (zoom.dragging) {
-        if (toolkit.EventCode == PointerDragged) {
-            XorZoomRectangle();
-            zoom.x2 = x;
-            zoom.y2 = y;
-            XorZoomRectangle();
-        } else if (toolkit.EventButtons == 0) {
-            zoom.dragging = false;
-            XorZoomRectangle();
-            if (zoom.x1 < zoom.x2 && zoom.y1 < zoom.y2) {
-                const PlotTransforms& t = plot.transforms;
-                FrequencyRanges ranges = FrequencyRangesFromForm();
-                // An empty range has no scale to read the rectangle with: it stays.
-                if (t.a != 0) {
-                    ranges.fmin = t.FrequencyAtX(zoom.x1);
-                    ranges.fmax = t.FrequencyAtX(zoom.x2);
-                }
-                if (t.kg != 0) {
-                    ranges.gmin = t.GainAtY(zoom.y2);
-                    ranges.gmax = t.GainAtY(zoom.y1);
-                }
-                RangesToForm(ranges, ScaleIsLog());
-                Recompute();
+    switch (FollowZoomDrag(zoom, toolkit.EventCode, toolkit.EventButtons, x, y)) {
+        case ZoomDrag::Zoomed: {
+            FrequencyRanges ranges = FrequencyRangesFromForm();
+            // An empty range has no scale to read the rectangle with: it stays.
+            if (t.a != 0) {
+                ranges.fmin = t.FrequencyAtX(zoom.x1);
+                ranges.fmax = t.FrequencyAtX(zoom.x2);
             }
-        } else {
+            if (t.kg != 0) {
+                ranges.gmin = t.GainAtY(zoom.y2);
+                ranges.gmax = t.GainAtY(zoom.y1);
+            }
+            RangesToForm(ranges, ScaleIsLog());
             Recompute();
+            return;
         }
-        return;
-    }
-    if (toolkit.EventCode == LeftPress) {
-        zoom.dragging = true;
-        zoom.x1 = zoom.x2 = x;
-        zoom.y1 = zoom.y2 = y;
-        XorZoomRectangle();
+        case ZoomDrag::Interrupted:
+            Recompute();
+            return;
+        case ZoomDrag::None:
+        case ZoomDrag::Started:
+        case ZoomDrag::Moved:
+        case ZoomDrag::Released:
+            return;
     }
 }
 

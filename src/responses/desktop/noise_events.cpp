@@ -18,6 +18,8 @@
 #include "polynomials/desktop/plot_frame.h"
 #include "responses/desktop/frequency_keys.h"
 #include "responses/desktop/noise_plot.h"
+#include "responses/desktop/plot_pointer.h"
+#include "shell/form_builder.h"
 #include "shell/forms.h"
 #include "shell/program.h"
 #include "shell/validity.h"
@@ -46,16 +48,9 @@ void FrequenciesToForm(const FrequencyRanges& r, bool logScale) {
     FrequencyResponseForm& form = Forms().frequency;
     form.minimumFrequency->realValue = r.fmin;
     form.maximumFrequency->realValue = r.fmax;
-    form.scale->selected = logScale ? 1 : 2;
+    ChooseValue(*form.scale, fields::Scale,
+                logScale ? FrequencyScale::Log : FrequencyScale::Linear);
     FrequencyChange();
-}
-
-void XorZoomRectangle() {
-    const ZoomRectangle& zoom = NoisePlot().zoom;
-    raster::setwritemode(raster::XorPut);
-    raster::setcolor(Toolkit().settings.ActiveFaceColor);
-    raster::rectangle(zoom.x1, zoom.y1, zoom.x2, zoom.y2);
-    raster::setwritemode(raster::CopyPut);
 }
 
 void HandleKey(Widget& canvas, int code) {
@@ -96,45 +91,32 @@ void HandlePointer(Widget& canvas) {
     const int x = toolkit.EventX, y = toolkit.EventY;
     const PlotTransforms& t = plot.transforms;
     if (toolkit.EventButtons == ShiftedPressButtons) {
-        const int last = static_cast<int>(plot.result.frequency.size()) - 1;
-        int index = NearestPixel((x - 40) / (static_cast<Extended>(t.right - 40) / t.segments));
-        if (index > last) index = last;
-        if (index < 0) index = 0;
-        plot.cursorIndex = index;
+        plot.cursorIndex = PointAtX(t, x, static_cast<int>(plot.result.frequency.size()) - 1);
         UpdateNoiseCursor(canvas);
         return;
     }
-    if (zoom.dragging) {
-        if (toolkit.EventCode == PointerDragged) {
-            XorZoomRectangle();
-            zoom.x2 = x;
-            zoom.y2 = y;
-            XorZoomRectangle();
-        } else if (toolkit.EventButtons == 0) {
-            zoom.dragging = false;
-            XorZoomRectangle();
-            if (zoom.x1 < zoom.x2 && zoom.y1 < zoom.y2) {
-                FrequencyRanges ranges = CurrentRanges();
-                // An empty range has no scale to read the rectangle with: it stays.
-                if (t.a != 0) {
-                    ranges.fmin = t.FrequencyAtX(zoom.x1);
-                    ranges.fmax = t.FrequencyAtX(zoom.x2);
-                }
-                if (t.kg != 0)
-                    plot.zoomedRange = std::make_pair(t.GainAtY(zoom.y2), t.GainAtY(zoom.y1));
-                FrequenciesToForm(ranges, ScaleIsLog());
-                PlotNoise(nullptr);
+    switch (FollowZoomDrag(zoom, toolkit.EventCode, toolkit.EventButtons, x, y)) {
+        case ZoomDrag::Zoomed: {
+            FrequencyRanges ranges = CurrentRanges();
+            // An empty range has no scale to read the rectangle with: it stays.
+            if (t.a != 0) {
+                ranges.fmin = t.FrequencyAtX(zoom.x1);
+                ranges.fmax = t.FrequencyAtX(zoom.x2);
             }
-        } else {
+            if (t.kg != 0)
+                plot.zoomedRange = std::make_pair(t.GainAtY(zoom.y2), t.GainAtY(zoom.y1));
+            FrequenciesToForm(ranges, ScaleIsLog());
             PlotNoise(nullptr);
+            return;
         }
-        return;
-    }
-    if (toolkit.EventCode == LeftPress) {
-        zoom.dragging = true;
-        zoom.x1 = zoom.x2 = x;
-        zoom.y1 = zoom.y2 = y;
-        XorZoomRectangle();
+        case ZoomDrag::Interrupted:
+            PlotNoise(nullptr);
+            return;
+        case ZoomDrag::None:
+        case ZoomDrag::Started:
+        case ZoomDrag::Moved:
+        case ZoomDrag::Released:
+            return;
     }
 }
 

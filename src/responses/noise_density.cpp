@@ -1,5 +1,5 @@
 // The per-frequency quadratic forms of the noise spectrum.
-#include "responses/noise_spectrum.h"
+#include "responses/noise_density.h"
 
 #include <algorithm>
 #include <cmath>
